@@ -1,0 +1,30 @@
+# Kelvora: `make run`, `make test`, `make bench`.
+JOBS ?= $(shell nproc)
+TEST_DIR := build/test
+RELEASE_DIR := build/release
+
+.PHONY: setup test run bench clean
+
+setup:
+	@scripts/setup
+
+test: setup
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKELVORA_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+$(RELEASE_DIR)/CMakeCache.txt:
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+release: setup $(RELEASE_DIR)/CMakeCache.txt
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: release
+	@scripts/run $(RELEASE_DIR)
+
+bench: release
+	@scripts/bench $(RELEASE_DIR)
+
+clean:
+	rm -rf build out

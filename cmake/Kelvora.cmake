@@ -1,0 +1,26 @@
+# Helpers shared by the build files.
+
+# kelvora_library(NAME "DIR[;DIR...]" DEPS...): a static library of every .cpp below the folders,
+# or an interface library while the folders hold no source yet.
+function(kelvora_library name dirs)
+  set(sources "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_compile_definitions(${name} PUBLIC KELVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_compile_definitions(${name} INTERFACE KELVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()
+
+# Everything a test or benchmark program may use.
+set(KELVORA_ALL_LIBS kelvora_app shopserver kit_services kit_render kit_net kit_ui kit_foundation)

@@ -1,0 +1,103 @@
+#pragma once
+// kit::RunLoop: the one main loop. Everything the screens do runs on it; work from other threads
+// reaches it with post(). Timers run on the loop's clock, which tests replace with a manual one so
+// that nothing in a test sleeps: advancing the manual clock fires what has come due, in order.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace kit {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double now() const = 0;  // seconds, monotonic
+};
+
+class RealClock : public Clock {
+public:
+    double now() const override;
+};
+
+class ManualClock : public Clock {
+public:
+    double now() const override { return _now; }
+    void set(double seconds) { _now = seconds; }
+private:
+    double _now = 1000.0;
+};
+
+class RunLoop;
+
+// A timer on the main loop. Holding the handle does not keep it alive past invalidate().
+class Timer {
+public:
+    void invalidate();
+    bool isValid() const;
+    double fireDate() const;
+    void setFireDate(double seconds);  // absolute, on the loop's clock
+    double interval() const;
+    bool repeats() const;
+    void fire();  // runs the block now; a one-shot timer becomes invalid
+
+private:
+    friend class RunLoop;
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    // Replaces the clock (tests pass a ManualClock); the loop does not own it. nullptr: real clock.
+    void setClock(Clock* clock);
+    Clock& clock() const;
+    double now() const { return clock().now(); }
+    ManualClock* manualClock() const;  // the clock when it is manual, else nullptr
+
+    // Thread-safe: runs fn on the main loop at its next turn, in posting order.
+    void post(std::function<void()> fn);
+    // Runs fn after the delay on the loop's clock.
+    Timer after(double seconds, std::function<void()> fn);
+    Timer schedule(double interval, bool repeats, std::function<void(Timer&)> fn);
+    // Runs work on a background thread, then posts done(result) back to the main loop.
+    template <class R>
+    void background(std::function<R()> work, std::function<void(R)> done);
+    void background(std::function<void()> work, std::function<void()> done = {});
+
+    // One turn: runs the posted work and the due timers, then the end-of-turn observers
+    // (layout, drawing). Returns true when anything ran.
+    bool runOnce();
+    // Turns the loop until pred() holds or timeout seconds of real time pass; with a real clock,
+    // it sleeps until the next timer or post. Returns pred().
+    bool runUntil(const std::function<bool()>& pred, double timeoutSeconds = 5.0);
+    // Advances a manual clock by seconds in steps, firing every timer at its due time, and runs
+    // what was posted in between. With a real clock it turns the loop for that long.
+    void advance(double seconds);
+    // Runs until nothing is posted or due now.
+    void drain();
+
+    // Observers called at the end of every turn that ran something (layout passes, redraws).
+    int addTurnObserver(std::function<void()> fn);
+    void removeTurnObserver(int id);
+
+    // Drops every posted task, timer and observer and restores the real clock (between tests).
+    void reset();
+
+    bool isMainThread() const;
+
+private:
+    RunLoop();
+    struct Impl;
+    std::shared_ptr<Impl> _impl;
+};
+
+template <class R>
+void RunLoop::background(std::function<R()> work, std::function<void(R)> done) {
+    auto result = std::make_shared<R>();
+    background([work, result] { *result = work(); }, [done, result] { if (done) done(std::move(*result)); });
+}
+
+}  // namespace kit
