@@ -1,0 +1,199 @@
+#include "kit/foundation/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+// Builds Values straight from the parser's events: no intermediate nlohmann::json tree.
+class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Value result;
+    std::string error;
+
+    bool null() override { return add(Value::null()); }
+    bool boolean(bool b) override { return add(Value(b)); }
+    bool number_integer(number_integer_t n) override { return add(Value(static_cast<long long>(n))); }
+    bool number_unsigned(number_unsigned_t n) override { return add(Value(static_cast<unsigned long long>(n))); }
+    bool number_float(number_float_t d, const string_t&) override { return add(Value(static_cast<double>(d))); }
+    bool string(string_t& s) override { return add(Value(std::move(s))); }
+    bool binary(binary_t&) override { return add(Value::null()); }
+
+    bool start_object(std::size_t) override { return open(Value::fromDictionary({})); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t reserve) override {
+        Value::ArrayStorage items;
+        if (reserve != static_cast<std::size_t>(-1) && reserve < 4096) items.reserve(reserve);
+        return open(Value::fromArray(std::move(items)));
+    }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        _pendingKey = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        error = "not JSON at byte " + std::to_string(position) + ": " + ex.what();
+        return false;
+    }
+
+private:
+    std::vector<Value> _stack;
+    std::string _pendingKey;
+
+    bool add(Value v) {
+        if (_stack.empty()) {
+            result = std::move(v);
+            return true;
+        }
+        Value& top = _stack.back();
+        if (top.isArray()) {
+            top.mutableItems()->push_back(std::move(v));
+        } else {
+            (*top.mutableEntries())[std::move(_pendingKey)] = std::move(v);
+            _pendingKey.clear();
+        }
+        return true;
+    }
+
+    bool open(Value container) {
+        if (_stack.size() >= 512) {
+            error = "JSON nested too deeply";
+            return false;
+        }
+        add(container);
+        _stack.push_back(std::move(container));
+        return true;
+    }
+
+    bool close() {
+        _stack.pop_back();
+        return true;
+    }
+};
+
+void appendEscaped(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string base64(const Bytes& data) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        unsigned n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        for (int s = 18; s >= 0; s -= 6) out += alphabet[(n >> s) & 63];
+    }
+    if (i < data.size()) {
+        unsigned n = data[i] << 16;
+        if (i + 1 < data.size()) n |= data[i + 1] << 8;
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += i + 1 < data.size() ? alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+void encodeInto(std::string& out, const Value& value, bool pretty, int depth) {
+    auto newline = [&](int level) {
+        if (!pretty) return;
+        out += '\n';
+        out.append(static_cast<std::size_t>(level) * 2, ' ');
+    };
+    switch (value.type()) {
+    case Value::Type::Bool: out += value.boolValue() ? "true" : "false"; break;
+    case Value::Type::Integer: out += value.stringValue(); break;
+    case Value::Type::Double: {
+        double d = value.doubleValue();
+        out += std::isfinite(d) ? textread::numberText(d) : "null";
+        break;
+    }
+    case Value::Type::Text: appendEscaped(out, value.text()); break;
+    case Value::Type::Data: appendEscaped(out, base64(value.data())); break;
+    case Value::Type::Array: {
+        out += '[';
+        const auto& items = value.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ',';
+            newline(depth + 1);
+            encodeInto(out, items[i], pretty, depth + 1);
+        }
+        if (!items.empty()) newline(depth);
+        out += ']';
+        break;
+    }
+    case Value::Type::Dictionary: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, item] : value.entries()) {
+            if (!first) out += ',';
+            first = false;
+            newline(depth + 1);
+            appendEscaped(out, key);
+            out += pretty ? " : " : ":";
+            encodeInto(out, item, pretty, depth + 1);
+        }
+        if (!value.entries().empty()) newline(depth);
+        out += '}';
+        break;
+    }
+    default: out += "null";
+    }
+}
+
+}  // namespace
+
+JsonResult Json::decode(std::string_view text) {
+    JsonResult out;
+    if (text.empty()) {
+        out.error = "not JSON: empty body";
+        return out;
+    }
+    ValueBuilder builder;
+    try {
+        bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+        if (!ok || !builder.error.empty()) {
+            out.error = builder.error.empty() ? "not JSON" : builder.error;
+            return out;
+        }
+    } catch (const std::exception& ex) {
+        out.error = std::string("not JSON: ") + ex.what();
+        return out;
+    }
+    out.value = std::move(builder.result);
+    return out;
+}
+
+std::string Json::encode(const Value& value, bool pretty) {
+    std::string out;
+    encodeInto(out, value, pretty, 0);
+    return out;
+}
+
+}  // namespace kit

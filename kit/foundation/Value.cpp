@@ -1,0 +1,383 @@
+#include "kit/foundation/Value.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace kit {
+
+namespace {
+
+const std::string kEmptyText;
+const Bytes kEmptyBytes;
+const Value::ArrayStorage kEmptyArray;
+const Value::DictionaryStorage kEmptyDictionary;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips white space and an optional sign; returns the position after them and the sign.
+std::size_t skipSpaceAndSign(std::string_view text, bool& negative) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return i;
+}
+
+long long clampToInt(long long v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return v;
+}
+
+long long doubleToInteger(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2233720368547758e18) return LLONG_MAX;
+    if (d <= -9.2233720368547758e18) return LLONG_MIN;
+    return static_cast<long long>(d);
+}
+
+}  // namespace
+
+namespace textread {
+
+long long leadingInteger(std::string_view text) {
+    bool negative = false;
+    std::size_t i = skipSpaceAndSign(text, negative);
+    unsigned long long magnitude = 0;
+    bool overflow = false;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (magnitude > (ULLONG_MAX - digit) / 10) {
+            overflow = true;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative) {
+        if (overflow || magnitude > static_cast<unsigned long long>(LLONG_MAX) + 1) return LLONG_MIN;
+        return magnitude == static_cast<unsigned long long>(LLONG_MAX) + 1 ? LLONG_MIN
+                                                                          : -static_cast<long long>(magnitude);
+    }
+    if (overflow || magnitude > static_cast<unsigned long long>(LLONG_MAX)) return LLONG_MAX;
+    return static_cast<long long>(magnitude);
+}
+
+double leadingDouble(std::string_view text) {
+    bool negative = false;
+    std::size_t start = skipSpaceAndSign(text, negative);
+    std::size_t i = start;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    bool digitsBefore = i > start;
+    bool digitsAfter = false;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t f = i + 1;
+        while (f < text.size() && isDigit(text[f])) ++f;
+        digitsAfter = f > i + 1;
+        if (digitsBefore || digitsAfter) i = f;
+    }
+    if (!digitsBefore && !digitsAfter) return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        std::size_t digits = e;
+        while (e < text.size() && isDigit(text[e])) ++e;
+        if (e > digits) i = e;
+    }
+    std::string number(text.substr(start, i - start));
+    double value = std::strtod(number.c_str(), nullptr);
+    return negative ? -value : value;
+}
+
+bool truth(std::string_view text) {
+    bool negative = false;
+    std::size_t i = skipSpaceAndSign(text, negative);
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i >= text.size()) return false;
+    char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+std::string numberText(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    if (d == std::floor(d) && std::fabs(d) < 1e15) {
+        return std::to_string(static_cast<long long>(d));
+    }
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace textread
+
+Value::Value() = default;
+Value::Value(std::nullptr_t) {}
+Value::Value(bool b) : _type(Type::Bool), _bool(b), _integer(b ? 1 : 0), _double(b ? 1 : 0) {}
+Value::Value(int i) : Value(static_cast<long long>(i)) {}
+Value::Value(long i) : Value(static_cast<long long>(i)) {}
+Value::Value(long long i) : _type(Type::Integer), _integer(i), _double(static_cast<double>(i)) {}
+Value::Value(unsigned i) : Value(static_cast<long long>(i)) {}
+Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+Value::Value(unsigned long long i)
+    : Value(i > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(i)) {}
+Value::Value(double d) : _type(Type::Double), _integer(doubleToInteger(d)), _double(d) {}
+Value::Value(float f) : Value(static_cast<double>(f)) {}
+Value::Value(const char* text) {
+    if (text) {
+        _type = Type::Text;
+        _text = std::make_shared<const std::string>(text);
+    }
+}
+Value::Value(std::string text) : _type(Type::Text), _text(std::make_shared<const std::string>(std::move(text))) {}
+Value::Value(std::string_view text) : Value(std::string(text)) {}
+Value::Value(Bytes data) : _type(Type::Data), _data(std::make_shared<const Bytes>(std::move(data))) {}
+Value::Value(std::shared_ptr<Object> object) {
+    if (object) {
+        _type = Type::Object;
+        _object = std::move(object);
+    }
+}
+
+Value Value::null() {
+    Value v;
+    v._type = Type::Null;
+    return v;
+}
+
+Value Value::array(std::initializer_list<Value> items) { return fromArray(ArrayStorage(items)); }
+
+Value Value::dictionary(std::initializer_list<std::pair<const std::string, Value>> pairs) {
+    DictionaryStorage storage;
+    for (const auto& [key, value] : pairs) {
+        if (!value.isNil()) storage[key] = value;
+    }
+    return fromDictionary(std::move(storage));
+}
+
+Value Value::fromArray(ArrayStorage items) {
+    Value v;
+    v._type = Type::Array;
+    v._array = std::make_shared<ArrayStorage>(std::move(items));
+    return v;
+}
+
+Value Value::fromDictionary(DictionaryStorage pairs) {
+    Value v;
+    v._type = Type::Dictionary;
+    v._dictionary = std::make_shared<DictionaryStorage>(std::move(pairs));
+    return v;
+}
+
+int Value::intValue() const { return static_cast<int>(clampToInt(integerValue())); }
+
+long long Value::integerValue() const {
+    switch (_type) {
+    case Type::Bool:
+    case Type::Integer:
+    case Type::Double: return _integer;
+    case Type::Text: return textread::leadingInteger(*_text);
+    default: return 0;
+    }
+}
+
+double Value::doubleValue() const {
+    switch (_type) {
+    case Type::Bool:
+    case Type::Integer:
+    case Type::Double: return _double;
+    case Type::Text: return textread::leadingDouble(*_text);
+    default: return 0.0;
+    }
+}
+
+float Value::floatValue() const { return static_cast<float>(doubleValue()); }
+
+bool Value::boolValue() const {
+    switch (_type) {
+    case Type::Bool: return _bool;
+    case Type::Integer: return _integer != 0;
+    case Type::Double: return _double != 0.0;
+    case Type::Text: return textread::truth(*_text);
+    default: return false;
+    }
+}
+
+std::string Value::stringValue() const {
+    switch (_type) {
+    case Type::Bool: return _bool ? "1" : "0";
+    case Type::Integer: return std::to_string(_integer);
+    case Type::Double: return textread::numberText(_double);
+    case Type::Text: return *_text;
+    default: return std::string();
+    }
+}
+
+std::string Value::description() const {
+    switch (_type) {
+    case Type::Nil: return "(nil)";
+    case Type::Null: return "<null>";
+    case Type::Data: return "<" + std::to_string(_data->size()) + " bytes>";
+    case Type::Object: return "<object>";
+    case Type::Array: {
+        std::string out = "(";
+        for (std::size_t i = 0; i < _array->size(); ++i) {
+            out += (i ? ", " : "") + (*_array)[i].description();
+        }
+        return out + ")";
+    }
+    case Type::Dictionary: {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, value] : *_dictionary) {
+            out += (first ? "" : "; ") + key + " = " + value.description();
+            first = false;
+        }
+        return out + "}";
+    }
+    default: return stringValue();
+    }
+}
+
+const std::string& Value::text() const { return _type == Type::Text ? *_text : kEmptyText; }
+const Bytes& Value::data() const { return _type == Type::Data ? *_data : kEmptyBytes; }
+std::shared_ptr<Object> Value::object() const { return _object; }
+
+std::size_t Value::count() const {
+    if (_type == Type::Array) return _array->size();
+    if (_type == Type::Dictionary) return _dictionary->size();
+    return 0;
+}
+
+Value Value::operator[](std::string_view key) const {
+    if (_type != Type::Dictionary) return Value();
+    auto it = _dictionary->find(std::string(key));
+    return it == _dictionary->end() ? Value() : it->second;
+}
+
+Value Value::operator[](std::size_t index) const {
+    if (_type != Type::Array || index >= _array->size()) return Value();
+    return (*_array)[index];
+}
+
+Value Value::operator[](int index) const {
+    if (index < 0) return Value();
+    return (*this)[static_cast<std::size_t>(index)];
+}
+
+bool Value::has(std::string_view key) const {
+    return _type == Type::Dictionary && _dictionary->count(std::string(key)) > 0;
+}
+
+std::vector<std::string> Value::keys() const {
+    std::vector<std::string> out;
+    if (_type != Type::Dictionary) return out;
+    out.reserve(_dictionary->size());
+    for (const auto& entry : *_dictionary) out.push_back(entry.first);
+    return out;
+}
+
+void Value::set(std::string_view key, Value value) {
+    if (_type != Type::Dictionary) return;
+    if (value.isNil()) {
+        _dictionary->erase(std::string(key));
+    } else {
+        (*_dictionary)[std::string(key)] = std::move(value);
+    }
+}
+
+void Value::remove(std::string_view key) {
+    if (_type == Type::Dictionary) _dictionary->erase(std::string(key));
+}
+
+void Value::append(Value value) {
+    if (_type == Type::Array) _array->push_back(std::move(value));
+}
+
+void Value::insert(std::size_t index, Value value) {
+    if (_type != Type::Array) return;
+    if (index > _array->size()) index = _array->size();
+    _array->insert(_array->begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
+}
+
+void Value::removeAt(std::size_t index) {
+    if (_type == Type::Array && index < _array->size()) {
+        _array->erase(_array->begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+void Value::replaceAt(std::size_t index, Value value) {
+    if (_type == Type::Array && index < _array->size()) (*_array)[index] = std::move(value);
+}
+
+void Value::removeAll() {
+    if (_type == Type::Array) _array->clear();
+    if (_type == Type::Dictionary) _dictionary->clear();
+}
+
+void Value::addEntries(const Value& dictionary) {
+    if (_type != Type::Dictionary || !dictionary.isDictionary() || sameStorage(dictionary)) return;
+    for (const auto& [key, value] : *dictionary._dictionary) (*_dictionary)[key] = value;
+}
+
+const Value::ArrayStorage& Value::items() const { return _type == Type::Array ? *_array : kEmptyArray; }
+
+const Value::DictionaryStorage& Value::entries() const {
+    return _type == Type::Dictionary ? *_dictionary : kEmptyDictionary;
+}
+
+Value::ArrayStorage* Value::mutableItems() { return _type == Type::Array ? _array.get() : nullptr; }
+
+Value::DictionaryStorage* Value::mutableEntries() {
+    return _type == Type::Dictionary ? _dictionary.get() : nullptr;
+}
+
+Value Value::copy() const {
+    if (_type == Type::Array) {
+        ArrayStorage items;
+        items.reserve(_array->size());
+        for (const auto& item : *_array) items.push_back(item.copy());
+        return fromArray(std::move(items));
+    }
+    if (_type == Type::Dictionary) {
+        DictionaryStorage pairs;
+        for (const auto& [key, value] : *_dictionary) pairs.emplace(key, value.copy());
+        return fromDictionary(std::move(pairs));
+    }
+    return *this;
+}
+
+bool Value::sameStorage(const Value& other) const {
+    if (_type == Type::Array && other._type == Type::Array) return _array == other._array;
+    if (_type == Type::Dictionary && other._type == Type::Dictionary) return _dictionary == other._dictionary;
+    return false;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (isNumber() && other.isNumber()) {
+        if (_type == Type::Double || other._type == Type::Double) return _double == other._double;
+        return _integer == other._integer;
+    }
+    if (_type != other._type) return false;
+    switch (_type) {
+    case Type::Nil:
+    case Type::Null: return true;
+    case Type::Text: return *_text == *other._text;
+    case Type::Data: return *_data == *other._data;
+    case Type::Object: return _object == other._object;
+    case Type::Array: return _array == other._array || *_array == *other._array;
+    case Type::Dictionary: return _dictionary == other._dictionary || *_dictionary == *other._dictionary;
+    default: return false;
+    }
+}
+
+}  // namespace kit
