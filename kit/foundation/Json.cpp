@@ -55,7 +55,7 @@ private:
         if (top.isArray()) {
             top.mutableItems()->push_back(std::move(v));
         } else {
-            (*top.mutableEntries())[std::move(_pendingKey)] = std::move(v);
+            top.mutableEntries()->insert_or_assign(std::move(_pendingKey), std::move(v));
             _pendingKey.clear();
         }
         return true;

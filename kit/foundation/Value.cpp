@@ -120,31 +120,32 @@ std::string numberText(double d) {
 
 }  // namespace textread
 
-Value::Value() = default;
-Value::Value(std::nullptr_t) {}
-Value::Value(bool b) : _type(Type::Bool), _bool(b), _integer(b ? 1 : 0), _double(b ? 1 : 0) {}
+Value::Value() : _integer(0) {}
+Value::Value(std::nullptr_t) : _integer(0) {}
+Value::Value(bool b) : _type(Type::Bool), _integer(b ? 1 : 0) {}
 Value::Value(int i) : Value(static_cast<long long>(i)) {}
 Value::Value(long i) : Value(static_cast<long long>(i)) {}
-Value::Value(long long i) : _type(Type::Integer), _integer(i), _double(static_cast<double>(i)) {}
+Value::Value(long long i) : _type(Type::Integer), _integer(i) {}
 Value::Value(unsigned i) : Value(static_cast<long long>(i)) {}
 Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
 Value::Value(unsigned long long i)
     : Value(i > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(i)) {}
-Value::Value(double d) : _type(Type::Double), _integer(doubleToInteger(d)), _double(d) {}
+Value::Value(double d) : _type(Type::Double), _double(d) {}
 Value::Value(float f) : Value(static_cast<double>(f)) {}
-Value::Value(const char* text) {
+Value::Value(const char* text) : _integer(0) {
     if (text) {
         _type = Type::Text;
-        _text = std::make_shared<const std::string>(text);
+        _ptr = std::make_shared<std::string>(text);
     }
 }
-Value::Value(std::string text) : _type(Type::Text), _text(std::make_shared<const std::string>(std::move(text))) {}
+Value::Value(std::string text)
+    : _type(Type::Text), _integer(0), _ptr(std::make_shared<std::string>(std::move(text))) {}
 Value::Value(std::string_view text) : Value(std::string(text)) {}
-Value::Value(Bytes data) : _type(Type::Data), _data(std::make_shared<const Bytes>(std::move(data))) {}
-Value::Value(std::shared_ptr<Object> object) {
+Value::Value(Bytes data) : _type(Type::Data), _integer(0), _ptr(std::make_shared<Bytes>(std::move(data))) {}
+Value::Value(std::shared_ptr<Object> object) : _integer(0) {
     if (object) {
         _type = Type::Object;
-        _object = std::move(object);
+        _ptr = std::move(object);
     }
 }
 
@@ -167,14 +168,14 @@ Value Value::dictionary(std::initializer_list<std::pair<const std::string, Value
 Value Value::fromArray(ArrayStorage items) {
     Value v;
     v._type = Type::Array;
-    v._array = std::make_shared<ArrayStorage>(std::move(items));
+    v._ptr = std::make_shared<ArrayStorage>(std::move(items));
     return v;
 }
 
 Value Value::fromDictionary(DictionaryStorage pairs) {
     Value v;
     v._type = Type::Dictionary;
-    v._dictionary = std::make_shared<DictionaryStorage>(std::move(pairs));
+    v._ptr = std::make_shared<DictionaryStorage>(std::move(pairs));
     return v;
 }
 
@@ -183,9 +184,9 @@ int Value::intValue() const { return static_cast<int>(clampToInt(integerValue())
 long long Value::integerValue() const {
     switch (_type) {
     case Type::Bool:
-    case Type::Integer:
-    case Type::Double: return _integer;
-    case Type::Text: return textread::leadingInteger(*_text);
+    case Type::Integer: return _integer;
+    case Type::Double: return doubleToInteger(_double);
+    case Type::Text: return textread::leadingInteger(textRef());
     default: return 0;
     }
 }
@@ -193,9 +194,9 @@ long long Value::integerValue() const {
 double Value::doubleValue() const {
     switch (_type) {
     case Type::Bool:
-    case Type::Integer:
+    case Type::Integer: return static_cast<double>(_integer);
     case Type::Double: return _double;
-    case Type::Text: return textread::leadingDouble(*_text);
+    case Type::Text: return textread::leadingDouble(textRef());
     default: return 0.0;
     }
 }
@@ -204,20 +205,20 @@ float Value::floatValue() const { return static_cast<float>(doubleValue()); }
 
 bool Value::boolValue() const {
     switch (_type) {
-    case Type::Bool: return _bool;
+    case Type::Bool:
     case Type::Integer: return _integer != 0;
     case Type::Double: return _double != 0.0;
-    case Type::Text: return textread::truth(*_text);
+    case Type::Text: return textread::truth(textRef());
     default: return false;
     }
 }
 
 std::string Value::stringValue() const {
     switch (_type) {
-    case Type::Bool: return _bool ? "1" : "0";
+    case Type::Bool: return _integer ? "1" : "0";
     case Type::Integer: return std::to_string(_integer);
     case Type::Double: return textread::numberText(_double);
-    case Type::Text: return *_text;
+    case Type::Text: return textRef();
     default: return std::string();
     }
 }
@@ -226,19 +227,19 @@ std::string Value::description() const {
     switch (_type) {
     case Type::Nil: return "(nil)";
     case Type::Null: return "<null>";
-    case Type::Data: return "<" + std::to_string(_data->size()) + " bytes>";
+    case Type::Data: return "<" + std::to_string(bytesRef().size()) + " bytes>";
     case Type::Object: return "<object>";
     case Type::Array: {
         std::string out = "(";
-        for (std::size_t i = 0; i < _array->size(); ++i) {
-            out += (i ? ", " : "") + (*_array)[i].description();
+        for (std::size_t i = 0; i < arrayRef().size(); ++i) {
+            out += (i ? ", " : "") + (arrayRef())[i].description();
         }
         return out + ")";
     }
     case Type::Dictionary: {
         std::string out = "{";
         bool first = true;
-        for (const auto& [key, value] : *_dictionary) {
+        for (const auto& [key, value] : dictionaryRef()) {
             out += (first ? "" : "; ") + key + " = " + value.description();
             first = false;
         }
@@ -248,25 +249,27 @@ std::string Value::description() const {
     }
 }
 
-const std::string& Value::text() const { return _type == Type::Text ? *_text : kEmptyText; }
-const Bytes& Value::data() const { return _type == Type::Data ? *_data : kEmptyBytes; }
-std::shared_ptr<Object> Value::object() const { return _object; }
+const std::string& Value::text() const { return _type == Type::Text ? textRef() : kEmptyText; }
+const Bytes& Value::data() const { return _type == Type::Data ? bytesRef() : kEmptyBytes; }
+std::shared_ptr<Object> Value::object() const {
+    return _type == Type::Object ? std::static_pointer_cast<Object>(_ptr) : nullptr;
+}
 
 std::size_t Value::count() const {
-    if (_type == Type::Array) return _array->size();
-    if (_type == Type::Dictionary) return _dictionary->size();
+    if (_type == Type::Array) return arrayRef().size();
+    if (_type == Type::Dictionary) return dictionaryRef().size();
     return 0;
 }
 
 Value Value::operator[](std::string_view key) const {
     if (_type != Type::Dictionary) return Value();
-    auto it = _dictionary->find(std::string(key));
-    return it == _dictionary->end() ? Value() : it->second;
+    auto it = dictionaryRef().find(std::string(key));
+    return it == dictionaryRef().end() ? Value() : it->second;
 }
 
 Value Value::operator[](std::size_t index) const {
-    if (_type != Type::Array || index >= _array->size()) return Value();
-    return (*_array)[index];
+    if (_type != Type::Array || index >= arrayRef().size()) return Value();
+    return (arrayRef())[index];
 }
 
 Value Value::operator[](int index) const {
@@ -275,107 +278,106 @@ Value Value::operator[](int index) const {
 }
 
 bool Value::has(std::string_view key) const {
-    return _type == Type::Dictionary && _dictionary->count(std::string(key)) > 0;
+    return _type == Type::Dictionary && dictionaryRef().count(std::string(key)) > 0;
 }
 
 std::vector<std::string> Value::keys() const {
     std::vector<std::string> out;
     if (_type != Type::Dictionary) return out;
-    out.reserve(_dictionary->size());
-    for (const auto& entry : *_dictionary) out.push_back(entry.first);
+    out.reserve(dictionaryRef().size());
+    for (const auto& entry : dictionaryRef()) out.push_back(entry.first);
     return out;
 }
 
 void Value::set(std::string_view key, Value value) {
     if (_type != Type::Dictionary) return;
     if (value.isNil()) {
-        _dictionary->erase(std::string(key));
+        dictionaryRef().erase(std::string(key));
     } else {
-        (*_dictionary)[std::string(key)] = std::move(value);
+        (dictionaryRef())[std::string(key)] = std::move(value);
     }
 }
 
 void Value::remove(std::string_view key) {
-    if (_type == Type::Dictionary) _dictionary->erase(std::string(key));
+    if (_type == Type::Dictionary) dictionaryRef().erase(std::string(key));
 }
 
 void Value::append(Value value) {
-    if (_type == Type::Array) _array->push_back(std::move(value));
+    if (_type == Type::Array) arrayRef().push_back(std::move(value));
 }
 
 void Value::insert(std::size_t index, Value value) {
     if (_type != Type::Array) return;
-    if (index > _array->size()) index = _array->size();
-    _array->insert(_array->begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
+    if (index > arrayRef().size()) index = arrayRef().size();
+    arrayRef().insert(arrayRef().begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
 }
 
 void Value::removeAt(std::size_t index) {
-    if (_type == Type::Array && index < _array->size()) {
-        _array->erase(_array->begin() + static_cast<std::ptrdiff_t>(index));
+    if (_type == Type::Array && index < arrayRef().size()) {
+        arrayRef().erase(arrayRef().begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
 
 void Value::replaceAt(std::size_t index, Value value) {
-    if (_type == Type::Array && index < _array->size()) (*_array)[index] = std::move(value);
+    if (_type == Type::Array && index < arrayRef().size()) (arrayRef())[index] = std::move(value);
 }
 
 void Value::removeAll() {
-    if (_type == Type::Array) _array->clear();
-    if (_type == Type::Dictionary) _dictionary->clear();
+    if (_type == Type::Array) arrayRef().clear();
+    if (_type == Type::Dictionary) dictionaryRef().clear();
 }
 
 void Value::addEntries(const Value& dictionary) {
     if (_type != Type::Dictionary || !dictionary.isDictionary() || sameStorage(dictionary)) return;
-    for (const auto& [key, value] : *dictionary._dictionary) (*_dictionary)[key] = value;
+    for (const auto& [key, value] : dictionary.dictionaryRef()) dictionaryRef()[key] = value;
 }
 
-const Value::ArrayStorage& Value::items() const { return _type == Type::Array ? *_array : kEmptyArray; }
+const Value::ArrayStorage& Value::items() const { return _type == Type::Array ? arrayRef() : kEmptyArray; }
 
 const Value::DictionaryStorage& Value::entries() const {
-    return _type == Type::Dictionary ? *_dictionary : kEmptyDictionary;
+    return _type == Type::Dictionary ? dictionaryRef() : kEmptyDictionary;
 }
 
-Value::ArrayStorage* Value::mutableItems() { return _type == Type::Array ? _array.get() : nullptr; }
+Value::ArrayStorage* Value::mutableItems() { return _type == Type::Array ? &arrayRef() : nullptr; }
 
 Value::DictionaryStorage* Value::mutableEntries() {
-    return _type == Type::Dictionary ? _dictionary.get() : nullptr;
+    return _type == Type::Dictionary ? &dictionaryRef() : nullptr;
 }
 
 Value Value::copy() const {
     if (_type == Type::Array) {
         ArrayStorage items;
-        items.reserve(_array->size());
-        for (const auto& item : *_array) items.push_back(item.copy());
+        items.reserve(arrayRef().size());
+        for (const auto& item : arrayRef()) items.push_back(item.copy());
         return fromArray(std::move(items));
     }
     if (_type == Type::Dictionary) {
         DictionaryStorage pairs;
-        for (const auto& [key, value] : *_dictionary) pairs.emplace(key, value.copy());
+        for (const auto& [key, value] : dictionaryRef()) pairs.emplace(key, value.copy());
         return fromDictionary(std::move(pairs));
     }
     return *this;
 }
 
 bool Value::sameStorage(const Value& other) const {
-    if (_type == Type::Array && other._type == Type::Array) return _array == other._array;
-    if (_type == Type::Dictionary && other._type == Type::Dictionary) return _dictionary == other._dictionary;
-    return false;
+    bool containers = (_type == Type::Array || _type == Type::Dictionary) && _type == other._type;
+    return containers && _ptr == other._ptr;
 }
 
 bool Value::operator==(const Value& other) const {
     if (isNumber() && other.isNumber()) {
-        if (_type == Type::Double || other._type == Type::Double) return _double == other._double;
+        if (_type == Type::Double || other._type == Type::Double) return doubleValue() == other.doubleValue();
         return _integer == other._integer;
     }
     if (_type != other._type) return false;
     switch (_type) {
     case Type::Nil:
     case Type::Null: return true;
-    case Type::Text: return *_text == *other._text;
-    case Type::Data: return *_data == *other._data;
-    case Type::Object: return _object == other._object;
-    case Type::Array: return _array == other._array || *_array == *other._array;
-    case Type::Dictionary: return _dictionary == other._dictionary || *_dictionary == *other._dictionary;
+    case Type::Text: return textRef() == other.textRef();
+    case Type::Data: return bytesRef() == other.bytesRef();
+    case Type::Object: return _ptr == other._ptr;
+    case Type::Array: return _ptr == other._ptr || arrayRef() == other.arrayRef();
+    case Type::Dictionary: return _ptr == other._ptr || dictionaryRef() == other.dictionaryRef();
     default: return false;
     }
 }

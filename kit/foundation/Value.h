@@ -123,15 +123,19 @@ public:
     bool operator!=(const Value& other) const { return !(*this == other); }
 
 private:
+    // Kept small: numbers inline, everything else behind one shared pointer chosen by _type.
     Type _type = Type::Nil;
-    bool _bool = false;
-    long long _integer = 0;
-    double _double = 0;
-    std::shared_ptr<const std::string> _text;
-    std::shared_ptr<const Bytes> _data;
-    std::shared_ptr<ArrayStorage> _array;
-    std::shared_ptr<DictionaryStorage> _dictionary;
-    std::shared_ptr<Object> _object;
+    union {
+        bool _bool;
+        long long _integer;
+        double _double;
+    };
+    std::shared_ptr<void> _ptr;
+
+    const std::string& textRef() const { return *static_cast<const std::string*>(_ptr.get()); }
+    const Bytes& bytesRef() const { return *static_cast<const Bytes*>(_ptr.get()); }
+    ArrayStorage& arrayRef() const { return *static_cast<ArrayStorage*>(_ptr.get()); }
+    DictionaryStorage& dictionaryRef() const { return *static_cast<DictionaryStorage*>(_ptr.get()); }
 };
 
 // The platform's readings of a text, shared with Value.
