@@ -1,5 +1,7 @@
 #include "kit/foundation/Json.h"
 
+#include "kit/foundation/Base64.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -101,25 +103,6 @@ void appendEscaped(std::string& out, const std::string& text) {
     out += '"';
 }
 
-std::string base64(const Bytes& data) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < data.size(); i += 3) {
-        unsigned n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out += alphabet[(n >> s) & 63];
-    }
-    if (i < data.size()) {
-        unsigned n = data[i] << 16;
-        if (i + 1 < data.size()) n |= data[i + 1] << 8;
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < data.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
 void encodeInto(std::string& out, const Value& value, bool pretty, int depth) {
     auto newline = [&](int level) {
         if (!pretty) return;
@@ -135,7 +118,7 @@ void encodeInto(std::string& out, const Value& value, bool pretty, int depth) {
         break;
     }
     case Value::Type::Text: appendEscaped(out, value.text()); break;
-    case Value::Type::Data: appendEscaped(out, base64(value.data())); break;
+    case Value::Type::Data: appendEscaped(out, Base64::encode(value.data())); break;
     case Value::Type::Array: {
         out += '[';
         const auto& items = value.items();
