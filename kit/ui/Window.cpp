@@ -1,0 +1,84 @@
+#include "kit/ui/Window.h"
+
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/TouchDispatcher.h"
+
+namespace kit {
+
+namespace {
+std::weak_ptr<Window>& keyWindowSlot() {
+    static std::weak_ptr<Window> slot;
+    return slot;
+}
+}  // namespace
+
+Window::Window(Rect frame) : View(frame) {}
+
+Window::~Window() = default;
+
+void Window::didCreate() {
+    _overlay = make<View>(bounds());
+    _overlay->setAutoresizingMask(Autoresizing::FlexibleSize);
+    _overlay->setTransparentToTouches(true);
+    addSubview(_overlay);
+}
+
+std::shared_ptr<Window> Window::keyWindow() {
+    return keyWindowSlot().lock();
+}
+
+void Window::makeKeyWindow() {
+    keyWindowSlot() = std::static_pointer_cast<Window>(shared_from_this());
+}
+
+void Window::makeKeyAndVisible() {
+    setHidden(false);
+    makeKeyWindow();
+}
+
+bool Window::isKeyWindow() const {
+    return keyWindowSlot().lock().get() == this;
+}
+
+std::shared_ptr<View> Window::firstResponder() const {
+    return _firstResponder.lock();
+}
+
+View* Window::firstResponderPointer() const {
+    return _firstResponder.lock().get();
+}
+
+bool Window::makeFirstResponder(View* view) {
+    auto current = _firstResponder.lock();
+    if (current.get() == view) return true;
+    if (current && !current->canResignFirstResponder()) return false;
+    bool keyboardWasUp = current && current->isTextInput();
+    _firstResponder = view->weak_from_this();
+    if (current) current->didResignFirstResponder();
+    view->didBecomeFirstResponder();
+    if (view->isTextInput()) {
+        Keyboard::show(*this);
+    } else if (keyboardWasUp) {
+        Keyboard::hide(*this);
+    }
+    return true;
+}
+
+void Window::dropFirstResponder() {
+    auto current = _firstResponder.lock();
+    _firstResponder.reset();
+    if (!current) return;
+    current->didResignFirstResponder();
+    if (current->isTextInput()) Keyboard::hide(*this);
+}
+
+TouchDispatcher& Window::touchDispatcher() {
+    if (!_touchDispatcher) _touchDispatcher = std::make_unique<TouchDispatcher>(*this);
+    return *_touchDispatcher;
+}
+
+void Window::didAddSubview(View* subview) {
+    if (_overlay && subview != _overlay.get()) bringSubviewToFront(_overlay.get());
+}
+
+}  // namespace kit

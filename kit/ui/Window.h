@@ -1,0 +1,47 @@
+#pragma once
+// kit::Window: the root of a view tree. It keeps the first responder, delivers touches to its
+// views and has an overlay layer above everything else where alerts, sheets and the HUD appear.
+
+#include <memory>
+
+#include "kit/ui/View.h"
+
+namespace kit {
+
+class TouchDispatcher;
+
+class Window : public View {
+public:
+    explicit Window(Rect frame = Rect{0, 0, 320, 568});
+    ~Window() override;
+    void didCreate() override;
+    std::string typeName() const override { return "Window"; }
+    bool isWindow() const override { return true; }
+
+    // The key window receives typed text and is where tests look for what is shown.
+    static std::shared_ptr<Window> keyWindow();
+    void makeKeyWindow();
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // Above every other subview; lets touches through where it has no subview of its own.
+    const std::shared_ptr<View>& overlayView() const { return _overlay; }
+
+    std::shared_ptr<View> firstResponder() const;
+    View* firstResponderPointer() const;
+    // Used by View: the current first responder resigns first; false when it refuses.
+    bool makeFirstResponder(View* view);
+    void dropFirstResponder();
+
+    // Delivers touches at window points (kit::Touch drives these).
+    TouchDispatcher& touchDispatcher();
+
+    void didAddSubview(View* subview) override;
+
+private:
+    std::shared_ptr<View> _overlay;
+    std::weak_ptr<View> _firstResponder;
+    std::unique_ptr<TouchDispatcher> _touchDispatcher;
+};
+
+}  // namespace kit
