@@ -133,7 +133,14 @@ void TextLayout::applyBox(const AttributedString& text, const TextBox& box) {
     }
 }
 
+static bool hasOwnAttributes(const AttributedString& text) {
+    return std::any_of(text.runs().begin(), text.runs().end(), [](const AttributedString::Run& run) {
+        return run.attachment || !(run.attributes == TextAttributes{});
+    });
+}
+
 void TextLayout::applyAttributes(const AttributedString& text) {
+    if (!hasOwnAttributes(text)) return;  // the box's font alone: no list to build
     PangoAttrList* list = pango_attr_list_new();
     int start = 0;
     for (const AttributedString::Run& run : text.runs()) {
