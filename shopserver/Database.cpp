@@ -1,0 +1,68 @@
+#include "shopserver/Database.h"
+
+#include <sqlite3.h>
+
+namespace shop {
+
+Database::Database(const std::string& path) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw DatabaseError("cannot open database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(_db, 5000);
+    exec("PRAGMA foreign_keys = ON");
+}
+
+Database::~Database() { sqlite3_close(_db); }
+
+void Database::exec(std::string_view sql) {
+    char* error = nullptr;
+    std::string text(sql);
+    if (sqlite3_exec(_db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(_db);
+        sqlite3_free(error);
+        throw DatabaseError("statement failed: " + message);
+    }
+}
+
+Statement Database::prepare(std::string_view sql) { return Statement(_db, sql); }
+
+kit::Value Database::query(std::string_view sql, std::initializer_list<kit::Value> params) {
+    Statement statement = prepare(sql);
+    statement.bindAll(params);
+    kit::Value rows = kit::Value::array();
+    while (statement.step()) rows.append(statement.row());
+    return rows;
+}
+
+kit::Value Database::queryOne(std::string_view sql, std::initializer_list<kit::Value> params) {
+    Statement statement = prepare(sql);
+    statement.bindAll(params);
+    return statement.step() ? statement.row() : kit::Value();
+}
+
+int Database::run(std::string_view sql, std::initializer_list<kit::Value> params) {
+    Statement statement = prepare(sql);
+    statement.bindAll(params);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(_db);
+}
+
+long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db); }
+
+void Database::transaction(const std::function<void()>& work) {
+    exec("BEGIN IMMEDIATE");
+    try {
+        work();
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace shop

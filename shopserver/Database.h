@@ -1,0 +1,46 @@
+#pragma once
+// The shop server's SQLite connection. Every statement with values goes through Statement's
+// bindings; exec() is only for fixed SQL such as the schema.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "kit/foundation/Value.h"
+#include "shopserver/DatabaseError.h"
+#include "shopserver/Statement.h"
+
+struct sqlite3;
+
+namespace shop {
+
+class Database {
+public:
+    // ":memory:" (the default) keeps everything in memory; otherwise the file, created when missing.
+    explicit Database(const std::string& path = ":memory:");  // throws DatabaseError
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void exec(std::string_view sql);  // fixed SQL only, no values
+    Statement prepare(std::string_view sql);
+
+    // All rows as an array of dictionaries keyed by column names.
+    kit::Value query(std::string_view sql, std::initializer_list<kit::Value> params = {});
+    // The first row, or nil when there is none.
+    kit::Value queryOne(std::string_view sql, std::initializer_list<kit::Value> params = {});
+    // Runs a statement that returns no rows; answers the number of rows changed.
+    int run(std::string_view sql, std::initializer_list<kit::Value> params = {});
+    long long lastInsertId() const;
+
+    // Runs the work in one transaction, rolled back when it throws.
+    void transaction(const std::function<void()>& work);
+
+    sqlite3* handle() const { return _db; }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+}  // namespace shop

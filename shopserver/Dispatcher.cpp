@@ -1,0 +1,117 @@
+#include "shopserver/Dispatcher.h"
+
+#include <httplib.h>
+
+#include <exception>
+
+#include "kit/foundation/Log.h"
+#include "shopserver/ShopServer.h"
+
+namespace shop {
+
+namespace {
+
+constexpr std::string_view kNeedsLogin = "请先登录";
+
+// Query pairs, then text fields of a form; the first value of a repeated key wins.
+kit::Value paramsOf(const httplib::Request& in) {
+    kit::Value params = kit::Value::dictionary();
+    for (const auto& [key, value] : in.params) {
+        if (!params.has(key)) params.set(key, value);
+    }
+    for (const auto& [key, part] : in.files) {
+        bool isFile = !part.filename.empty() || !part.content_type.empty();
+        if (!isFile && !params.has(key)) params.set(key, part.content);
+    }
+    return params;
+}
+
+std::vector<UploadedFile> filesOf(const httplib::Request& in) {
+    std::vector<UploadedFile> files;
+    for (const auto& [key, part] : in.files) {
+        if (!part.filename.empty() || !part.content_type.empty()) {
+            files.push_back({part.name, part.filename, part.content_type, part.content});
+        }
+    }
+    return files;
+}
+
+Reply guarded(const std::string& what, const std::function<Reply()>& work) {
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        kit::Log::print("shopserver: ", what, " failed: ", error.what());
+    } catch (...) {
+        kit::Log::print("shopserver: ", what, " failed");
+    }
+    return Reply::httpError(500, "服务器内部错误");
+}
+
+}  // namespace
+
+void Dispatcher::install(httplib::Server& http) {
+    auto action = [this](const httplib::Request& in, httplib::Response& out) { answerAction(in, out); };
+    auto picture = [this](const httplib::Request& in, httplib::Response& out) { answerPicture(in, out); };
+    auto route = [this](const httplib::Request& in, httplib::Response& out) { answerRoute(in, out); };
+    http.Get(R"(/index\.php)", action);
+    http.Post(R"(/index\.php)", action);
+    http.Get(R"(/images/(.+))", picture);
+    http.Get(".*", route);
+    http.Post(".*", route);
+}
+
+void Dispatcher::answerAction(const httplib::Request& in, httplib::Response& out) {
+    write(runAction(in), out);
+}
+
+Reply Dispatcher::runAction(const httplib::Request& in) {
+    std::string name = in.get_param_value("c");
+    if (name.empty() && in.has_file("c")) name = in.get_file_value("c").content;
+    if (name.empty()) return Reply::httpError(400, "缺少参数 c");
+    std::optional<Action> action = _server.registry().action(name);
+    if (!action) return Reply::httpError(404, "未知的操作：" + name);
+    return guarded(name, [&] {
+        std::lock_guard lock(_server.stateMutex());
+        Request request = makeRequest(in);
+        if (action->access == Access::UserOnly && !request.hasUser()) {
+            return Reply::failure(402, std::string(kNeedsLogin));
+        }
+        return action->handler(request);
+    });
+}
+
+void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& out) {
+    std::optional<Picture> picture = _server.pictures().get(in.matches[1].str());
+    if (!picture) {
+        write(Reply::raw(404, "text/plain; charset=utf-8", "没有这张图片"), out);
+        return;
+    }
+    out.status = 200;
+    out.set_content(picture->bytes, picture->contentType.c_str());
+}
+
+void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out) {
+    std::optional<Handler> handler = _server.registry().route(in.method, in.path);
+    if (!handler) {
+        write(Reply::raw(404, "text/plain; charset=utf-8", "没有这个地址：" + in.path), out);
+        return;
+    }
+    write(guarded(in.path, [&] {
+              std::lock_guard lock(_server.stateMutex());
+              Request request = makeRequest(in);
+              return (*handler)(request);
+          }),
+          out);
+}
+
+Request Dispatcher::makeRequest(const httplib::Request& in) {
+    std::map<std::string, std::string> headers(in.headers.begin(), in.headers.end());
+    return Request(_server, in.method, in.path, paramsOf(in), filesOf(in), std::move(headers), in.body);
+}
+
+void Dispatcher::write(const Reply& reply, httplib::Response& out) {
+    out.status = reply.httpStatus();
+    out.set_content(reply.body(), reply.contentType().c_str());
+}
+
+}  // namespace shop

@@ -1,0 +1,33 @@
+#pragma once
+// Connects the HTTP server to the registry: "/index.php" to the action named by `c`, "/images/"
+// to the picture store, every other path to the registered routes.
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace shop {
+
+class ShopServer;
+class Request;
+class Reply;
+
+class Dispatcher {
+public:
+    explicit Dispatcher(ShopServer& server) : _server(server) {}
+    void install(httplib::Server& http);
+
+private:
+    void answerAction(const httplib::Request& in, httplib::Response& out);
+    void answerPicture(const httplib::Request& in, httplib::Response& out);
+    void answerRoute(const httplib::Request& in, httplib::Response& out);
+    Reply runAction(const httplib::Request& in);
+    Request makeRequest(const httplib::Request& in);
+    static void write(const Reply& reply, httplib::Response& out);
+
+    ShopServer& _server;
+};
+
+}  // namespace shop

@@ -1,0 +1,113 @@
+#include "shopserver/PictureStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <regex>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace shop {
+
+namespace {
+
+struct Colour {
+    double r, g, b;
+};
+
+std::uint32_t hashOf(std::string_view text) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+Colour colourFromHue(double hue, double lightness) {
+    auto channel = [&](double shift) {
+        double k = std::fmod(shift + hue / 30.0, 12.0);
+        double a = 0.55 * std::min(lightness, 1 - lightness);
+        return 255.0 * (lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0})));
+    };
+    return {channel(0), channel(8), channel(4)};
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::string*>(context);
+    out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// A diagonal gradient between two colours of the stem's hue, with light rings in a few places.
+std::vector<std::uint8_t> draw(std::string_view stem, int width, int height) {
+    std::uint32_t hash = hashOf(stem);
+    double hue = hash % 360;
+    Colour from = colourFromHue(hue, 0.62), to = colourFromHue(std::fmod(hue + 40, 360), 0.42);
+    double cx = width * (0.25 + (hash >> 9 & 0xff) / 512.0);
+    double cy = height * (0.25 + (hash >> 17 & 0xff) / 512.0);
+    double ring = std::min(width, height) * 0.18;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double t = (static_cast<double>(x) / width + static_cast<double>(y) / height) / 2;
+            double distance = std::hypot(x - cx, y - cy);
+            double glow = std::fmod(distance, ring) < ring * 0.18 ? 0.25 : 0.0;
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+            p[0] = static_cast<std::uint8_t>(from.r + (to.r - from.r) * t + (255 - from.r) * glow);
+            p[1] = static_cast<std::uint8_t>(from.g + (to.g - from.g) * t + (255 - from.g) * glow);
+            p[2] = static_cast<std::uint8_t>(from.b + (to.b - from.b) * t + (255 - from.b) * glow);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+std::optional<Picture> PictureStore::get(std::string_view name) {
+    if (!isValidName(name)) return std::nullopt;
+    {
+        std::lock_guard lock(_mutex);
+        auto found = _pictures.find(name);
+        if (found != _pictures.end()) return found->second;
+    }
+    std::optional<std::string> bytes = generate(name);
+    if (!bytes) return std::nullopt;
+    Picture picture{"image/png", std::move(*bytes)};
+    std::lock_guard lock(_mutex);
+    if (_pictures.size() < kMaxKept) _pictures.emplace(std::string(name), picture);
+    return picture;
+}
+
+void PictureStore::put(std::string name, Picture picture) {
+    std::lock_guard lock(_mutex);
+    _pictures[std::move(name)] = std::move(picture);
+}
+
+bool PictureStore::isValidName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c == '.' || c == '/';
+    });
+}
+
+std::optional<std::string> PictureStore::generate(std::string_view name) {
+    static const std::regex pattern(R"(^(.+)_([0-9]{1,4})x([0-9]{1,4})\.png$)");
+    std::match_results<std::string_view::const_iterator> match;
+    if (!std::regex_match(name.begin(), name.end(), match, pattern)) return std::nullopt;
+    int width = std::stoi(match[2].str()), height = std::stoi(match[3].str());
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+    std::vector<std::uint8_t> pixels = draw(std::string_view(&*match[1].first, match[1].length()), width, height);
+    std::string png;
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, pixels.data(), width * 3)) {
+        return std::nullopt;
+    }
+    return png;
+}
+
+}  // namespace shop

@@ -1,0 +1,74 @@
+#pragma once
+// What a handler gets: the parameters (query and form fields, texts in a dictionary), the
+// uploaded files, the token and the user bound to it, and the server's stores.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/foundation/Value.h"
+
+namespace shop {
+
+class ShopServer;
+class Database;
+class Catalogue;
+class UserStore;
+class TokenStore;
+class PictureStore;
+
+struct UploadedFile {
+    std::string field;  // the form part's name ("avatar", "images")
+    std::string fileName;
+    std::string contentType;
+    std::string data;
+};
+
+class Request {
+public:
+    Request(ShopServer& server, std::string method, std::string path, kit::Value params,
+            std::vector<UploadedFile> files, std::map<std::string, std::string> headers, std::string body);
+
+    const std::string& method() const { return _method; }
+    const std::string& path() const { return _path; }
+    const kit::Value& params() const { return _params; }
+    kit::Value param(std::string_view key) const { return _params[key]; }
+    std::string text(std::string_view key) const { return _params[key].stringValue(); }
+    bool has(std::string_view key) const { return _params.has(key); }
+    const std::vector<UploadedFile>& files() const { return _files; }
+    const UploadedFile* file(std::string_view field) const;  // the first file of that part name
+    std::string header(std::string_view name) const;  // any letter case; "" when absent
+    const std::string& body() const { return _body; }
+
+    const std::string& token() const { return _token; }
+    std::optional<long long> userId() const { return _userId; }
+    bool hasUser() const { return _userId.has_value(); }
+
+    // "images/x.png" -> "http://127.0.0.1:PORT/images/x.png"; absolute addresses stay as they are.
+    std::string imageUrl(std::string_view path) const;
+    // A deep copy in which every text starting with "images/" is made absolute. Use it on seed
+    // records and stored picture paths, not on texts that users wrote.
+    kit::Value expandImages(const kit::Value& record) const;
+
+    ShopServer& server() { return _server; }
+    Database& db();
+    const Catalogue& catalogue() const;
+    UserStore& users();
+    TokenStore& tokens();
+    PictureStore& pictures();
+
+private:
+    ShopServer& _server;
+    std::string _method;
+    std::string _path;
+    kit::Value _params;
+    std::vector<UploadedFile> _files;
+    std::map<std::string, std::string> _headers;
+    std::string _body;
+    std::string _token;
+    std::optional<long long> _userId;
+};
+
+}  // namespace shop

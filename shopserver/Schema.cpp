@@ -1,0 +1,88 @@
+#include "shopserver/Schema.h"
+
+#include "shopserver/Database.h"
+
+namespace shop {
+
+namespace {
+
+// Times are seconds since 1970; money stays text as the shop shows it ("199.00").
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS users (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    mobile TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    name TEXT NOT NULL DEFAULT '',
+    avatar TEXT NOT NULL DEFAULT '',
+    sex TEXT NOT NULL DEFAULT '',
+    birthday TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
+CREATE TABLE IF NOT EXISTS user_devices (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    device_id TEXT NOT NULL,
+    PRIMARY KEY (user_id, device_id)
+);
+CREATE TABLE IF NOT EXISTS tokens (
+    token TEXT PRIMARY KEY,
+    user_id INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
+CREATE TABLE IF NOT EXISTS cart (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    goods_id TEXT NOT NULL,
+    num INTEGER NOT NULL DEFAULT 1,
+    selected INTEGER NOT NULL DEFAULT 1,
+    added_at INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+    UNIQUE (user_id, goods_id)
+);
+CREATE TABLE IF NOT EXISTS addresses (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    true_name TEXT NOT NULL DEFAULT '',
+    mobile TEXT NOT NULL DEFAULT '',
+    area_info TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '',
+    id_card TEXT NOT NULL DEFAULT '',
+    is_default INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS orders (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    order_sn TEXT NOT NULL UNIQUE,
+    state INTEGER NOT NULL DEFAULT 10,
+    amount TEXT NOT NULL DEFAULT '0.00',
+    address_id INTEGER,
+    coupon_id INTEGER,
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
+CREATE TABLE IF NOT EXISTS order_goods (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+    goods_id TEXT NOT NULL,
+    num INTEGER NOT NULL DEFAULT 1,
+    price TEXT NOT NULL DEFAULT '0.00'
+);
+-- kind: 1 goods, 2 store, 3 video, 4 article, as the favourite requests number them.
+CREATE TABLE IF NOT EXISTS favourites (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    item_id TEXT NOT NULL,
+    added_at INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+    PRIMARY KEY (user_id, kind, item_id)
+);
+CREATE TABLE IF NOT EXISTS user_coupons (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    coupon_id TEXT NOT NULL,
+    state INTEGER NOT NULL DEFAULT 0,
+    received_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
+)SQL";
+
+}  // namespace
+
+void Schema::create(Database& db) { db.exec(kSchema); }
+
+}  // namespace shop

@@ -1,0 +1,14 @@
+#pragma once
+// The tables of users and of their per-token and per-user state. The catalogue itself is read
+// from the seed files and is not stored here.
+
+namespace shop {
+
+class Database;
+
+class Schema {
+public:
+    static void create(Database& db);  // idempotent: an existing database keeps its rows
+};
+
+}  // namespace shop

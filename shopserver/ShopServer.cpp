@@ -1,0 +1,127 @@
+#include "shopserver/ShopServer.h"
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "shopserver/Dispatcher.h"
+#include "shopserver/Schema.h"
+#include "shopserver/actions/ActionGroups.h"
+
+namespace shop {
+
+namespace {
+
+constexpr int kWorkerThreads = 32;
+constexpr std::size_t kMaxRequestBytes = 32 * 1024 * 1024;
+
+// Reuse of an address in TIME_WAIT only. The library's default also sets SO_REUSEPORT, with which
+// a second server would silently share a port that is already in use.
+void exclusivePortOptions(socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
+// The library listens with a backlog of 5, so a burst of parallel connections overflows the queue
+// and waits a second for the SYN to be resent. Listening again on the bound socket widens it.
+void widenListenBacklog(int port) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = std::atoi(entry.path().filename().c_str());
+        int listening = 0;
+        socklen_t size = sizeof(listening);
+        sockaddr_in address{};
+        socklen_t addressSize = sizeof(address);
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) continue;
+        if (address.sin_family == AF_INET && ntohs(address.sin_port) == port) listen(fd, SOMAXCONN);
+    }
+}
+
+}  // namespace
+
+ShopServer::ShopServer(ShopOptions options)
+    : _options(std::move(options)),
+      _database(std::make_unique<Database>(_options.databasePath)),
+      _catalogue(_options.seedFolder),
+      _users(*_database),
+      _tokens(*_database),
+      _dispatcher(std::make_unique<Dispatcher>(*this)) {
+    Schema::create(*_database);
+    registerActionGroups(_registry);
+}
+
+ShopServer::~ShopServer() { stop(); }
+
+bool ShopServer::start(int port) {
+    if (isRunning()) {
+        _error = "the server is already running";
+        return false;
+    }
+    _http = std::make_unique<httplib::Server>();
+    _http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    _http->set_payload_max_length(kMaxRequestBytes);
+    _http->set_socket_options(exclusivePortOptions);
+    _dispatcher->install(*_http);
+    _port = port == 0 ? _http->bind_to_any_port(_options.host) : (_http->bind_to_port(_options.host, port) ? port : -1);
+    if (_port <= 0) {
+        _error = "cannot listen on " + _options.host + ":" + std::to_string(port);
+        _http.reset();
+        _port = 0;
+        return false;
+    }
+    widenListenBacklog(_port);
+    _listenEnded = false;
+    _thread = std::thread([this] { serve(); });
+    // stop() only reaches a server that has entered its accept loop.
+    while (!_http->is_running() && !_listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _error.clear();
+    return true;
+}
+
+void ShopServer::serve() {
+    _http->listen_after_bind();
+    _listenEnded = true;
+}
+
+void ShopServer::stop() {
+    if (!_http) return;
+    _http->stop();
+    if (_thread.joinable()) _thread.join();
+    _http.reset();
+}
+
+bool ShopServer::isRunning() const { return _http && _thread.joinable(); }
+
+std::string ShopServer::endpoint() const { return baseAddress() + "index.php"; }
+
+std::string ShopServer::baseAddress() const {
+    return "http://" + _options.host + ":" + std::to_string(_port) + "/";
+}
+
+long long ShopServer::createUser(const std::string& mobile, const std::string& password, const std::string& name) {
+    std::lock_guard lock(_stateMutex);
+    std::optional<long long> id = _users.create({mobile, password, name, "", "", ""});
+    if (!id) throw std::runtime_error("the mobile number " + mobile + " is taken or empty");
+    return *id;
+}
+
+void ShopServer::bindToken(const std::string& token, long long userId) {
+    std::lock_guard lock(_stateMutex);
+    _tokens.bind(token, userId);
+}
+
+std::string ShopServer::loginToken(long long userId) {
+    std::lock_guard lock(_stateMutex);
+    std::string token = _tokens.issue();
+    _tokens.bind(token, userId);
+    return token;
+}
+
+}  // namespace shop

@@ -1,0 +1,89 @@
+#pragma once
+// The local shop server: the shop API on one endpoint ("/index.php", action in `c`, the JSON
+// envelope), pictures under "/images/", and any other route a later feature registers. Users,
+// tokens and per-user state live in SQLite; the catalogue comes from the seed files.
+//
+//   shop::ShopServer server;        // in-memory database, the repository's seed
+//   server.start(0);                // 127.0.0.1, a free port, served on the server's own threads
+//   server.endpoint();              // "http://127.0.0.1:PORT/index.php"
+//
+// Handlers run one at a time (under stateMutex()), so they need no locking of their own.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "shopserver/Catalogue.h"
+#include "shopserver/Database.h"
+#include "shopserver/PictureStore.h"
+#include "shopserver/Registry.h"
+#include "shopserver/TokenStore.h"
+#include "shopserver/UserStore.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace shop {
+
+class Dispatcher;
+
+struct ShopOptions {
+    std::string databasePath = ":memory:";
+    std::string seedFolder = Catalogue::defaultSeedFolder();
+    std::string host = "127.0.0.1";
+};
+
+class ShopServer {
+public:
+    // Opens the database, creates the tables, loads the seed and registers every action group.
+    // Throws std::runtime_error (or DatabaseError) with a readable message when one of them fails.
+    explicit ShopServer(ShopOptions options = {});
+    ~ShopServer();
+    ShopServer(const ShopServer&) = delete;
+    ShopServer& operator=(const ShopServer&) = delete;
+
+    // Listens on the host and port (0: any free port). False, with error(), when it cannot.
+    bool start(int port = 0);
+    void stop();
+    bool isRunning() const;
+    int port() const { return _port; }
+    std::string endpoint() const;     // "http://HOST:PORT/index.php"
+    std::string baseAddress() const;  // "http://HOST:PORT/"
+    const std::string& error() const { return _error; }
+
+    Registry& registry() { return _registry; }
+    Database& database() { return *_database; }
+    Catalogue& catalogue() { return _catalogue; }
+    UserStore& users() { return _users; }
+    TokenStore& tokens() { return _tokens; }
+    PictureStore& pictures() { return _pictures; }
+    std::recursive_mutex& stateMutex() { return _stateMutex; }
+
+    // For tests and tools: a user, a token bound to a user, a fresh logged-in token.
+    long long createUser(const std::string& mobile, const std::string& password, const std::string& name = "");
+    void bindToken(const std::string& token, long long userId);
+    std::string loginToken(long long userId);
+
+private:
+    void serve();
+
+    ShopOptions _options;
+    std::unique_ptr<Database> _database;
+    Catalogue _catalogue;
+    UserStore _users;
+    TokenStore _tokens;
+    PictureStore _pictures;
+    Registry _registry;
+    std::recursive_mutex _stateMutex;
+    std::unique_ptr<Dispatcher> _dispatcher;
+    std::unique_ptr<httplib::Server> _http;
+    std::thread _thread;
+    std::atomic<bool> _listenEnded{false};
+    int _port = 0;
+    std::string _error;
+};
+
+}  // namespace shop

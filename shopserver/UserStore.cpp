@@ -1,0 +1,50 @@
+#include "shopserver/UserStore.h"
+
+#include "shopserver/Database.h"
+#include "shopserver/PasswordHash.h"
+
+namespace shop {
+
+std::optional<long long> UserStore::create(const NewUser& user) {
+    if (user.mobile.empty()) return std::nullopt;
+    if (_db.queryOne("SELECT id FROM users WHERE mobile = ?", {user.mobile})) return std::nullopt;
+    _db.run("INSERT INTO users (mobile, password_hash, name, avatar, sex, birthday) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {user.mobile, PasswordHash::make(user.password), user.name, user.avatar, user.sex,
+             user.birthday});
+    return _db.lastInsertId();
+}
+
+std::optional<long long> UserStore::authenticate(std::string_view mobile, std::string_view password) {
+    kit::Value row = _db.queryOne("SELECT id, password_hash FROM users WHERE mobile = ?", {mobile});
+    if (!row || !PasswordHash::verify(password, row["password_hash"].text())) return std::nullopt;
+    return row["id"].integerValue();
+}
+
+bool UserStore::exists(long long userId) {
+    return static_cast<bool>(_db.queryOne("SELECT 1 FROM users WHERE id = ?", {userId}));
+}
+
+kit::Value UserStore::find(long long userId) {
+    return _db.queryOne("SELECT id, mobile, name, avatar, sex, birthday, created_at FROM users "
+                        "WHERE id = ?",
+                        {userId});
+}
+
+bool UserStore::setPassword(long long userId, std::string_view password) {
+    return _db.run("UPDATE users SET password_hash = ? WHERE id = ?",
+                   {PasswordHash::make(password), userId}) > 0;
+}
+
+void UserStore::rememberDevice(long long userId, std::string_view deviceId) {
+    if (deviceId.empty()) return;
+    _db.run("INSERT OR IGNORE INTO user_devices (user_id, device_id) VALUES (?, ?)", {userId, deviceId});
+}
+
+bool UserStore::knowsDevice(long long userId, std::string_view deviceId) {
+    if (deviceId.empty()) return false;
+    return static_cast<bool>(_db.queryOne(
+        "SELECT 1 FROM user_devices WHERE user_id = ? AND device_id = ?", {userId, deviceId}));
+}
+
+}  // namespace shop

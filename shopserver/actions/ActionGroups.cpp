@@ -1,0 +1,20 @@
+#include "shopserver/actions/ActionGroups.h"
+
+// One line per file of actions: GROUP(Name) calls registerNameActions(Registry&), which that file
+// defines. Adding a file of actions is the file and its line here.
+#define SHOP_ACTION_GROUPS(GROUP) \
+    GROUP(Token)
+
+namespace shop {
+
+#define SHOP_DECLARE_GROUP(name) void register##name##Actions(Registry& registry);
+SHOP_ACTION_GROUPS(SHOP_DECLARE_GROUP)
+#undef SHOP_DECLARE_GROUP
+
+void registerActionGroups(Registry& registry) {
+#define SHOP_CALL_GROUP(name) register##name##Actions(registry);
+    SHOP_ACTION_GROUPS(SHOP_CALL_GROUP)
+#undef SHOP_CALL_GROUP
+}
+
+}  // namespace shop

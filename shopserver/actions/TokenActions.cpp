@@ -1,0 +1,56 @@
+// token.index: the server token a client sends with every later action, and the version record
+// the client compares with its own version.
+
+#include <charconv>
+
+#include "shopserver/Registry.h"
+#include "shopserver/ShopServer.h"
+
+namespace shop {
+
+namespace {
+
+std::optional<long long> userIdOf(std::string_view text) {
+    long long id = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
+    return id;
+}
+
+// A token passed in and known is kept; otherwise a new one is issued.
+std::string tokenFor(Request& request) {
+    std::string token = request.text("token");
+    return request.tokens().exists(token) ? token : request.tokens().issue();
+}
+
+// The client names its logged-in user in `uid`, but a uid alone proves nothing: the token is bound
+// to that user only when it already was, or when the user logged in from this device before.
+// Without a trusted uid the token belongs to nobody, so user-only actions ask for a login.
+std::optional<long long> trustedUser(Request& request, const std::string& token) {
+    std::optional<long long> claimed = userIdOf(request.text("uid"));
+    if (!claimed || !request.users().exists(*claimed)) return std::nullopt;
+    if (request.tokens().userFor(token) == claimed) return claimed;
+    if (request.users().knowsDevice(*claimed, request.text("deviceid"))) return claimed;
+    return std::nullopt;
+}
+
+kit::Value updateRecord(const Request& request) {
+    kit::Value version = request.catalogue().get("version");
+    kit::Value record = kit::Value::dictionary();
+    for (const char* key : {"update_version", "update_need", "update_title", "update_intro"}) {
+        record.set(key, version[key].stringValue());
+    }
+    return record;
+}
+
+Reply tokenIndex(Request& request) {
+    std::string token = tokenFor(request);
+    request.tokens().bind(token, trustedUser(request, token));
+    return Reply::success().set("token", token).set("update", updateRecord(request));
+}
+
+}  // namespace
+
+void registerTokenActions(Registry& registry) { registry.addAction("token.index", tokenIndex); }
+
+}  // namespace shop

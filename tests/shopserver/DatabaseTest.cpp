@@ -1,0 +1,126 @@
+// The SQLite layer: values stay data, rows survive a restart, passwords are never stored in clear.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "shopserver/Database.h"
+#include "shopserver/PasswordHash.h"
+#include "shopserver/Schema.h"
+#include "shopserver/ShopServer.h"
+
+namespace {
+
+class TempFile {
+public:
+    TempFile() : _path(std::filesystem::temp_directory_path() / ("shopserver-" + std::to_string(getpid()) + ".db")) {
+        std::filesystem::remove(_path);
+    }
+    ~TempFile() {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(_path.string() + suffix);
+    }
+    std::string path() const { return _path.string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+TEST(DatabaseTest, HostileTextsAreStoredAndFoundAsData) {
+    shop::Database db;
+    shop::Schema::create(db);
+    shop::UserStore users(db);
+    const std::string hostile[] = {"13800000000'; DROP TABLE users; --", "x' OR '1'='1", "中文\"\\%_*", std::string("a\0b", 3)};
+    for (const std::string& text : hostile) {
+        ASSERT_TRUE(users.create({text, "pw", text, "", "", ""})) << text;
+    }
+    EXPECT_EQ(db.query("SELECT id FROM users").count(), 4u) << "the table is still there, one row each";
+    for (const std::string& text : hostile) {
+        kit::Value rows = db.query("SELECT name FROM users WHERE mobile = ?", {text});
+        ASSERT_EQ(rows.count(), 1u) << text;
+        EXPECT_EQ(rows[0]["name"].text(), text);
+    }
+    EXPECT_EQ(db.query("SELECT id FROM users WHERE mobile = ?", {"nobody' OR '1'='1"}).count(), 0u);
+}
+
+TEST(DatabaseTest, ValuesKeepTheirTypesAndMistakesAreErrors) {
+    shop::Database db;
+    db.exec("CREATE TABLE t (a, b, c, d, e)");
+    db.run("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
+           {42, 2.5, "文字", kit::Value(kit::Bytes{0, 1, 255}), kit::Value::array({1, "x"})});
+    kit::Value row = db.queryOne("SELECT * FROM t");
+    EXPECT_TRUE(row["a"].isInteger());
+    EXPECT_EQ(row["a"].integerValue(), 42);
+    EXPECT_DOUBLE_EQ(row["b"].doubleValue(), 2.5);
+    EXPECT_EQ(row["c"].text(), "文字");
+    EXPECT_EQ(row["d"].data(), (kit::Bytes{0, 1, 255}));
+    EXPECT_EQ(row["e"].text(), "[1,\"x\"]");
+    EXPECT_TRUE(db.queryOne("SELECT * FROM t WHERE a = ?", {7}).isNil());
+    EXPECT_THROW(db.query("SELECT * FROM missing"), shop::DatabaseError);
+    EXPECT_THROW(db.run("INSERT INTO t VALUES (?)", {1}), shop::DatabaseError);
+}
+
+TEST(DatabaseTest, TransactionRollsBackWhenTheWorkThrows) {
+    shop::Database db;
+    db.exec("CREATE TABLE t (a)");
+    EXPECT_THROW(db.transaction([&] {
+        db.run("INSERT INTO t VALUES (?)", {1});
+        throw std::runtime_error("half done");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(db.query("SELECT a FROM t").count(), 0u);
+    db.transaction([&] { db.run("INSERT INTO t VALUES (?)", {2}); });
+    EXPECT_EQ(db.query("SELECT a FROM t").count(), 1u);
+}
+
+TEST(DatabaseTest, UsersAndTokensSurviveARestartOnAFile) {
+    TempFile file;
+    shop::ShopOptions options;
+    options.databasePath = file.path();
+    std::string token;
+    long long userId = 0;
+    {
+        shop::ShopServer server(options);
+        userId = server.createUser("13700000000", "长密码 secret");
+        token = server.loginToken(userId);
+    }
+    shop::ShopServer again(options);
+    EXPECT_EQ(again.users().authenticate("13700000000", "长密码 secret"), userId);
+    EXPECT_EQ(again.tokens().userFor(token), userId);
+    EXPECT_THROW(again.createUser("13700000000", "other"), std::runtime_error) << "mobile numbers are unique";
+}
+
+TEST(PasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
+    std::string first = shop::PasswordHash::make("s3cret");
+    std::string second = shop::PasswordHash::make("s3cret");
+    EXPECT_EQ(first.find("s3cret"), std::string::npos);
+    EXPECT_NE(first, second) << "each hash has its own salt";
+    EXPECT_TRUE(shop::PasswordHash::verify("s3cret", first));
+    EXPECT_TRUE(shop::PasswordHash::verify("s3cret", second));
+    EXPECT_FALSE(shop::PasswordHash::verify("s3cret ", first));
+    EXPECT_FALSE(shop::PasswordHash::verify("", first));
+    for (const char* stored : {"", "s3cret", "pbkdf2_sha256$$$", "pbkdf2_sha256$100000$zz$00",
+                               "pbkdf2_sha256$100000$00$00", "md5$1$00$00", "pbkdf2_sha256$99999999999$00$00"}) {
+        EXPECT_FALSE(shop::PasswordHash::verify("s3cret", stored)) << stored;
+    }
+}
+
+TEST(UserStoreTest, AuthenticatesOnlyTheRightPairAndHidesTheHash) {
+    shop::Database db;
+    shop::Schema::create(db);
+    shop::UserStore users(db);
+    long long id = *users.create({"13600000000", "right", "小李", "images/avatar-1_120x120.png", "1", "1990-01-01"});
+    EXPECT_FALSE(users.create({"13600000000", "again", "", "", "", ""}));
+    EXPECT_FALSE(users.create({"", "empty mobile", "", "", "", ""}));
+    EXPECT_EQ(users.authenticate("13600000000", "right"), id);
+    EXPECT_FALSE(users.authenticate("13600000000", "wrong"));
+    EXPECT_FALSE(users.authenticate("13600000001", "right"));
+    kit::Value record = users.find(id);
+    EXPECT_EQ(record["name"].text(), "小李");
+    EXPECT_FALSE(record.has("password_hash"));
+    EXPECT_TRUE(users.setPassword(id, "new"));
+    EXPECT_EQ(users.authenticate("13600000000", "new"), id);
+    EXPECT_FALSE(users.authenticate("13600000000", "right"));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// A shop server on a free loopback port and a plain cpp-httplib client talking to it.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kit/foundation/Json.h"
+#include "shopserver/ShopServer.h"
+
+namespace shoptest {
+
+struct Answer {
+    int httpStatus = 0;
+    std::string contentType;
+    std::string body;
+    kit::Value json;  // the decoded body, nil when it is not JSON
+};
+
+class ShopServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<shop::ShopServer>();
+        ASSERT_TRUE(server->start(0)) << server->error();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+        client->set_read_timeout(10, 0);
+    }
+
+    void TearDown() override {
+        client.reset();
+        if (server) server->stop();
+    }
+
+    static Answer answerOf(const httplib::Result& result) {
+        Answer answer;
+        if (!result) {
+            ADD_FAILURE() << "no answer: " << httplib::to_string(result.error());
+            return answer;
+        }
+        answer.httpStatus = result->status;
+        answer.contentType = result->get_header_value("Content-Type");
+        answer.body = result->body;
+        answer.json = kit::Json::decode(result->body).value;
+        return answer;
+    }
+
+    Answer get(const std::multimap<std::string, std::string>& params) {
+        return answerOf(client->Get("/index.php", httplib::Params(params.begin(), params.end()), {}));
+    }
+
+    Answer getPath(const std::string& path) { return answerOf(client->Get(path.c_str())); }
+
+    Answer postForm(const httplib::MultipartFormDataItems& items) {
+        return answerOf(client->Post("/index.php", items));
+    }
+
+    std::string newToken() { return get({{"c", "token.index"}}).json["token"].stringValue(); }
+
+    std::unique_ptr<shop::ShopServer> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+}  // namespace shoptest
