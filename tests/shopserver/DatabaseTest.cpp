@@ -26,7 +26,7 @@ private:
     std::filesystem::path _path;
 };
 
-TEST(DatabaseTest, HostileTextsAreStoredAndFoundAsData) {
+TEST(ShopDatabaseTest, HostileTextsAreStoredAndFoundAsData) {
     shop::Database db;
     shop::Schema::create(db);
     shop::UserStore users(db);
@@ -43,7 +43,7 @@ TEST(DatabaseTest, HostileTextsAreStoredAndFoundAsData) {
     EXPECT_EQ(db.query("SELECT id FROM users WHERE mobile = ?", {"nobody' OR '1'='1"}).count(), 0u);
 }
 
-TEST(DatabaseTest, ValuesKeepTheirTypesAndMistakesAreErrors) {
+TEST(ShopDatabaseTest, ValuesKeepTheirTypesAndMistakesAreErrors) {
     shop::Database db;
     db.exec("CREATE TABLE t (a, b, c, d, e)");
     db.run("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
@@ -60,7 +60,7 @@ TEST(DatabaseTest, ValuesKeepTheirTypesAndMistakesAreErrors) {
     EXPECT_THROW(db.run("INSERT INTO t VALUES (?)", {1}), shop::DatabaseError);
 }
 
-TEST(DatabaseTest, TransactionRollsBackWhenTheWorkThrows) {
+TEST(ShopDatabaseTest, TransactionRollsBackWhenTheWorkThrows) {
     shop::Database db;
     db.exec("CREATE TABLE t (a)");
     EXPECT_THROW(db.transaction([&] {
@@ -73,7 +73,7 @@ TEST(DatabaseTest, TransactionRollsBackWhenTheWorkThrows) {
     EXPECT_EQ(db.query("SELECT a FROM t").count(), 1u);
 }
 
-TEST(DatabaseTest, UsersAndTokensSurviveARestartOnAFile) {
+TEST(ShopDatabaseTest, UsersAndTokensSurviveARestartOnAFile) {
     TempFile file;
     shop::ShopOptions options;
     options.databasePath = file.path();
@@ -90,7 +90,7 @@ TEST(DatabaseTest, UsersAndTokensSurviveARestartOnAFile) {
     EXPECT_THROW(again.createUser("13700000000", "other"), std::runtime_error) << "mobile numbers are unique";
 }
 
-TEST(PasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
+TEST(ShopPasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
     std::string first = shop::PasswordHash::make("s3cret");
     std::string second = shop::PasswordHash::make("s3cret");
     EXPECT_EQ(first.find("s3cret"), std::string::npos);
@@ -105,7 +105,7 @@ TEST(PasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
     }
 }
 
-TEST(UserStoreTest, AuthenticatesOnlyTheRightPairAndHidesTheHash) {
+TEST(ShopUserStoreTest, AuthenticatesOnlyTheRightPairAndHidesTheHash) {
     shop::Database db;
     shop::Schema::create(db);
     shop::UserStore users(db);
