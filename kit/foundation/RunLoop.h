@@ -3,9 +3,11 @@
 // reaches it with post(). Timers run on the loop's clock, which tests replace with a manual one so
 // that nothing in a test sleeps: advancing the manual clock fires what has come due, in order.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -20,26 +22,29 @@ public:
     double now() const override;
 };
 
+// Read from worker threads too (anything that asks the loop for the time), hence atomic.
 class ManualClock : public Clock {
 public:
-    double now() const override { return _now; }
-    void set(double seconds) { _now = seconds; }
+    double now() const override { return _now.load(); }
+    void set(double seconds) { _now.store(seconds); }
 private:
-    double _now = 1000.0;
+    std::atomic<double> _now{1000.0};
 };
 
 class RunLoop;
 
-// A timer on the main loop. Holding the handle does not keep it alive past invalidate().
+// A timer on the main loop. Holding the handle does not keep it alive past invalidate(): an
+// invalid timer never fires again and has released its block. A default-constructed handle is
+// invalid and every call on it is safe. A repeating timer's interval is at least 0.1 ms.
 class Timer {
 public:
     void invalidate();
     bool isValid() const;
     double fireDate() const;
-    void setFireDate(double seconds);  // absolute, on the loop's clock
+    void setFireDate(double seconds);  // absolute, on the loop's clock; infinity parks it
     double interval() const;
     bool repeats() const;
-    void fire();  // runs the block now; a one-shot timer becomes invalid
+    void fire();  // runs the block now; a one-shot timer becomes invalid, a repeating one keeps its date
 
 private:
     friend class RunLoop;
@@ -49,6 +54,7 @@ private:
 
 class RunLoop {
 public:
+    // The loop of the thread that first asked for it (see setMainThread).
     static RunLoop& main();
 
     // Replaces the clock (tests pass a ManualClock); the loop does not own it. nullptr: real clock.
@@ -62,7 +68,8 @@ public:
     // Runs fn after the delay on the loop's clock.
     Timer after(double seconds, std::function<void()> fn);
     Timer schedule(double interval, bool repeats, std::function<void(Timer&)> fn);
-    // Runs work on a background thread, then posts done(result) back to the main loop.
+    // Runs work on a background thread, then posts done(result) back to the main loop. done is
+    // not called when work throws (the failure is logged), nor after a reset() that came between.
     template <class R>
     void background(std::function<R()> work, std::function<void(R)> done);
     void background(std::function<void()> work, std::function<void()> done = {});
@@ -84,11 +91,15 @@ public:
     void removeTurnObserver(int id);
 
     // Drops every posted task, timer and observer and restores the real clock (between tests).
+    // Background work started before it still finishes, but its done is never called.
     void reset();
 
     bool isMainThread() const;
+    void setMainThread();  // makes the calling thread the main one
+    int timerCount() const;  // valid, scheduled timers
 
 private:
+    friend class Timer;
     RunLoop();
     struct Impl;
     std::shared_ptr<Impl> _impl;
@@ -96,8 +107,11 @@ private:
 
 template <class R>
 void RunLoop::background(std::function<R()> work, std::function<void(R)> done) {
-    auto result = std::make_shared<R>();
-    background([work, result] { *result = work(); }, [done, result] { if (done) done(std::move(*result)); });
+    auto result = std::make_shared<std::optional<R>>();
+    background(std::function<void()>([work = std::move(work), result] { result->emplace(work()); }),
+               std::function<void()>([done = std::move(done), result] {
+                   if (done && result->has_value()) done(std::move(**result));
+               }));
 }
 
 }  // namespace kit
