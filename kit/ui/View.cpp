@@ -13,34 +13,35 @@ namespace {
 
 // Views waiting for layout. One turn observer on the main loop lays them out at the end of the
 // turn; a posted no-op makes sure that turn happens even when nothing else is queued. A loop reset
-// drops the observer, which the guard notices so that the next request installs it again.
+// drops the observer and the no-op; guards in their captures notice, so the next request installs
+// them again.
 class LayoutQueue {
 public:
     static LayoutQueue& shared() {
-        static LayoutQueue queue;
-        return queue;
+        static auto* queue = new LayoutQueue;  // outlives the loop's observers at exit
+        return *queue;
     }
 
     void add(View& view) {
         auto weak = view.weak_from_this();
         if (weak.expired()) return;  // not owned by a shared_ptr: layoutIfNeeded still works
-        bool wasEmpty = _pending.empty();
         _pending.push_back(std::move(weak));
-        if (!_installed) install();
-        if (wasEmpty && !_flushing) RunLoop::main().post([] {});
+        if (!_observing) {
+            _observing = true;
+            RunLoop::main().addTurnObserver([this, guard = clearedOnDrop(_observing)] { flush(); });
+        }
+        if (!_wakePosted && !_flushing) {
+            _wakePosted = true;
+            RunLoop::main().post([guard = clearedOnDrop(_wakePosted)] {});
+        }
     }
 
 private:
-    struct Guard {
-        bool* installed;
-        ~Guard() { *installed = false; }
+    struct FlagGuard {
+        bool* flag;
+        ~FlagGuard() { *flag = false; }
     };
-
-    void install() {
-        _installed = true;
-        auto guard = std::make_shared<Guard>(Guard{&_installed});
-        RunLoop::main().addTurnObserver([this, guard] { flush(); });
-    }
+    static std::shared_ptr<FlagGuard> clearedOnDrop(bool& flag) { return std::make_shared<FlagGuard>(FlagGuard{&flag}); }
 
     void flush() {
         if (_flushing) return;
@@ -58,7 +59,8 @@ private:
     }
 
     std::vector<std::weak_ptr<View>> _pending;
-    bool _installed = false;
+    bool _observing = false;
+    bool _wakePosted = false;
     bool _flushing = false;
 };
 
