@@ -61,6 +61,13 @@ std::string replace(std::string_view utf8, std::size_t location, std::size_t cou
     return result;
 }
 
+std::size_t lastCharacterLength(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    std::size_t start = utf8.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+    return length(utf8.substr(start));
+}
+
 std::string substring(std::string_view utf8, std::size_t location, std::size_t count) {
     std::size_t begin = byteOffset(utf8, location);
     std::size_t end = std::max(begin, byteOffset(utf8, saturatingEnd(location, count)));

@@ -17,6 +17,8 @@ std::size_t byteOffset(std::string_view utf8, std::size_t position);
 std::size_t position(std::string_view utf8, std::size_t byteOffset);
 // The text with the UTF-16 range [location, location + length) replaced.
 std::string replace(std::string_view utf8, std::size_t location, std::size_t length, std::string_view with);
+// UTF-16 units of the last character of the text (0 when empty): what a delete key removes.
+std::size_t lastCharacterLength(std::string_view utf8);
 // The UTF-16 range [location, location + length) of the text, as UTF-8.
 std::string substring(std::string_view utf8, std::size_t location, std::size_t length);
 

@@ -1,0 +1,102 @@
+#include "kit/ui/PageControl.h"
+
+#include <algorithm>
+
+namespace kit {
+
+PageControl::PageControl(Rect frame) : Control(frame) {}
+
+void PageControl::setNumberOfPages(int pages) {
+    _pages = std::max(0, pages);
+    _current = std::clamp(_current, 0, std::max(0, _pages - 1));
+    rebuildDots();
+}
+
+void PageControl::setCurrentPage(int page) {
+    _current = std::clamp(page, 0, std::max(0, _pages - 1));
+    refreshDots();
+}
+
+void PageControl::setHidesForSinglePage(bool hides) {
+    _hidesForSinglePage = hides;
+    refreshDots();
+}
+
+void PageControl::setPageIndicatorTintColor(const Color& color) {
+    _tint = color;
+    refreshDots();
+}
+
+void PageControl::setCurrentPageIndicatorTintColor(const Color& color) {
+    _currentTint = color;
+    refreshDots();
+}
+
+void PageControl::setPageImage(const Image& image) {
+    _pageImage = image;
+    refreshDots();
+}
+
+void PageControl::setCurrentPageImage(const Image& image) {
+    _currentPageImage = image;
+    refreshDots();
+}
+
+void PageControl::rebuildDots() {
+    for (auto& dot : _dots) dot->removeFromSuperview();
+    _dots.clear();
+    for (int i = 0; i < _pages; ++i) {
+        auto dot = make<ImageView>();
+        addSubview(dot);
+        _dots.push_back(dot);
+    }
+    refreshDots();
+}
+
+Size PageControl::dotSize(bool current) const {
+    const Image& image = current ? _currentPageImage : _pageImage;
+    return image.isNull() ? Size{DotSide, DotSide} : image.size();
+}
+
+void PageControl::refreshDots() {
+    for (int i = 0; i < static_cast<int>(_dots.size()); ++i) {
+        bool current = i == _current;
+        const Image& image = current ? _currentPageImage : _pageImage;
+        auto& dot = _dots[static_cast<std::size_t>(i)];
+        dot->setImage(image);
+        dot->setBackgroundColor(image.isNull() ? (current ? _currentTint : _tint) : Color::clearColor());
+        dot->setCornerRadius(image.isNull() ? DotSide / 2 : 0);
+        dot->setHidden(!showsDots());
+    }
+    setNeedsLayout();
+}
+
+Size PageControl::sizeForNumberOfPages(int pages) const {
+    if (pages <= 0) return {0, DefaultHeight};
+    double width = dotSize(true).width + (pages - 1) * dotSize(false).width + (pages - 1) * DotSpacing;
+    return {width, DefaultHeight};
+}
+
+Size PageControl::sizeThatFits(Size size) const {
+    (void)size;
+    return sizeForNumberOfPages(_pages);
+}
+
+void PageControl::layoutSubviews() {
+    double x = (width() - sizeForNumberOfPages(_pages).width) / 2;
+    for (int i = 0; i < static_cast<int>(_dots.size()); ++i) {
+        Size dot = dotSize(i == _current);
+        _dots[static_cast<std::size_t>(i)]->setFrame({x, (height() - dot.height) / 2, dot.width, dot.height});
+        x += dot.width + DotSpacing;
+    }
+}
+
+void PageControl::endTracking(const TouchPoint& touch) {
+    if (!bounds().contains(touch.locationIn(this)) || _pages <= 1) return;
+    int page = touch.locationIn(this).x < width() / 2 ? _current - 1 : _current + 1;
+    if (page < 0 || page >= _pages) return;
+    setCurrentPage(page);
+    sendActions(ControlEvent::ValueChanged);
+}
+
+}  // namespace kit
