@@ -1,0 +1,120 @@
+// The small controls: switch, page control, spinner and date picker.
+
+#include <gtest/gtest.h>
+
+#include "UiTestScope.h"
+#include "kit/foundation/Date.h"
+#include "kit/ui/ActivityIndicator.h"
+#include "kit/ui/DatePicker.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/Switch.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+
+using namespace kit;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    kit::testing::UiTestScope scope;
+    std::shared_ptr<Window> window = make<Window>(Rect{0, 0, 320, 568});
+    void SetUp() override { window->makeKeyAndVisible(); }
+};
+
+}  // namespace
+
+TEST_F(ControlsTest, SwitchFlipsOnATapAndOnlyThenSendsValueChanged) {
+    auto toggle = make<Switch>(Rect{10, 10, 200, 200});
+    EXPECT_EQ(toggle->size(), Switch::DefaultSize);
+    window->addSubview(toggle);
+    std::vector<bool> values;
+    toggle->addAction([&](Control& sender) { values.push_back(static_cast<Switch&>(sender).isOn()); },
+                      ControlEvent::ValueChanged);
+    toggle->setOn(true);
+    EXPECT_TRUE(values.empty());
+    Touch::tap(*toggle);
+    Touch::tap(*toggle);
+    EXPECT_EQ(values, (std::vector<bool>{false, true}));
+    toggle->setEnabled(false);
+    Touch::tap(*toggle);
+    EXPECT_EQ(values.size(), 2u);
+}
+
+TEST_F(ControlsTest, PageControlDotsImagesClampingAndTaps) {
+    auto pages = make<PageControl>(Rect{0, 100, 320, 37});
+    window->addSubview(pages);
+    Image normal = Image::withColor(Color::grayColor(), {9, 9});
+    Image current = Image::withColor(Color::redColor(), {12, 9});
+    pages->setPageImage(normal);
+    pages->setCurrentPageImage(current);
+    pages->setNumberOfPages(3);
+    window->layoutIfNeeded();
+    ASSERT_EQ(pages->dots().size(), 3u);
+    EXPECT_TRUE(pages->dots()[0]->image().sameAs(current));
+    EXPECT_TRUE(pages->dots()[1]->image().sameAs(normal));
+    EXPECT_EQ(pages->sizeThatFits({}).width, 12 + 9 + 9 + 2 * PageControl::DotSpacing);
+    EXPECT_NEAR(pages->dots()[0]->left() + pages->sizeThatFits({}).width / 2, 160, 1e-9);
+
+    pages->setCurrentPage(7);
+    EXPECT_EQ(pages->currentPage(), 2);
+    EXPECT_TRUE(pages->dots()[2]->image().sameAs(current));
+    pages->setCurrentPage(-1);
+    EXPECT_EQ(pages->currentPage(), 0);
+
+    int changes = 0;
+    pages->addAction([&](Control&) { ++changes; }, ControlEvent::ValueChanged);
+    Touch::tap(*window, {300, 118});  // right half: next page
+    EXPECT_EQ(pages->currentPage(), 1);
+    Touch::tap(*window, {20, 118});
+    Touch::tap(*window, {20, 118});  // already on the first page
+    EXPECT_EQ(pages->currentPage(), 0);
+    EXPECT_EQ(changes, 2);
+
+    pages->setHidesForSinglePage(true);
+    pages->setNumberOfPages(1);
+    EXPECT_FALSE(pages->showsDots());
+    EXPECT_TRUE(pages->dots()[0]->isHidden());
+    pages->setNumberOfPages(0);
+    EXPECT_TRUE(pages->dots().empty());
+    EXPECT_EQ(pages->currentPage(), 0);
+}
+
+TEST_F(ControlsTest, SpinnerShowsOnlyWhileAnimating) {
+    auto spinner = make<ActivityIndicator>(ActivityIndicatorStyle::WhiteLarge);
+    EXPECT_EQ(spinner->size(), (Size{37, 37}));
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+}
+
+TEST_F(ControlsTest, DatePickerKeepsItsLimitsAndReportsPicks) {
+    auto picker = make<DatePicker>();
+    picker->setMode(DatePickerMode::Date);
+    double minimum = Date::fromComponents({1900, 1, 1}, 0);
+    double maximum = Date::fromComponents({2026, 6, 1}, 0);
+    picker->setMinimumDate(minimum);
+    picker->setMaximumDate(maximum);
+    int changes = 0;
+    picker->addAction([&](Control&) { ++changes; }, ControlEvent::ValueChanged);
+
+    picker->pick(Date::fromComponents({1990, 3, 5, 12}, 0));
+    EXPECT_EQ(Date::format(picker->date(), "yyyy-MM-dd", 0), "1990-03-05");
+    picker->pick(Date::fromComponents({1850, 1, 1}, 0));
+    EXPECT_EQ(picker->date(), minimum);
+    picker->pick(Date::fromComponents({2030, 1, 1}, 0));
+    EXPECT_EQ(picker->date(), maximum);
+    picker->pick(Date::fromComponents({2031, 1, 1}, 0));  // already at the limit: no change
+    EXPECT_EQ(changes, 3);
+
+    picker->setDate(Date::fromComponents({2000, 2, 29}, 0));  // from code: no event
+    EXPECT_EQ(changes, 3);
+    picker->setMaximumDate(Date::fromComponents({1999, 1, 1}, 0));
+    EXPECT_EQ(picker->date(), Date::fromComponents({1999, 1, 1}, 0));
+    EXPECT_EQ(picker->size(), (Size{320, 216}));
+}
