@@ -97,7 +97,7 @@ std::shared_ptr<View> Touch::findText(View& root, const std::string& text, Match
     std::shared_ptr<View> found;
     frontToBack(root, [&](View& view) {
         if (!matches(view, text, match) || view.visibleRectInRoot().isEmpty()) return false;
-        found = view.shared_from_this();
+        found = view.weak_from_this().lock();
         return true;
     });
     return found;

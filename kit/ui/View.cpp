@@ -179,7 +179,7 @@ void View::setTintColor(const Color& color) {
 // Identity ---------------------------------------------------------------------------------------
 
 View::Ptr View::viewWithTag(int tag) {
-    if (_tag == tag) return shared_from_this();
+    if (_tag == tag) return weak_from_this().lock();
     for (auto& subview : _subviews) {
         if (auto found = subview->viewWithTag(tag)) return found;
     }
@@ -205,23 +205,21 @@ void View::insertSubviewAt(const Ptr& view, std::size_t index) {
 }
 
 void View::insertSubviewBelow(const Ptr& view, const View* sibling) {
-    auto found = std::find_if(_subviews.begin(), _subviews.end(), [&](const Ptr& v) { return v.get() == sibling; });
-    if (found == _subviews.end() || !view || view.get() == sibling) return addSubview(view);
-    std::size_t index = std::size_t(found - _subviews.begin());
-    if (view->_superview == this) {
-        auto current = std::find(_subviews.begin(), _subviews.end(), view);
-        if (current - _subviews.begin() < found - _subviews.begin()) --index;
-    }
-    insertSubviewAtIndex(view, index);
+    insertSubviewBeside(view, sibling, 0);
 }
 
 void View::insertSubviewAbove(const Ptr& view, const View* sibling) {
+    insertSubviewBeside(view, sibling, 1);
+}
+
+// Inserts just below (offset 0) or above (offset 1) a sibling; on top when there is no such sibling.
+void View::insertSubviewBeside(const Ptr& view, const View* sibling, std::size_t offset) {
     auto found = std::find_if(_subviews.begin(), _subviews.end(), [&](const Ptr& v) { return v.get() == sibling; });
     if (found == _subviews.end() || !view || view.get() == sibling) return addSubview(view);
-    std::size_t index = std::size_t(found - _subviews.begin()) + 1;
-    if (view->_superview == this) {
+    std::size_t index = std::size_t(found - _subviews.begin()) + offset;
+    if (view->_superview == this) {  // its own removal shifts the sibling down by one
         auto current = std::find(_subviews.begin(), _subviews.end(), view);
-        if (current - _subviews.begin() < found - _subviews.begin()) --index;
+        if (current < found) --index;
     }
     insertSubviewAtIndex(view, index);
 }
@@ -385,7 +383,7 @@ View::Ptr View::hitTest(Point point) {
         Point inSubview = point - subview._frame.origin + subview._boundsOrigin;
         if (auto hit = (*it)->hitTest(inSubview)) return hit;
     }
-    return _transparentToTouches ? nullptr : shared_from_this();
+    return _transparentToTouches ? nullptr : weak_from_this().lock();
 }
 
 bool View::pointInside(Point point) const {

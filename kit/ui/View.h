@@ -244,6 +244,7 @@ protected:
 private:
     void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
     void insertSubviewAtIndex(const Ptr& view, std::size_t index);
+    void insertSubviewBeside(const Ptr& view, const View* sibling, std::size_t offset);
     void detachFromSuperview();
     void notifyWindowChange(Window* oldWindow, Window* newWindow, bool after);
     void markNeedsLayoutUpward();
