@@ -103,6 +103,11 @@ void View::animate(double duration, double delay, std::function<void()> changes,
     Animation::animate(duration, delay, AnimationOptions::None, std::move(changes), std::move(completion));
 }
 
+void View::animate(double duration, double delay, AnimationOptions options, std::function<void()> changes,
+                   std::function<void(bool)> completion) {
+    Animation::animate(duration, delay, options, std::move(changes), std::move(completion));
+}
+
 // Geometry ---------------------------------------------------------------------------------------
 
 void View::setFrame(const Rect& frame) {

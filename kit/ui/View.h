@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ui/Animation.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/Make.h"
@@ -55,6 +56,8 @@ public:
     // clock, with finished = false when a newer animation of the same property replaced it.
     static void animate(double duration, std::function<void()> changes, std::function<void(bool)> completion = {});
     static void animate(double duration, double delay, std::function<void()> changes,
+                        std::function<void(bool)> completion = {});
+    static void animate(double duration, double delay, AnimationOptions options, std::function<void()> changes,
                         std::function<void(bool)> completion = {});
 
     // Geometry -------------------------------------------------------------------------------
