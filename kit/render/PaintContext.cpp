@@ -186,6 +186,10 @@ void PaintContext::drawCenteredText(const std::string& text, const Font& font, c
     drawText(attributed, box, {rect.x(), rect.midY() - size.height / 2}, color, rect);
 }
 
+std::shared_ptr<const TextLayout> PaintContext::layout(const AttributedString& text, const TextBox& box) {
+    return _texts.layoutFor(text, box);
+}
+
 Size PaintContext::measure(const AttributedString& text, const TextBox& box) {
     if (text.empty()) return {};
     return _texts.layoutFor(text, box)->size();

@@ -3,6 +3,8 @@
 // at the top left of the view being painted) and the shapes, pictures and texts views are made of.
 // Texts go through the kit's TextLayout, the same layout that measured them.
 
+#include <memory>
+
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/Geometry.h"
@@ -59,6 +61,12 @@ public:
     // A plain one-line text centred in the rect.
     void drawCenteredText(const std::string& text, const Font& font, const Rect& rect, const Color& color);
     Size measure(const AttributedString& text, const TextBox& box);
+    // The laid-out text as drawText draws it (shared with the cache).
+    std::shared_ptr<const TextLayout> layout(const AttributedString& text, const TextBox& box);
+
+    // A painter that shows something moving (a spinner) asks to be drawn again soon.
+    void requestAnimationFrame() { _wantsAnimationFrame = true; }
+    bool wantsAnimationFrame() const { return _wantsAnimationFrame; }
 
 private:
     void drawImagePart(const Image& image, const Rect& source, const Rect& target, double alpha);
@@ -68,6 +76,7 @@ private:
     double _scale;
     ImageSurfaceCache& _images;
     TextLayoutCache& _texts;
+    bool _wantsAnimationFrame = false;
 };
 
 }  // namespace kit

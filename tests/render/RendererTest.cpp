@@ -8,6 +8,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 #include "tests/foundation/TemporaryFolder.h"
 #include "tests/ui/UiTestScope.h"
@@ -184,6 +185,40 @@ TEST_F(RendererTest, WindowOverlayIsDrawnAboveItsScreens) {
     kit::Canvas canvas = renderer.render(*window);
     EXPECT_TRUE(near(canvas.colorAt({100, 150}), Color{0, 0.2, 0, 1}));
     EXPECT_TRUE(near(canvas.colorAt({10, 10}), Color::greenColor()));
+}
+
+TEST_F(RendererTest, TextFieldShowsPlaceholderThenTextWithCaretWhileFocused) {
+    auto window = make<kit::Window>(Rect{0, 0, 200, 300});
+    window->setBackgroundColor(Color::whiteColor());
+    window->makeKeyAndVisible();
+    auto field = make<kit::TextField>(Rect{10, 10, 180, 40});
+    field->setPlaceholder("请输入手机号");
+    field->setBorderStyle(kit::TextBorderStyle::RoundedRect);
+    window->addSubview(field);
+    auto isCaret = [](const Color& c) { return c.blue > 0.9 && c.red < 0.2 && c.green > 0.3 && c.green < 0.6; };
+    auto countIn = [&](const kit::Canvas& canvas, auto test) {
+        int count = 0;
+        canvas.forEachPixelIn(field->frame(), [&](int, int, const Color& c) { count += test(c) ? 1 : 0; });
+        return count;
+    };
+    auto grey = [](const Color& c) { return c.red < 0.9 && c.red > 0.6 && std::abs(c.red - c.blue) < 0.1; };
+    kit::Canvas canvas = renderer.render(*window);
+    EXPECT_GT(countIn(canvas, grey), 50);  // the placeholder
+    EXPECT_EQ(countIn(canvas, isCaret), 0);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setText("138");
+    canvas = renderer.render(*window);
+    EXPECT_GT(inkedPixels(canvas, {10, 10, 180, 40}), 30);  // the text, in black
+    int caret = countIn(canvas, isCaret);
+    EXPECT_GT(caret, 20);
+    // The caret stands after the text, not at the field's left edge.
+    int leftOfText = 0;
+    canvas.forEachPixelIn({10, 10, 12, 40}, [&](int, int, const Color& c) { leftOfText += isCaret(c) ? 1 : 0; });
+    EXPECT_EQ(leftOfText, 0);
+    window->endEditing();
+    canvas = renderer.render(*window);
+    EXPECT_EQ(countIn(canvas, isCaret), 0);
 }
 
 TEST_F(RendererTest, WritesAPngThatDecodesAtPixelSize) {
