@@ -1,0 +1,60 @@
+#pragma once
+// kit::Reachability: watches whether the network answers. A monitor thread probes an address
+// (a GET; any response at all counts as reachable) now and then, and every change of state calls
+// the change handler on the main loop. The probe address is the setting "network.probe" when it is
+// set, else the one the caller gives. Tests set the state directly with setStatusForTesting.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace kit {
+
+class Reachability {
+public:
+    enum class Status { NotDetermined = -1, NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2 };
+    using ChangeHandler = std::function<void(Status)>;
+
+    static constexpr double kDefaultProbeInterval = 30;
+    static constexpr double kDefaultProbeTimeout = 10;
+
+    // The shared monitor.
+    static Reachability& shared();
+
+    Reachability();
+    ~Reachability();  // stops monitoring
+    Reachability(const Reachability&) = delete;
+    Reachability& operator=(const Reachability&) = delete;
+
+    void setProbeAddress(std::string address);  // the caller's choice, under the setting
+    std::string probeAddress() const;           // the address actually probed
+    void setProbeInterval(double seconds);
+    void setProbeTimeout(double seconds);
+    void setChangeHandler(ChangeHandler handler);
+
+    // Probes at once on the monitor thread, then every interval, until stopMonitoring().
+    void startMonitoring();
+    void stopMonitoring();
+    bool isMonitoring() const;
+
+    Status status() const;
+    bool isReachable() const;
+    // As if the monitor had seen this state: the handler runs on the main loop when it changed.
+    void setStatusForTesting(Status status);
+
+    // One probe on the calling thread.
+    Status probeNow() const;
+    static std::string describe(Status status);
+
+private:
+    struct State;
+    static Status probe(const State& state);
+    static void apply(const std::shared_ptr<State>& state, Status status);
+    static void monitor(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> _state;
+    std::thread _monitor;
+};
+
+}  // namespace kit
