@@ -1,0 +1,143 @@
+// Alerts and action sheets: button indices as the platform numbers them, answers by title and
+// index through real taps, the delegate's calls, and the list of visible alerts tests read.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestScope.h"
+#include "kit/ui/ActionSheet.h"
+#include "kit/ui/AlertAnswer.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+
+using namespace kit;
+
+namespace {
+
+class Recorder : public AlertViewDelegate, public ActionSheetDelegate {
+public:
+    std::vector<std::string> calls;
+    void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {
+        calls.push_back("clicked " + std::to_string(alert.tag()) + " " + std::to_string(index));
+    }
+    void alertViewWillDismissWithButtonIndex(AlertView&, int index) override {
+        calls.push_back("will " + std::to_string(index));
+    }
+    void alertViewDidDismissWithButtonIndex(AlertView&, int index) override {
+        calls.push_back("did " + std::to_string(index));
+    }
+    void actionSheetClickedButtonAtIndex(ActionSheet& sheet, int index) override {
+        calls.push_back("sheet " + sheet.buttonTitleAtIndex(index) + " " + std::to_string(index));
+    }
+};
+
+class AlertTest : public ::testing::Test {
+protected:
+    kit::testing::UiTestScope scope;
+    std::shared_ptr<Window> window = make<Window>(Rect{0, 0, 320, 568});
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<Button> behind = make<Button>(Rect{0, 0, 320, 568});
+
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        behind->setTitle("底下的按钮");
+        window->addSubview(behind);
+    }
+    void TearDown() override { ModalAlert::dismissAllWithoutAnswer(); }
+};
+
+}  // namespace
+
+TEST_F(AlertTest, UntitledConfirmAlertAnsweredByTitleTellsItsDelegate) {
+    auto alert = make<AlertView>(std::nullopt, "是否确认订单", recorder, "取消", std::vector<std::string>{"确定"});
+    alert->setTag(203);
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "确定");
+    EXPECT_EQ(alert->buttonTitleAtIndex(5), "");
+    alert->show();
+    alert.reset();  // the visible list keeps it alive
+
+    ASSERT_EQ(ModalAlert::visibleAlerts().size(), 1u);
+    EXPECT_FALSE(ModalAlert::frontmost()->title().has_value());
+    EXPECT_TRUE(Touch::showsText(*window, "是否确认订单"));
+    EXPECT_FALSE(Touch::tapText(*window, "底下的按钮"));  // covered by the alert
+
+    EXPECT_TRUE(AlertAnswer::byTitle("确定"));
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"clicked 203 1", "will 1", "did 1"}));
+    EXPECT_TRUE(ModalAlert::visibleAlerts().empty());
+    EXPECT_FALSE(Touch::showsText(*window, "是否确认订单"));
+    EXPECT_FALSE(AlertAnswer::byTitle("确定"));  // nothing left to answer
+}
+
+TEST_F(AlertTest, NewestAlertIsFrontmostAndCodeDismissalIsNoClick) {
+    auto first = make<AlertView>("温馨提示", "第一条", recorder, std::nullopt, std::vector<std::string>{"确定"});
+    auto second = make<AlertView>("温馨提示", "第二条", recorder, "取消");
+    first->setTag(1);
+    second->setTag(2);
+    first->show();
+    second->show();
+    EXPECT_EQ(first->cancelButtonIndex(), -1);
+    EXPECT_EQ(AlertAnswer::frontmost(), second);
+
+    EXPECT_TRUE(AlertAnswer::cancel());
+    EXPECT_EQ(recorder->calls.front(), "clicked 2 0");
+    EXPECT_EQ(AlertAnswer::frontmost(), first);
+
+    recorder->calls.clear();
+    first->dismissWithClickedButtonIndex(0, true);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will 0", "did 0"}));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(AlertAnswer::byIndex(0));
+    EXPECT_TRUE(Touch::tapText(*window, "底下的按钮"));
+}
+
+TEST_F(AlertTest, ActionSheetNumbersDestructiveOthersThenCancel) {
+    auto sheet = make<ActionSheet>("请选择支付方式", recorder, "取消", std::nullopt,
+                                   std::vector<std::string>{"支付宝", "微信支付"});
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    auto clearing = make<ActionSheet>("确定清除", recorder, "取消", "清除");
+    EXPECT_EQ(clearing->destructiveButtonIndex(), 0);
+    EXPECT_EQ(clearing->cancelButtonIndex(), 1);
+    EXPECT_EQ(clearing->buttonStyleAtIndex(0), AlertButtonStyle::Destructive);
+
+    auto later = make<ActionSheet>("付款", recorder);
+    later->addButtonWithTitle("支付宝");
+    later->setCancelButtonIndex(later->addButtonWithTitle("取消"));
+    EXPECT_EQ(later->cancelButtonIndex(), 1);
+
+    sheet->showInView(behind.get());
+    window->layoutIfNeeded();
+    // The cancel button sits apart, below the others, at the foot of the window.
+    auto cancel = sheet->buttonViews()[2];
+    Rect cancelFrame = cancel->convertRectTo(cancel->bounds(), nullptr);
+    Rect otherFrame = sheet->buttonViews()[1]->convertRectTo(sheet->buttonViews()[1]->bounds(), nullptr);
+    EXPECT_GT(cancelFrame.minY(), otherFrame.maxY());
+    EXPECT_NEAR(cancelFrame.maxY(), 560, 1e-9);
+
+    EXPECT_TRUE(Touch::tapText(*window, "微信支付"));
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"sheet 微信支付 1"}));
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(AlertTest, AlertsGoToTheKeyWindowAndWithoutOneStayAnswerable) {
+    auto loose = make<View>(Rect{0, 0, 100, 100});  // in no window
+    auto alert = make<AlertView>("温馨提示", "网络错误", recorder, "确定");
+    alert->showIn(loose.get());
+    EXPECT_EQ(alert->window(), window);
+    EXPECT_EQ(alert->frame(), window->bounds());
+    EXPECT_TRUE(AlertAnswer::byIndex(0));
+    EXPECT_EQ(recorder->calls.front(), "clicked 0 0");
+
+    make<Window>()->makeKeyWindow();  // the key window is gone as soon as it is made
+    ASSERT_EQ(Window::keyWindow(), nullptr);
+    auto orphan = make<AlertView>(std::nullopt, "无窗口", recorder, "好");
+    orphan->show();
+    EXPECT_EQ(AlertAnswer::frontmost(), orphan);
+    EXPECT_TRUE(AlertAnswer::byTitle("好"));
+    EXPECT_EQ(recorder->calls.back(), "did 0");
+    window->makeKeyWindow();
+}
