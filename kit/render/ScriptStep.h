@@ -1,0 +1,36 @@
+#pragma once
+// kit::ScriptStep: one line of a script that drives the application as a person would.
+//
+//   tap "text"            taps the frontmost visible view showing the text (waiting a while for it)
+//   tap-at X Y            taps the window point
+//   type "text"           types into the first responder ("\n" presses return)
+//   drag X1 Y1 X2 Y2      drags a finger from one window point to another
+//   drag up|down|left|right N   drags the finger N points that way from the middle of the screen
+//   back                  goes back (the navigation bar's back button, or closes a presented screen)
+//   tab N                 picks the Nth tab, counted from 1 at the left
+//   wait SECONDS          lets the application run for that long (replies arrive, timers fire)
+//   shake                 shakes the phone
+//   shot NAME             writes a picture of the screen, NAME.png, into the shots folder
+//   expect "text"         fails the run unless a visible view shows the text (waiting a while)
+//   # ...                 a comment; blank lines are skipped
+//
+// Texts are in double quotes with \" \\ and \n escapes; a text without quotes is the rest of the line.
+
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct ScriptStep {
+    enum class Kind { Tap, TapAt, Type, Drag, DragBy, Back, Tab, Wait, Shake, Shot, Expect };
+
+    Kind kind = Kind::Wait;
+    std::string text;             // tap, type, expect; the direction of drag-by; shot's name
+    std::vector<double> numbers;  // points, seconds, the tab's number
+    int line = 0;                 // in the script, from 1
+    std::string source;           // the line as written
+
+    std::string description() const;  // "line 3: tap \"登录\""
+};
+
+}  // namespace kit

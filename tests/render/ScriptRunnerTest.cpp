@@ -1,0 +1,230 @@
+#include "kit/render/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/render/Renderer.h"
+#include "kit/render/ScriptParser.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/Window.h"
+#include "tests/foundation/TemporaryFolder.h"
+#include "tests/ui/UiTestScope.h"
+
+namespace {
+
+using kit::make;
+using kit::Rect;
+using kit::ScriptParser;
+using Kind = kit::ScriptStep::Kind;
+
+TEST(ScriptParserTest, ReadsEachStep) {
+    auto result = ScriptParser::parse(
+        "# the main road\n"
+        "\n"
+        "tap \"登录\"\n"
+        "tap-at 10 20.5\n"
+        "type \"say \\\"hi\\\"\\n\"\n"
+        "drag 1 2 3 4\n"
+        "drag up 300\n"
+        "  back  \n"
+        "tab 2\n"
+        "wait 1.5\n"
+        "shake\n"
+        "shot home-1\n"
+        "expect 购物车\n");
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    ASSERT_EQ(result.steps.size(), 11u);
+    const auto& s = result.steps;
+    EXPECT_EQ(s[0].kind, Kind::Tap);
+    EXPECT_EQ(s[0].text, "登录");
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[1].numbers, (std::vector<double>{10, 20.5}));
+    EXPECT_EQ(s[2].text, "say \"hi\"\n");
+    EXPECT_EQ(s[3].numbers.size(), 4u);
+    EXPECT_EQ(s[4].kind, Kind::DragBy);
+    EXPECT_EQ(s[4].text, "up");
+    EXPECT_EQ(s[4].numbers, (std::vector<double>{300}));
+    EXPECT_EQ(s[5].kind, Kind::Back);
+    EXPECT_EQ(s[6].numbers, (std::vector<double>{2}));
+    EXPECT_EQ(s[9].text, "home-1");
+    EXPECT_EQ(s[10].text, "购物车");  // without quotes: the rest of the line
+}
+
+TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown step"},
+        {"tap \"open", "closing quote"},
+        {"tap \"a\" b", "after the closing quote"},
+        {"tap", "empty"},
+        {"tap-at 10", "2 numbers"},
+        {"tap-at 10 abc", "not a number"},
+        {"drag sideways 10", "drag X1 Y1"},
+        {"tab 0", "counted from 1"},
+        {"tab 1.5", "counted from 1"},
+        {"wait -1", "0 to 600"},
+        {"wait 1e400", "not a number"},
+        {"shot ../../etc/passwd", "shot's name"},
+        {"shot a/b", "shot's name"},
+        {"back now", "nothing after"},
+    };
+    for (const Case& c : cases) {
+        auto result = ScriptParser::parse(std::string("wait 1\n") + c.line);
+        ASSERT_EQ(result.errors.size(), 1u) << c.line;
+        EXPECT_NE(result.errors[0].find("line 2: "), std::string::npos) << result.errors[0];
+        EXPECT_NE(result.errors[0].find(c.reason), std::string::npos) << c.line << " -> " << result.errors[0];
+    }
+}
+
+// A screen with a title label, a text field that copies what is typed into an echo label, a
+// button that pushes another screen and a long scrolling list.
+class PageScreen : public kit::ViewController {
+public:
+    explicit PageScreen(std::string name) : _name(std::move(name)) {}
+    std::shared_ptr<kit::Label> echo;
+    std::shared_ptr<kit::ScrollView> list;
+    int shakes = 0;
+
+    void viewDidLoad() override {
+        setTitle(_name);
+        view()->setBackgroundColor(kit::Color::whiteColor());
+        auto title = make<kit::Label>(Rect{20, 80, 200, 30});
+        title->setText(_name + "页面");
+        view()->addSubview(title);
+        auto field = make<kit::TextField>(Rect{20, 120, 200, 30});
+        field->setPlaceholder("输入");
+        field->addAction([this](kit::Control& sender) {
+            echo->setText("你输入了" + static_cast<kit::TextField&>(sender).text());
+        }, kit::ControlEvent::EditingChanged);
+        view()->addSubview(field);
+        echo = make<kit::Label>(Rect{20, 160, 300, 30});
+        view()->addSubview(echo);
+        auto next = make<kit::Button>(Rect{20, 200, 100, 40});
+        next->setTitle("下一页");
+        next->setTitleColor(kit::Color::blueColor());
+        std::weak_ptr<kit::ViewController> self = shared_from_this();
+        next->addAction([self, name = _name](kit::Control&) {
+            if (auto screen = self.lock())
+                screen->navigationController()->pushViewController(make<PageScreen>(name + "二"), true);
+        }, kit::ControlEvent::TouchUpInside);
+        view()->addSubview(next);
+        list = make<kit::ScrollView>(Rect{0, 250, 320, 200});
+        list->setContentSize({320, 2000});
+        for (int row = 0; row < 40; ++row) {
+            auto label = make<kit::Label>(Rect{20, row * 50.0, 200, 50});
+            label->setText("第" + std::to_string(row) + "行");
+            list->addSubview(label);
+        }
+        view()->addSubview(list);
+    }
+    void motionEnded() override { ++shakes; }
+
+private:
+    std::string _name;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    kit::testing::UiTestScope scope;
+    testing_support::TemporaryFolder shots;
+    std::shared_ptr<kit::Window> window = make<kit::Window>(Rect{0, 0, 320, 480});
+    std::shared_ptr<PageScreen> home = make<PageScreen>("首");
+    std::shared_ptr<PageScreen> other = make<PageScreen>("次");
+    std::shared_ptr<kit::TabBarController> tabs = make<kit::TabBarController>();
+    kit::Renderer renderer{2};
+    std::vector<std::string> logged;
+
+    void SetUp() override {
+        tabs->setViewControllers({make<kit::NavigationController>(home), make<kit::NavigationController>(other)});
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        scope.advance(1);
+    }
+
+    kit::ScriptRunner runner() {
+        return kit::ScriptRunner(*window, renderer,
+                                 {shots.path(), 1.0, 0.4, [this](const std::string& line) { logged.push_back(line); }});
+    }
+};
+
+TEST_F(ScriptRunnerTest, RunsARoadThroughTheScreens) {
+    auto run = runner();
+    bool passed = run.runText(
+        "expect \"首页面\"\n"
+        "tap \"输入\"\n"
+        "type \"abc\"\n"
+        "expect \"你输入了abc\"\n"
+        "tap \"下一页\"\n"
+        "expect \"首二页面\"\n"
+        "shot pushed\n"
+        "back\n"
+        "expect \"首页面\"\n"
+        "tab 2\n"
+        "expect \"次页面\"\n"
+        "shake\n"
+        "drag up 500\n"
+        "shot done\n");
+    ASSERT_TRUE(passed) << run.failure();
+    EXPECT_EQ(other->shakes, 1);
+    EXPECT_NEAR(other->list->contentOffset().y, 500, 1);
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 1u);
+    ASSERT_EQ(run.shotsWritten().size(), 2u);
+    kit::Image picture = kit::Image::fromFile(shots / "pushed.png");
+    EXPECT_EQ(picture.pixelWidth(), 640);
+    EXPECT_EQ(picture.pixelHeight(), 960);
+    EXPECT_EQ(logged.size(), 14u);
+    EXPECT_EQ(logged[4], "line 5: tap \"下一页\"");
+}
+
+TEST_F(ScriptRunnerTest, FailingStepEndsTheRunNamingItsLine) {
+    auto run = runner();
+    EXPECT_FALSE(run.runText("expect \"首页面\"\nexpect \"没有这个\"\nshot never\n"));
+    EXPECT_NE(run.failure().find("line 2: expect \"没有这个\""), std::string::npos) << run.failure();
+    EXPECT_NE(run.failure().find("visible texts:"), std::string::npos);
+    EXPECT_NE(run.failure().find("\"首页面\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(shots / "never.png"));
+
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"tap \"没有\"", "no visible view shows"},
+        {"type \"x\"", "nothing takes typed text"},
+        {"back", "nothing to go back from"},
+        {"tab 3", "there are 2 tabs"},
+        {"tap-at 500 900", "nothing there"},
+        {"tap \"a\nfly\"", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        auto again = runner();
+        EXPECT_FALSE(again.runText(c.script)) << c.script;
+        EXPECT_NE(again.failure().find(c.reason), std::string::npos) << c.script << " -> " << again.failure();
+    }
+}
+
+TEST_F(ScriptRunnerTest, UnreadableScriptRunsNoStep) {
+    auto run = runner();
+    EXPECT_FALSE(run.runText("tap \"下一页\"\nfly away\n"));
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 1u);
+    EXPECT_NE(run.failure().find("line 2: unknown step \"fly\""), std::string::npos) << run.failure();
+    EXPECT_FALSE(run.runFile(shots / "missing-script"));
+    EXPECT_NE(run.failure().find("cannot read the script"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, ShotsAreSkippedWithoutAFolder) {
+    kit::ScriptRunner run(*window, renderer, {});
+    EXPECT_TRUE(run.runText("shot picture\n")) << run.failure();
+    EXPECT_TRUE(run.shotsWritten().empty());
+}
+
+}  // namespace
