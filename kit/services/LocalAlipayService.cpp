@@ -1,0 +1,133 @@
+#include "kit/services/LocalAlipayService.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/services/ReturnUrl.h"
+#include "kit/services/ServiceLog.h"
+#include "kit/services/ServicePrompt.h"
+#include "kit/ui/Application.h"
+
+namespace kit {
+namespace {
+
+constexpr const char* kPaid = "9000";
+constexpr const char* kFailed = "4000";
+constexpr const char* kRepeated = "5000";
+constexpr const char* kCancelled = "6001";
+
+void record(std::string name, Value arguments) {
+    ServiceLog::shared().record("alipay", std::move(name), std::move(arguments));
+}
+
+}  // namespace
+
+LocalAlipayService::LocalAlipayService() : _state(std::make_shared<State>()) {}
+
+void LocalAlipayService::payOrder(const std::string& orderString, const std::string& fromScheme, Callback callback) {
+    record("payOrder", Value::dictionary({{"orderString", orderString}, {"fromScheme", fromScheme}}));
+    if (_state->pending) {
+        Value repeated = result(kRepeated, "重复请求", "");
+        RunLoop::main().post([callback, repeated] {
+            if (callback) callback(repeated);
+        });
+        return;
+    }
+    _state->pending = callback ? std::move(callback) : [](const Value&) {};
+    _state->scheme = fromScheme;
+    OrderFields fields = parseOrder(orderString);
+    std::weak_ptr<State> weakState = _state;
+    if (!isSigned(fields)) {
+        RunLoop::main().post([weakState] {
+            if (auto state = weakState.lock()) deliver(state, result(kFailed, "订单信息无效", ""));
+        });
+        return;
+    }
+    std::string message = fieldOf(fields, "subject") + "\n¥" + fieldOf(fields, "total_fee");
+    std::string paidText = paidResultText(fields);
+    ServicePrompt::ask("支付宝", message, CancelTitle, ConfirmTitle, [weakState, paidText](bool confirmed) {
+        auto state = weakState.lock();
+        if (!state) return;
+        deliver(state, confirmed ? result(kPaid, "", paidText) : result(kCancelled, "用户中途取消", ""));
+    });
+}
+
+// The Alipay application returns to the application by its URL; the result then reaches the
+// waiting callback through processOrderWithPaymentResult, or, when the application did not hand
+// the URL over, directly.
+void LocalAlipayService::deliver(const std::shared_ptr<State>& state, const Value& result) {
+    if (!state->scheme.empty()) {
+        Application::shared().handleOpenURL(ReturnUrl::make(state->scheme, "safepay", result), SourceApplication);
+    }
+    if (!state->pending) return;
+    Callback callback = std::move(state->pending);
+    state->pending = nullptr;
+    callback(result);
+}
+
+bool LocalAlipayService::processOrderWithPaymentResult(const std::string& url, Callback standbyCallback) {
+    record("processOrderWithPaymentResult", Value::dictionary({{"url", url}}));
+    std::optional<ReturnUrl> parsed = ReturnUrl::parse(url);
+    if (!parsed || parsed->host() != "safepay") return false;
+    const Value& query = parsed->query();
+    Value answer = result(query["resultStatus"].stringValue(), query["memo"].stringValue(), query["result"].stringValue());
+    Callback callback = std::move(_state->pending);
+    _state->pending = nullptr;
+    if (!callback) callback = std::move(standbyCallback);
+    if (callback) callback(answer);
+    return true;
+}
+
+Value LocalAlipayService::result(const std::string& status, const std::string& memo, const std::string& text) {
+    return Value::dictionary({{"resultStatus", status}, {"memo", memo}, {"result", text}});
+}
+
+LocalAlipayService::OrderFields LocalAlipayService::parseOrder(const std::string& orderString) {
+    OrderFields fields;
+    std::size_t at = 0;
+    while (at < orderString.size()) {
+        std::size_t equals = orderString.find('=', at);
+        if (equals == std::string::npos) break;
+        std::string key = orderString.substr(at, equals - at);
+        std::size_t valueStart = equals + 1;
+        std::size_t valueEnd;
+        std::string value;
+        if (valueStart < orderString.size() && orderString[valueStart] == '"') {
+            valueEnd = orderString.find('"', valueStart + 1);
+            if (valueEnd == std::string::npos) valueEnd = orderString.size();
+            value = orderString.substr(valueStart + 1, valueEnd - valueStart - 1);
+            valueEnd = std::min(valueEnd + 1, orderString.size());
+        } else {
+            valueEnd = std::min(orderString.find('&', valueStart), orderString.size());
+            value = orderString.substr(valueStart, valueEnd - valueStart);
+        }
+        if (!key.empty()) fields.emplace_back(std::move(key), std::move(value));
+        at = orderString.find('&', valueEnd);
+        at = at == std::string::npos ? orderString.size() : at + 1;
+    }
+    return fields;
+}
+
+std::string LocalAlipayService::fieldOf(const OrderFields& fields, const std::string& key) {
+    for (const auto& [name, value] : fields) {
+        if (name == key) return value;
+    }
+    return {};
+}
+
+bool LocalAlipayService::isSigned(const OrderFields& fields) {
+    for (const char* required : {"partner", "out_trade_no", "total_fee", "sign"}) {
+        if (fieldOf(fields, required).empty()) return false;
+    }
+    return fieldOf(fields, "sign_type") == "RSA";
+}
+
+// The paid order as Alipay reports it: the order's fields without its signature, and success.
+std::string LocalAlipayService::paidResultText(const OrderFields& fields) {
+    std::string text;
+    for (const auto& [key, value] : fields) {
+        if (key == "sign" || key == "sign_type") continue;
+        text += (text.empty() ? "" : "&") + key + "=\"" + value + "\"";
+    }
+    return text + "&success=\"true\"";
+}
+
+}  // namespace kit

@@ -1,0 +1,52 @@
+#pragma once
+// The in-process Alipay client: records its calls in the ServiceLog under "alipay" and stands
+// for the Alipay application. A payment shows the order's subject and amount on a confirm screen
+// ("确认支付" / "取消"); the answer returns to the application as the URL
+// "<fromScheme>://safepay/?resultStatus=...&memo=...&result=..." opened on kit::Application,
+// whose delegate hands it to processOrderWithPaymentResult, which calls the payment's callback.
+// When the application does not hand the URL back, the callback is called all the same, as the
+// client does when it pays without the Alipay application.
+// Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") the answer is
+// "4000" at once; a payment asked for while another waits is answered "5000".
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/services/AlipayService.h"
+
+namespace kit {
+
+class LocalAlipayService : public AlipayService {
+public:
+    static constexpr const char* SourceApplication = "com.alipay.iphoneclient";
+    static constexpr const char* ConfirmTitle = "确认支付";
+    static constexpr const char* CancelTitle = "取消";
+
+    LocalAlipayService();
+
+    void payOrder(const std::string& orderString, const std::string& fromScheme, Callback callback) override;
+    bool processOrderWithPaymentResult(const std::string& url, Callback standbyCallback) override;
+
+    bool isPaying() const { return static_cast<bool>(_state->pending); }
+
+    using OrderFields = std::vector<std::pair<std::string, std::string>>;
+    // The fields of an order string (key="value"&key="value"), in order, quotes removed.
+    static OrderFields parseOrder(const std::string& orderString);
+
+private:
+    struct State {
+        Callback pending;
+        std::string scheme;
+    };
+    static Value result(const std::string& status, const std::string& memo, const std::string& text);
+    static std::string fieldOf(const OrderFields& fields, const std::string& key);
+    static bool isSigned(const OrderFields& fields);
+    static std::string paidResultText(const OrderFields& fields);
+    static void deliver(const std::shared_ptr<State>& state, const Value& result);
+
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace kit

@@ -1,0 +1,44 @@
+#pragma once
+// The in-process WeChat client: records its calls in the ServiceLog under "wechat" and stands
+// for the WeChat application. A payment request shows a confirm screen ("确认支付" / "取消");
+// the answer returns to the application as the URL "<appid>://pay/?returnKey=<prepayId>&ret=<code>" (the id begins with "wx")
+// (0 paid, -2 cancelled) opened on kit::Application, whose delegate hands it to handleOpenURL,
+// which gives the delegate a WechatPayResp. A request without prepay id, package or signature
+// returns -1 at once. Installed and supporting the interface unless a test says otherwise.
+
+#include <memory>
+#include <optional>
+
+#include "kit/services/WechatService.h"
+
+namespace kit {
+
+class LocalWechatService : public WechatService {
+public:
+    static constexpr const char* SourceApplication = "com.tencent.xin";
+    static constexpr const char* ConfirmTitle = "确认支付";
+    static constexpr const char* CancelTitle = "取消";
+
+    LocalWechatService();
+
+    bool isWXAppInstalled() const override;
+    bool isWXAppSupportApi() const override;
+    bool sendReq(const WechatPayReq& request) override;
+    bool handleOpenURL(const std::string& url, WechatApiDelegate* delegate) override;
+
+    void setInstalled(bool installed) { _state->installed = installed; }
+    void setApiSupported(bool supported) { _state->supported = supported; }
+    bool isPaying() const { return _state->pending.has_value(); }
+
+private:
+    struct State {
+        bool installed = true;
+        bool supported = true;
+        std::optional<WechatPayReq> pending;
+    };
+    static void returnToApplication(const std::shared_ptr<State>& state, int errCode);
+
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace kit

@@ -1,0 +1,117 @@
+// The Alipay client stands for the Alipay application: a signed order is confirmed or cancelled
+// by the person, and the result comes back through the application's URL opening to the
+// callback of the payment.
+
+#include <gmock/gmock.h>
+
+#include "kit/services/LocalAlipayService.h"
+#include "kit/services/ReturnUrl.h"
+#include "tests/services/ServicesFixture.h"
+
+using namespace kit;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+const std::string kOrder =
+    "partner=\"2088101568358171\"&seller_id=\"pay@shop.local\"&out_trade_no=\"1024\"&subject=\"Kelvora支付\""
+    "&body=\"订单号: 20160501\"&total_fee=\"12.50\"&notify_url=\"http://127.0.0.1/notify?a=1&b=2\""
+    "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"";
+
+class AlipayServiceTest : public servicestest::ServicesTest {
+protected:
+    // Pays kOrder (or another order) and collects what reaches the payment's callback.
+    std::shared_ptr<std::vector<Value>> pay(const std::string& order = kOrder, const std::string& scheme = "zephrin") {
+        auto results = std::make_shared<std::vector<Value>>();
+        Services::alipay()->payOrder(order, scheme, [results](const Value& result) { results->push_back(result); });
+        return results;
+    }
+};
+
+}  // namespace
+
+TEST_F(AlipayServiceTest, TheAnswerReturnsThroughTheApplicationToThePaymentCallback) {
+    struct Case {
+        const char* button;
+        const char* status;
+    };
+    for (Case c : {Case{"确认支付", "9000"}, Case{"取消", "6001"}}) {
+        auto router = routeReturns();
+        auto results = pay();
+        EXPECT_THAT(promptText(), HasSubstr("Kelvora支付"));
+        EXPECT_THAT(promptText(), HasSubstr("¥12.50"));
+        ASSERT_TRUE(AlertAnswer::byTitle(c.button));
+        RunLoop::main().drain();
+
+        ASSERT_EQ(results->size(), 1u) << c.button;
+        EXPECT_EQ((*results)[0]["resultStatus"], Value(c.status));
+        ASSERT_EQ(router->openedURLs.size(), 1u);
+        EXPECT_EQ(router->openedURLs[0].rfind("zephrin://safepay/?", 0), 0u) << router->openedURLs[0];
+        EXPECT_EQ(router->sources[0], LocalAlipayService::SourceApplication);
+        EXPECT_TRUE(router->standbyResults.empty()) << "the payment's own callback answers";
+        EXPECT_EQ(ServiceLog::shared().count("alipay.processOrderWithPaymentResult"), 1u);
+        ServiceLog::shared().clear();
+    }
+}
+
+TEST_F(AlipayServiceTest, APaidResultNamesTheOrderButNeverItsSignature) {
+    auto router = routeReturns();
+    auto results = pay();
+    AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+
+    std::string text = (*results)[0]["result"].stringValue();
+    EXPECT_THAT(text, HasSubstr("out_trade_no=\"1024\""));
+    EXPECT_THAT(text, HasSubstr("notify_url=\"http://127.0.0.1/notify?a=1&b=2\""));
+    EXPECT_THAT(text, HasSubstr("success=\"true\""));
+    EXPECT_THAT(text, Not(HasSubstr("sign")));
+    EXPECT_THAT(router->openedURLs[0], Not(HasSubstr("aBc")));
+}
+
+TEST_F(AlipayServiceTest, WithoutTheApplicationHandingTheUrlBackTheCallbackStillAnswersOnce) {
+    auto results = pay();  // no application delegate routes the return
+    AlertAnswer::byTitle(LocalAlipayService::CancelTitle);
+    RunLoop::main().drain();
+    ASSERT_EQ(results->size(), 1u);
+    EXPECT_EQ((*results)[0]["resultStatus"], Value("6001"));
+}
+
+TEST_F(AlipayServiceTest, UnsignedOrdersFailAndASecondPaymentWaitsItsTurn) {
+    auto router = routeReturns();
+    const std::string unsignedOrders[] = {
+        "partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"",                        // no signature
+        "partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"DSA\"",
+        "partner=\"2088\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"RSA\"",               // no trade number
+        "",
+    };
+    for (const std::string& order : unsignedOrders) {
+        auto results = pay(order);
+        EXPECT_EQ(AlertAnswer::frontmost(), nullptr) << order;
+        RunLoop::main().drain();
+        ASSERT_EQ(results->size(), 1u) << order;
+        EXPECT_EQ((*results)[0]["resultStatus"], Value("4000")) << order;
+    }
+
+    auto first = pay();
+    auto second = pay();
+    RunLoop::main().drain();
+    ASSERT_EQ(second->size(), 1u);
+    EXPECT_EQ((*second)[0]["resultStatus"], Value("5000"));
+    EXPECT_TRUE(first->empty());
+    AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    EXPECT_EQ((*first)[0]["resultStatus"], Value("9000"));
+}
+
+TEST_F(AlipayServiceTest, AResultUrlWithoutAWaitingPaymentGoesToTheStandbyCallback) {
+    auto alipay = Services::alipay();
+    std::vector<Value> standby;
+    auto keep = [&](const Value& result) { standby.push_back(result); };
+    Value result = Value::dictionary({{"resultStatus", "9000"}, {"memo", "说明 & more"}, {"result", "x=\"1\""}});
+
+    EXPECT_TRUE(alipay->processOrderWithPaymentResult(ReturnUrl::make("zephrin", "safepay", result), keep));
+    ASSERT_EQ(standby.size(), 1u);
+    EXPECT_EQ(standby[0], result);
+    EXPECT_FALSE(alipay->processOrderWithPaymentResult("zephrin://other/?resultStatus=9000", keep));
+    EXPECT_FALSE(alipay->processOrderWithPaymentResult("not a url", keep));
+    EXPECT_EQ(standby.size(), 1u);
+}
