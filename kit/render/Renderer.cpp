@@ -33,6 +33,7 @@ void Renderer::renderInto(Canvas& canvas, View& root) {
     context.fillRect(Rect{{0, 0}, canvas.size()}, _backdrop);
     drawTree(context, root);
     if (_drawsKeyboard && root.isWindow() && Keyboard::isVisible()) KeyboardPainter::paint(context, Keyboard::frame());
+    _lastFrameAnimates = context.wantsAnimationFrame();
 }
 
 bool Renderer::writePng(View& root, const std::string& path, std::string* error) {

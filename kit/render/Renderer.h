@@ -43,6 +43,8 @@ public:
     // Draws one view and its subtree at the context's origin (its frame's origin is not applied).
     void drawTree(PaintContext& context, const View& root);
     PaintContext contextFor(Canvas& canvas);
+    // Whether the last picture showed something moving (a spinner) that wants another soon.
+    bool lastFrameAnimates() const { return _lastFrameAnimates; }
 
 private:
     void drawView(PaintContext& context, const View& view);
@@ -55,6 +57,7 @@ private:
     double _scale;
     Color _backdrop = Color::whiteColor();
     bool _drawsKeyboard = true;
+    bool _lastFrameAnimates = false;
     PainterRegistry _painters;
     ImageSurfaceCache _images;
     TextLayoutCache _texts;
