@@ -2,6 +2,7 @@
 
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TouchDispatcher.h"
+#include "kit/ui/ViewController.h"
 
 namespace kit {
 
@@ -34,6 +35,16 @@ void Window::makeKeyWindow() {
 void Window::makeKeyAndVisible() {
     setHidden(false);
     makeKeyWindow();
+    if (_rootViewController && _rootViewController->appearanceState() == ViewController::AppearanceState::Disappeared) {
+        _rootViewController->beginAppearanceTransition(true, false);
+        _rootViewController->endAppearanceTransition();
+    }
+}
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
+    auto previous = _rootViewController;
+    _rootViewController = controller;
+    ViewController::installAsRoot(*this, previous, controller);
 }
 
 bool Window::isKeyWindow() const {

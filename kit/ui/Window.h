@@ -9,6 +9,7 @@
 namespace kit {
 
 class TouchDispatcher;
+class ViewController;
 
 class Window : public View {
 public:
@@ -23,6 +24,11 @@ public:
     void makeKeyWindow();
     void makeKeyAndVisible();
     bool isKeyWindow() const;
+
+    // The root screen: its view fills the window below presented screens and the overlay layer;
+    // it appears when the window is (or becomes) the key window.
+    std::shared_ptr<ViewController> rootViewController() const { return _rootViewController; }
+    void setRootViewController(const std::shared_ptr<ViewController>& controller);
 
     // Above every other subview; lets touches through where it has no subview of its own.
     const std::shared_ptr<View>& overlayView() const { return _overlay; }
@@ -42,6 +48,7 @@ private:
     std::shared_ptr<View> _overlay;
     std::weak_ptr<View> _firstResponder;
     std::unique_ptr<TouchDispatcher> _touchDispatcher;
+    std::shared_ptr<ViewController> _rootViewController;
 };
 
 }  // namespace kit

@@ -1,0 +1,42 @@
+#include "kit/ui/Device.h"
+
+#include "kit/foundation/Uuid.h"
+#include "kit/foundation/Value.h"
+
+namespace kit {
+
+Device::Device() { reset(); }
+
+Device& Device::current() {
+    static Device device;
+    return device;
+}
+
+double Device::systemVersionNumber() const { return textread::leadingDouble(_systemVersion); }
+
+const std::string& Device::advertisingIdentifier() const {
+    if (_advertisingIdentifier.empty()) _advertisingIdentifier = Uuid::random();
+    return _advertisingIdentifier;
+}
+
+void Device::setScreenSize(Size size) {
+    if (size.width > 0 && size.height > 0) _screenSize = size;
+}
+
+void Device::setScale(double scale) {
+    if (scale > 0) _scale = scale;
+}
+
+Rect Device::applicationFrame() const {
+    return {0, statusBarHeight, _screenSize.width, std::max(0.0, _screenSize.height - statusBarHeight)};
+}
+
+void Device::reset() {
+    _systemVersion = "9.3";
+    _model = "iPhone";
+    _name = "Kelvora Phone";
+    _screenSize = screen47Inch;
+    _scale = 2;
+}
+
+}  // namespace kit

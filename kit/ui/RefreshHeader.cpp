@@ -1,0 +1,48 @@
+#include "kit/ui/RefreshHeader.h"
+
+namespace kit {
+
+std::shared_ptr<RefreshHeader> RefreshHeader::attach(ScrollView& scrollView, Block block) {
+    if (auto old = of(scrollView)) old->removeFromSuperview();
+    auto header = make<RefreshHeader>(std::move(block));
+    header->RefreshComponent::attach(scrollView);
+    return header;
+}
+
+std::shared_ptr<RefreshHeader> RefreshHeader::of(const ScrollView& scrollView) {
+    for (auto& view : scrollView.subviews())
+        if (auto header = std::dynamic_pointer_cast<RefreshHeader>(view)) return header;
+    return nullptr;
+}
+
+double RefreshHeader::pulledDistance(const ScrollView& scrollView) const {
+    return -(scrollView.contentOffset().y + scrollView.contentInset().top);
+}
+
+void RefreshHeader::place(ScrollView& scrollView) {
+    double top = -height();
+    if (isRefreshing()) top = -scrollView.contentInset().top;
+    setFrame({0, top, scrollView.width(), height()});
+}
+
+void RefreshHeader::reserveSpace(ScrollView& scrollView, bool reserve) {
+    EdgeInsets inset = scrollView.contentInset();
+    inset.top += reserve ? height() : -height();
+    scrollView.setContentInset(inset);
+    Point offset = scrollView.contentOffset();
+    if (reserve && !scrollView.isDragging()) {
+        scrollView.setContentOffset({offset.x, -inset.top}, true);  // brings the header into view
+    } else if (!reserve && offset.y < -inset.top) {
+        scrollView.setContentOffset({offset.x, -inset.top}, true);
+    }
+}
+
+std::string RefreshHeader::textFor(RefreshState state) const {
+    switch (state) {
+    case RefreshState::Pulling: return "松开立即刷新";
+    case RefreshState::Refreshing: return "正在刷新数据中...";
+    default: return "下拉可以刷新";
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,723 @@
+#include "kit/ui/TableView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/foundation/Log.h"
+#include "kit/ui/Label.h"
+
+namespace kit {
+
+namespace {
+constexpr double titledHeaderHeight = 22;
+constexpr double groupedTitledHeight = 38;
+constexpr double groupedGap = 18;
+constexpr double indexWidth = 15;
+const char* const titleViewIdentifier = "kit.TableView.title";
+
+double sane(double height) { return std::isfinite(height) && height > 0 ? height : 0; }
+}  // namespace
+
+TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), _style(style) {}
+
+void TableView::didCreate() {
+    ScrollView::didCreate();
+    setAlwaysBounceVertical(true);
+    setBackgroundColor(_style == TableViewStyle::Grouped ? Color::groupTableViewBackgroundColor() : Color::whiteColor());
+    registerHeaderFooter(titleViewIdentifier, [](const std::string& identifier) {
+        return make<TableViewHeaderFooterView>(identifier);
+    });
+}
+
+void TableView::setDataSource(const std::shared_ptr<TableViewDataSource>& dataSource) {
+    _dataSource = dataSource;
+    _loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& delegate) {
+    _tableDelegate = delegate;
+    ScrollView::setDelegate(delegate);
+    _loaded = false;
+    setNeedsLayout();
+}
+
+// Heights ------------------------------------------------------------------------------------
+
+void TableView::setRowHeight(double height) {
+    _rowHeight = sane(height);
+    if (_loaded) geometryChanged();
+}
+
+void TableView::setSectionHeaderHeight(double height) {
+    _sectionHeaderHeight = height;
+    if (_loaded) geometryChanged();
+}
+
+void TableView::setSectionFooterHeight(double height) {
+    _sectionFooterHeight = height;
+    if (_loaded) geometryChanged();
+}
+
+double TableView::automaticHeaderHeight(int section) {
+    if (_sectionHeaderHeight >= 0) return _sectionHeaderHeight;
+    bool titled = section >= 0 && section < static_cast<int>(_sections.size()) &&
+                  !_sections[static_cast<std::size_t>(section)].headerTitle.empty();
+    if (titled) return _style == TableViewStyle::Plain ? titledHeaderHeight : groupedTitledHeight;
+    return _style == TableViewStyle::Plain ? 0 : groupedGap;
+}
+
+double TableView::automaticFooterHeight(int section) {
+    if (_sectionFooterHeight >= 0) return _sectionFooterHeight;
+    bool titled = section >= 0 && section < static_cast<int>(_sections.size()) &&
+                  !_sections[static_cast<std::size_t>(section)].footerTitle.empty();
+    if (titled) return _style == TableViewStyle::Plain ? titledHeaderHeight : groupedTitledHeight;
+    return _style == TableViewStyle::Plain ? 0 : groupedGap;
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    if (_tableHeaderView) _tableHeaderView->removeFromSuperview();
+    _tableHeaderView = std::move(view);
+    if (_tableHeaderView) addSubview(_tableHeaderView);
+    if (_loaded) geometryChanged();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    if (_tableFooterView) _tableFooterView->removeFromSuperview();
+    _tableFooterView = std::move(view);
+    if (_tableFooterView) addSubview(_tableFooterView);
+    if (_loaded) geometryChanged();
+}
+
+void TableView::setBackgroundView(std::shared_ptr<View> view) {
+    if (_backgroundView) _backgroundView->removeFromSuperview();
+    _backgroundView = std::move(view);
+    if (_backgroundView) insertSubviewAt(_backgroundView, 0);
+    setNeedsLayout();
+}
+
+// Separators ---------------------------------------------------------------------------------
+
+void TableView::setSeparatorStyle(TableViewSeparatorStyle style) {
+    _separatorStyle = style;
+    for (auto& [path, cell] : _visible) configureCell(*cell, path);
+}
+
+void TableView::setSeparatorColor(const Color& color) {
+    _separatorColor = color;
+    for (auto& [path, cell] : _visible) configureCell(*cell, path);
+}
+
+void TableView::setSeparatorInset(const EdgeInsets& inset) {
+    _separatorInset = inset;
+    for (auto& [path, cell] : _visible) configureCell(*cell, path);
+}
+
+// Cells and queues ---------------------------------------------------------------------------
+
+void TableView::registerCell(const std::string& reuseIdentifier, CellFactory factory) {
+    if (reuseIdentifier.empty() || !factory) return;
+    _cellFactories[reuseIdentifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier) {
+    auto it = _cellQueues.find(reuseIdentifier);
+    if (it == _cellQueues.end() || it->second.empty()) return nullptr;
+    auto cell = std::move(it->second.back());
+    it->second.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&) {
+    if (auto cell = dequeueReusableCell(reuseIdentifier)) return cell;
+    auto factory = _cellFactories.find(reuseIdentifier);
+    if (factory != _cellFactories.end()) {
+        if (auto cell = factory->second(reuseIdentifier)) return cell;
+    }
+    Log::print("TableView: no cell class registered for \"", reuseIdentifier, "\"; a plain cell stands in");
+    return make<TableViewCell>(TableViewCellStyle::Default, reuseIdentifier);
+}
+
+void TableView::registerHeaderFooter(const std::string& reuseIdentifier, HeaderFooterFactory factory) {
+    if (reuseIdentifier.empty() || !factory) return;
+    _headerFooterFactories[reuseIdentifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(const std::string& reuseIdentifier) {
+    auto& queue = _headerFooterQueues[reuseIdentifier];
+    if (!queue.empty()) {
+        auto view = std::move(queue.back());
+        queue.pop_back();
+        view->prepareForReuse();
+        return view;
+    }
+    auto factory = _headerFooterFactories.find(reuseIdentifier);
+    if (factory == _headerFooterFactories.end()) return nullptr;
+    return factory->second(reuseIdentifier);
+}
+
+std::size_t TableView::liveCellCount() const {
+    std::size_t count = _visible.size();
+    for (auto& [identifier, queue] : _cellQueues) count += queue.size();
+    return count;
+}
+
+// Geometry -----------------------------------------------------------------------------------
+
+void TableView::ensureLoaded() {
+    if (_loaded) return;
+    recycleAll();
+    computeGeometry();
+}
+
+void TableView::computeGeometry() {
+    _loaded = true;
+    auto source = dataSource();
+    auto watcher = delegate();
+    int count = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    _sections.assign(static_cast<std::size_t>(count), Section{});
+    std::size_t total = 0;
+    for (int s = 0; s < count; ++s) {
+        auto& section = _sections[static_cast<std::size_t>(s)];
+        section.rows = std::max(0, source->numberOfRows(*this, s));
+        section.headerTitle = source->titleForHeader(*this, s);
+        section.footerTitle = source->titleForFooter(*this, s);
+        total += static_cast<std::size_t>(section.rows);
+    }
+    _rowTops.clear();
+    _rowHeights.clear();
+    _rowTops.reserve(total);
+    _rowHeights.reserve(total);
+    double y = _tableHeaderView ? _tableHeaderView->height() : 0;
+    for (int s = 0; s < count; ++s) {
+        auto& section = _sections[static_cast<std::size_t>(s)];
+        section.top = y;
+        section.headerHeight = sane(watcher ? watcher->heightForHeader(*this, s) : automaticHeaderHeight(s));
+        y += section.headerHeight;
+        section.firstRow = static_cast<int>(_rowTops.size());
+        for (int r = 0; r < section.rows; ++r) {
+            double height = sane(watcher ? watcher->heightForRow(*this, IndexPath{s, r}) : _rowHeight);
+            _rowTops.push_back(y);
+            _rowHeights.push_back(height);
+            y += height;
+        }
+        section.footerTop = y;
+        section.footerHeight = sane(watcher ? watcher->heightForFooter(*this, s) : automaticFooterHeight(s));
+        y += section.footerHeight;
+        section.bottom = y;
+    }
+    if (_tableFooterView) y += _tableFooterView->height();
+    _indexTitles = source ? source->sectionIndexTitles(*this) : std::vector<std::string>{};
+    setContentSize({width(), y});
+}
+
+void TableView::geometryChanged() {
+    computeGeometry();
+    tile();
+}
+
+bool TableView::isValid(const IndexPath& indexPath) const {
+    return indexPath.section >= 0 && indexPath.section < static_cast<int>(_sections.size()) && indexPath.row >= 0 &&
+           indexPath.row < _sections[static_cast<std::size_t>(indexPath.section)].rows;
+}
+
+int TableView::numberOfSections() {
+    ensureLoaded();
+    return static_cast<int>(_sections.size());
+}
+
+int TableView::numberOfRows(int section) {
+    ensureLoaded();
+    if (section < 0 || section >= static_cast<int>(_sections.size())) return 0;
+    return _sections[static_cast<std::size_t>(section)].rows;
+}
+
+Rect TableView::rectForRow(const IndexPath& indexPath) {
+    ensureLoaded();
+    if (!isValid(indexPath)) return {};
+    auto flat = static_cast<std::size_t>(_sections[static_cast<std::size_t>(indexPath.section)].firstRow + indexPath.row);
+    return {0, _rowTops[flat], width(), _rowHeights[flat]};
+}
+
+Rect TableView::rectForSection(int section) {
+    ensureLoaded();
+    if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
+    auto& s = _sections[static_cast<std::size_t>(section)];
+    return {0, s.top, width(), s.bottom - s.top};
+}
+
+Rect TableView::rectForHeader(int section) {
+    ensureLoaded();
+    if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
+    auto& s = _sections[static_cast<std::size_t>(section)];
+    return {0, s.top, width(), s.headerHeight};
+}
+
+Rect TableView::rectForFooter(int section) {
+    ensureLoaded();
+    if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
+    auto& s = _sections[static_cast<std::size_t>(section)];
+    return {0, s.footerTop, width(), s.footerHeight};
+}
+
+std::optional<IndexPath> TableView::indexPathForRow(Point point) {
+    ensureLoaded();
+    if (_rowTops.empty() || point.x < 0 || point.x >= width()) return std::nullopt;
+    auto it = std::upper_bound(_rowTops.begin(), _rowTops.end(), point.y);
+    if (it == _rowTops.begin()) return std::nullopt;
+    auto flat = static_cast<std::size_t>(it - _rowTops.begin()) - 1;
+    if (point.y >= _rowTops[flat] + _rowHeights[flat]) return std::nullopt;
+    auto section = std::upper_bound(_sections.begin(), _sections.end(), static_cast<int>(flat),
+                                    [](int row, const Section& s) { return row < s.firstRow; });
+    auto index = static_cast<int>(section - _sections.begin()) - 1;
+    return IndexPath{index, static_cast<int>(flat) - _sections[static_cast<std::size_t>(index)].firstRow};
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (auto& [path, shown] : _visible)
+        if (shown.get() == &cell) return path;
+    return std::nullopt;
+}
+
+std::shared_ptr<TableViewCell> TableView::cellAt(const IndexPath& indexPath) const {
+    auto it = _visible.find(indexPath);
+    return it == _visible.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& indexPath) {
+    if (!_loaded || needsLayout()) tile();
+    return cellAt(indexPath);
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
+    if (!_loaded || needsLayout()) tile();
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (auto& [path, cell] : _visible) cells.push_back(cell);
+    return cells;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
+    if (!_loaded || needsLayout()) tile();
+    std::vector<IndexPath> paths;
+    for (auto& [path, cell] : _visible) paths.push_back(path);
+    return paths;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(int section) {
+    if (!_loaded || needsLayout()) tile();
+    auto it = _headers.find(section);
+    return it == _headers.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<View> TableView::footerViewForSection(int section) {
+    if (!_loaded || needsLayout()) tile();
+    auto it = _footers.find(section);
+    return it == _footers.end() ? nullptr : it->second;
+}
+
+// Tiling -------------------------------------------------------------------------------------
+
+void TableView::layoutSubviews() { tile(); }
+
+void TableView::contentOffsetDidChange() { tile(); }
+
+void TableView::tile() {
+    if (_tiling) return;
+    _tiling = true;
+    ensureLoaded();
+    if (contentSize().width != width()) setContentSize({width(), contentSize().height});
+    double top = contentOffset().y;
+    double bottom = top + height();
+    tileRows(top, bottom);
+    tileSupplementary(top, bottom);
+    if (_tableHeaderView) _tableHeaderView->setFrame({0, 0, width(), _tableHeaderView->height()});
+    if (_tableFooterView) {
+        double y = _sections.empty() ? (_tableHeaderView ? _tableHeaderView->height() : 0) : _sections.back().bottom;
+        _tableFooterView->setFrame({0, y, width(), _tableFooterView->height()});
+    }
+    if (_backgroundView) _backgroundView->setFrame(bounds());
+    layoutSectionIndex();
+    _tiling = false;
+}
+
+void TableView::tileRows(double top, double bottom) {
+    std::vector<IndexPath> wanted;
+    if (!_rowTops.empty() && bottom > top) {
+        auto it = std::upper_bound(_rowTops.begin(), _rowTops.end(), top);
+        std::size_t flat = it == _rowTops.begin() ? 0 : static_cast<std::size_t>(it - _rowTops.begin()) - 1;
+        std::size_t s = 0;
+        for (; flat < _rowTops.size() && _rowTops[flat] < bottom; ++flat) {
+            while (static_cast<int>(flat) >= _sections[s].firstRow + _sections[s].rows) ++s;
+            if (_rowHeights[flat] <= 0 || _rowTops[flat] + _rowHeights[flat] <= top) continue;
+            wanted.push_back({static_cast<int>(s), static_cast<int>(flat) - _sections[s].firstRow});
+        }
+    }
+    std::vector<IndexPath> leaving;
+    for (auto& [path, cell] : _visible)
+        if (!std::binary_search(wanted.begin(), wanted.end(), path)) leaving.push_back(path);
+    for (auto& path : leaving) recycle(path);
+
+    auto source = dataSource();
+    auto watcher = delegate();
+    for (auto& path : wanted) {
+        if (auto cell = cellAt(path)) {
+            configureCell(*cell, path);
+            continue;
+        }
+        std::shared_ptr<TableViewCell> cell = source ? source->cellForRow(*this, path) : nullptr;
+        if (!cell) {
+            Log::print("TableView: no cell for row ", path.description(), "; an empty cell stands in");
+            cell = make<TableViewCell>();
+        }
+        cell->setEditing(_editing);
+        configureCell(*cell, path);
+        insertSubviewAt(cell, _backgroundView ? 1 : 0);
+        _visible[path] = cell;
+        cell->layoutIfNeeded();
+        if (watcher) watcher->willDisplayCell(*this, *cell, path);
+    }
+}
+
+void TableView::configureCell(TableViewCell& cell, const IndexPath& path) {
+    auto flat = static_cast<std::size_t>(_sections[static_cast<std::size_t>(path.section)].firstRow + path.row);
+    cell.setFrame({0, _rowTops[flat], width(), _rowHeights[flat]});
+    cell.applyTableStyle(_separatorInset, _separatorColor, _separatorStyle == TableViewSeparatorStyle::SingleLine);
+    bool selected = _selected.count(path) > 0;
+    if (cell.isSelected() != selected) cell.setSelected(selected);
+    std::weak_ptr<View> weakTable = weak_from_this();
+    std::weak_ptr<View> weakCell = cell.weak_from_this();
+    cell.setEditingControlAction([weakTable, weakCell] {
+        auto table = std::static_pointer_cast<TableView>(weakTable.lock());
+        auto shown = std::static_pointer_cast<TableViewCell>(weakCell.lock());
+        if (!table || !shown) return;
+        if (auto path = table->indexPathForCell(*shown)) table->beginSwipeToDelete(*path);
+    });
+}
+
+void TableView::recycle(const IndexPath& indexPath) {
+    auto it = _visible.find(indexPath);
+    if (it == _visible.end()) return;
+    auto cell = std::move(it->second);
+    _visible.erase(it);
+    if (_swipedRow == indexPath) _swipedRow.reset();
+    cell->hideDeleteConfirmation();
+    cell->removeFromSuperview();
+    if (auto watcher = delegate()) watcher->didEndDisplayingCell(*this, *cell, indexPath);
+    if (!cell->reuseIdentifier().empty()) _cellQueues[cell->reuseIdentifier()].push_back(std::move(cell));
+}
+
+void TableView::recycleAll() {
+    std::vector<IndexPath> paths;
+    for (auto& [path, cell] : _visible) paths.push_back(path);
+    for (auto& path : paths) recycle(path);
+    recycleSupplementary();
+}
+
+void TableView::recycleSupplementary() {
+    auto drop = [this](std::map<int, std::shared_ptr<View>>& views) {
+        for (auto& [section, view] : views) {
+            if (!view) continue;
+            view->removeFromSuperview();
+            if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view);
+                reusable && !reusable->reuseIdentifier().empty())
+                _headerFooterQueues[reusable->reuseIdentifier()].push_back(reusable);
+        }
+        views.clear();
+    };
+    drop(_headers);
+    drop(_footers);
+}
+
+std::shared_ptr<View> TableView::makeSupplementary(int section, bool header) {
+    auto watcher = delegate();
+    std::shared_ptr<View> view;
+    if (watcher) view = header ? watcher->viewForHeader(*this, section) : watcher->viewForFooter(*this, section);
+    if (view) return view;
+    auto& s = _sections[static_cast<std::size_t>(section)];
+    const std::string& title = header ? s.headerTitle : s.footerTitle;
+    if (title.empty()) return nullptr;
+    auto titled = dequeueReusableHeaderFooterView(titleViewIdentifier);
+    titled->textLabel()->setText(title);
+    return titled;
+}
+
+Rect TableView::stickyHeaderRect(int section, double visibleTop) const {
+    auto& s = _sections[static_cast<std::size_t>(section)];
+    double y = s.top;
+    if (_style == TableViewStyle::Plain) y = std::max(s.top, std::min(visibleTop, s.footerTop - s.headerHeight));
+    return {0, y, width(), s.headerHeight};
+}
+
+void TableView::tileSupplementary(double top, double bottom) {
+    auto watcher = delegate();
+    double visibleTop = top + contentInset().top;
+    auto update = [&](std::map<int, std::shared_ptr<View>>& views, bool header) {
+        std::set<int> wanted;
+        for (int s = 0; s < static_cast<int>(_sections.size()); ++s) {
+            auto& section = _sections[static_cast<std::size_t>(s)];
+            Rect rect = header ? stickyHeaderRect(s, visibleTop) : Rect{0, section.footerTop, width(), section.footerHeight};
+            if (rect.height() > 0 && rect.maxY() > top && rect.minY() < bottom) wanted.insert(s);
+        }
+        for (auto it = views.begin(); it != views.end();) {
+            if (wanted.count(it->first)) { ++it; continue; }
+            if (it->second) {
+                it->second->removeFromSuperview();
+                if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(it->second);
+                    reusable && !reusable->reuseIdentifier().empty())
+                    _headerFooterQueues[reusable->reuseIdentifier()].push_back(reusable);
+            }
+            it = views.erase(it);
+        }
+        for (int s : wanted) {
+            auto& section = _sections[static_cast<std::size_t>(s)];
+            Rect rect = header ? stickyHeaderRect(s, visibleTop) : Rect{0, section.footerTop, width(), section.footerHeight};
+            auto found = views.find(s);
+            if (found == views.end()) {
+                auto view = makeSupplementary(s, header);
+                views[s] = view;
+                if (!view) continue;
+                view->setFrame(rect);
+                addSubview(view);
+                if (watcher) {
+                    if (header) watcher->willDisplayHeaderView(*this, *view, s);
+                    else watcher->willDisplayFooterView(*this, *view, s);
+                }
+            } else if (found->second) {
+                found->second->setFrame(rect);
+                if (header && _style == TableViewStyle::Plain) bringSubviewToFront(found->second.get());
+            }
+        }
+    };
+    update(_headers, true);
+    update(_footers, false);
+}
+
+void TableView::layoutSectionIndex() {
+    if (_indexTitles.empty()) {
+        if (_indexView) _indexView->removeFromSuperview();
+        _indexView.reset();
+        return;
+    }
+    if (!_indexView) _indexView = make<View>();
+    _indexView->removeAllSubviews();
+    _indexView->setBackgroundColor(_indexBackground);
+    _indexView->setFrame({width() - indexWidth, contentOffset().y, indexWidth, height()});
+    double step = _indexTitles.empty() ? 0 : std::min(16.0, height() / static_cast<double>(_indexTitles.size()));
+    double y = (height() - step * static_cast<double>(_indexTitles.size())) / 2;
+    for (auto& title : _indexTitles) {
+        auto label = make<Label>(Rect{0, y, indexWidth, step});
+        label->setText(title);
+        label->setFont(Font::boldSystemFont(11));
+        label->setTextColor(_indexColor);
+        label->setTextAlignment(TextAlignment::Center);
+        _indexView->addSubview(label);
+        y += step;
+    }
+    addSubview(_indexView);
+}
+
+bool TableView::selectSectionIndexTitle(const std::string& title) {
+    ensureLoaded();
+    auto it = std::find(_indexTitles.begin(), _indexTitles.end(), title);
+    auto source = dataSource();
+    if (it == _indexTitles.end() || !source) return false;
+    int section = source->sectionForSectionIndexTitle(*this, title, static_cast<int>(it - _indexTitles.begin()));
+    if (section < 0 || section >= static_cast<int>(_sections.size())) return false;
+    setContentOffset(clampedOffset({contentOffset().x, _sections[static_cast<std::size_t>(section)].top}), false);
+    return true;
+}
+
+// Reloading ----------------------------------------------------------------------------------
+
+void TableView::reloadData() {
+    recycleAll();
+    _selected.clear();
+    _swipedRow.reset();
+    computeGeometry();
+    tile();
+}
+
+void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimation) {
+    if (!_loaded) return reloadData();
+    std::vector<IndexPath> stale;
+    for (auto& [path, cell] : _visible)
+        if (sections.count(path.section)) stale.push_back(path);
+    for (auto& path : stale) recycle(path);
+    std::erase_if(_selected, [&sections](const IndexPath& path) { return sections.count(path.section) > 0; });
+    recycleSupplementary();
+    computeGeometry();
+    tile();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
+    if (!_loaded) return reloadData();
+    for (auto& path : indexPaths) recycle(path);
+    computeGeometry();
+    tile();
+}
+
+void TableView::insertRows(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+void TableView::deleteRows(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+void TableView::insertSections(const std::set<int>&, TableViewRowAnimation) { reloadData(); }
+void TableView::deleteSections(const std::set<int>&, TableViewRowAnimation) { reloadData(); }
+
+void TableView::endUpdates() {
+    if (!_loaded) return;
+    computeGeometry();
+    tile();
+}
+
+void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated) {
+    Rect row = rectForRow(indexPath);
+    if (!isValid(indexPath)) {
+        Log::print("TableView: no row ", indexPath.description(), " to scroll to");
+        return;
+    }
+    EdgeInsets inset = contentInset();
+    double header = _style == TableViewStyle::Plain ? _sections[static_cast<std::size_t>(indexPath.section)].headerHeight : 0;
+    double visibleTop = contentOffset().y + inset.top + header;
+    double visibleBottom = contentOffset().y + height() - inset.bottom;
+    if (position == TableViewScrollPosition::None) {
+        if (row.minY() >= visibleTop && row.maxY() <= visibleBottom) return;
+        position = row.minY() < visibleTop ? TableViewScrollPosition::Top : TableViewScrollPosition::Bottom;
+    }
+    double y = contentOffset().y;
+    switch (position) {
+    case TableViewScrollPosition::Top: y = row.minY() - inset.top - header; break;
+    case TableViewScrollPosition::Middle: y = row.midY() - height() / 2; break;
+    case TableViewScrollPosition::Bottom: y = row.maxY() - height() + inset.bottom; break;
+    case TableViewScrollPosition::None: break;
+    }
+    setContentOffset(clampedOffset({contentOffset().x, y}), animated);
+}
+
+// Selection ----------------------------------------------------------------------------------
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    if (_selected.empty()) return std::nullopt;
+    return *_selected.begin();
+}
+
+void TableView::selectRow(const IndexPath& indexPath, bool animated, TableViewScrollPosition position) {
+    ensureLoaded();
+    if (!isValid(indexPath)) return;
+    if (!_allowsMultipleSelection) {
+        for (auto& path : std::vector<IndexPath>(_selected.begin(), _selected.end()))
+            if (path != indexPath) deselectRow(path, false);
+    }
+    _selected.insert(indexPath);
+    if (auto cell = cellAt(indexPath)) cell->setSelected(true, animated);
+    if (position != TableViewScrollPosition::None) scrollToRow(indexPath, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath& indexPath, bool animated) {
+    _selected.erase(indexPath);
+    if (auto cell = cellAt(indexPath)) cell->setSelected(false, animated);
+}
+
+bool TableView::selectRowAsUser(const IndexPath& indexPath) {
+    auto keep = shared_from_this();  // the delegate may take the table off the screen
+    ensureLoaded();
+    if (!isValid(indexPath) || !_allowsSelection || (_editing && !_allowsSelectionDuringEditing)) return false;
+    if (_swipedRow) {
+        endSwipeToDelete();
+        return false;
+    }
+    auto watcher = delegate();
+    std::optional<IndexPath> target = watcher ? watcher->willSelectRow(*this, indexPath) : indexPath;
+    if (!target || !isValid(*target)) return false;
+    if (_allowsMultipleSelection && _selected.count(*target)) {
+        deselectRow(*target, false);
+        if (watcher) watcher->didDeselectRow(*this, *target);
+        return false;
+    }
+    if (!_allowsMultipleSelection) {
+        for (auto& path : std::vector<IndexPath>(_selected.begin(), _selected.end())) {
+            if (path == *target) continue;
+            deselectRow(path, false);
+            if (watcher) watcher->didDeselectRow(*this, path);
+        }
+    }
+    _selected.insert(*target);
+    if (auto cell = cellAt(*target)) cell->setSelected(true);
+    if (watcher) watcher->didSelectRow(*this, *target);
+    return _selected.count(*target) > 0;
+}
+
+void TableView::touchesBegan(const TouchPoint& touch) {
+    _touchedRow = indexPathForRow(touch.locationIn(this));
+    if (!_touchedRow) return ScrollView::touchesBegan(touch);  // no row: the touch goes on
+    auto watcher = delegate();
+    bool selectable = _allowsSelection && (!_editing || _allowsSelectionDuringEditing);
+    if (selectable && !_swipedRow && (!watcher || watcher->shouldHighlightRow(*this, *_touchedRow)))
+        if (auto cell = cellAt(*_touchedRow)) cell->setHighlighted(true);
+}
+
+void TableView::touchesEnded(const TouchPoint& touch) {
+    auto keep = shared_from_this();
+    auto row = std::exchange(_touchedRow, std::nullopt);
+    if (!row) return ScrollView::touchesEnded(touch);
+    if (auto cell = cellAt(*row)) cell->setHighlighted(false);
+    if (indexPathForRow(touch.locationIn(this)) != row) return;
+    selectRowAsUser(*row);
+}
+
+void TableView::touchesCancelled(const TouchPoint&) {
+    auto row = std::exchange(_touchedRow, std::nullopt);
+    if (!row) return;
+    if (auto cell = cellAt(*row)) cell->setHighlighted(false);
+}
+
+// Editing ------------------------------------------------------------------------------------
+
+void TableView::setEditing(bool editing, bool animated) {
+    endSwipeToDelete();
+    _editing = editing;
+    for (auto& [path, cell] : _visible) cell->setEditing(editing, animated);
+}
+
+bool TableView::beginSwipeToDelete(const IndexPath& indexPath) {
+    auto keep = shared_from_this();
+    ensureLoaded();
+    auto source = dataSource();
+    auto watcher = delegate();
+    if (!isValid(indexPath) || !source || !source->canEditRow(*this, indexPath)) return false;
+    if (watcher && watcher->editingStyleForRow(*this, indexPath) != TableViewCellEditingStyle::Delete) return false;
+    endSwipeToDelete();
+    if (!cellAt(indexPath)) scrollToRow(indexPath, TableViewScrollPosition::None, false);
+    auto cell = cellAt(indexPath);
+    if (!cell) return false;
+    if (watcher) watcher->willBeginEditingRow(*this, indexPath);
+    std::string title = watcher ? watcher->titleForDeleteConfirmationButton(*this, indexPath) : "Delete";
+    std::weak_ptr<View> weakTable = weak_from_this();
+    std::weak_ptr<View> weakCell = cell;
+    cell->showDeleteConfirmation(title, [weakTable, weakCell] {
+        auto table = std::static_pointer_cast<TableView>(weakTable.lock());
+        auto shown = std::static_pointer_cast<TableViewCell>(weakCell.lock());
+        if (!table || !shown) return;
+        // The row is looked up now: the table may have reloaded since the swipe.
+        if (auto path = table->indexPathForCell(*shown)) table->commitDelete(*path);
+    });
+    _swipedRow = indexPath;
+    return true;
+}
+
+void TableView::endSwipeToDelete() {
+    if (!_swipedRow) return;
+    auto path = *_swipedRow;
+    _swipedRow.reset();
+    if (auto cell = cellAt(path)) cell->hideDeleteConfirmation();
+    if (auto watcher = delegate()) watcher->didEndEditingRow(*this, path);
+}
+
+void TableView::commitDelete(const IndexPath& indexPath) {
+    auto keep = shared_from_this();
+    if (!isValid(indexPath)) return;
+    if (auto cell = cellAt(indexPath)) cell->hideDeleteConfirmation();
+    _swipedRow.reset();
+    if (auto source = dataSource()) source->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, indexPath);
+    if (auto watcher = delegate()) watcher->didEndEditingRow(*this, indexPath);
+}
+
+}  // namespace kit

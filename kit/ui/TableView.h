@@ -1,0 +1,250 @@
+#pragma once
+// kit::TableView: a vertical list of rows in sections. Only the rows on screen have cells: cells
+// that scroll away go back to a queue by reuse identifier and serve the rows that come in, so a
+// table of 10,000 rows keeps about one screen of cells alive. Row heights are asked once per
+// reload (and kept as offsets), so scrolling costs only the rows that come into view.
+//
+// The data source and the delegate are held weakly; the delegate is also the scroll delegate.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/ui/IndexPath.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/TableViewDataSource.h"
+#include "kit/ui/TableViewDelegate.h"
+#include "kit/ui/TableViewHeaderFooterView.h"
+
+namespace kit {
+
+enum class TableViewStyle { Plain, Grouped };
+enum class TableViewScrollPosition { None, Top, Middle, Bottom };
+enum class TableViewSeparatorStyle { None, SingleLine };
+enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
+
+class TableView : public ScrollView {
+public:
+    static constexpr double defaultRowHeight = 44;
+
+    explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
+    void didCreate() override;
+    std::string typeName() const override { return "TableView"; }
+
+    TableViewStyle style() const { return _style; }
+    std::shared_ptr<TableViewDataSource> dataSource() const { return _dataSource.lock(); }
+    void setDataSource(const std::shared_ptr<TableViewDataSource>& dataSource);
+    std::shared_ptr<TableViewDelegate> delegate() const { return _tableDelegate.lock(); }
+    void setDelegate(const std::shared_ptr<TableViewDelegate>& delegate);
+
+    // Heights ------------------------------------------------------------------------------------
+    double rowHeight() const { return _rowHeight; }
+    void setRowHeight(double height);
+    double estimatedRowHeight() const { return _estimatedRowHeight; }
+    void setEstimatedRowHeight(double height) { _estimatedRowHeight = height; }
+    // Negative: automatic (a titled section gets a title's height, others none, or a small gap
+    // in the grouped style).
+    double sectionHeaderHeight() const { return _sectionHeaderHeight; }
+    void setSectionHeaderHeight(double height);
+    double sectionFooterHeight() const { return _sectionFooterHeight; }
+    void setSectionFooterHeight(double height);
+    // What the delegate's default height operations answer.
+    double automaticHeaderHeight(int section);
+    double automaticFooterHeight(int section);
+
+    // Table header and footer views keep their own height and span the width.
+    std::shared_ptr<View> tableHeaderView() const { return _tableHeaderView; }
+    void setTableHeaderView(std::shared_ptr<View> view);
+    std::shared_ptr<View> tableFooterView() const { return _tableFooterView; }
+    void setTableFooterView(std::shared_ptr<View> view);
+    std::shared_ptr<View> backgroundView() const { return _backgroundView; }
+    void setBackgroundView(std::shared_ptr<View> view);
+
+    // Separators ---------------------------------------------------------------------------------
+    TableViewSeparatorStyle separatorStyle() const { return _separatorStyle; }
+    void setSeparatorStyle(TableViewSeparatorStyle style);
+    Color separatorColor() const { return _separatorColor; }
+    void setSeparatorColor(const Color& color);
+    EdgeInsets separatorInset() const { return _separatorInset; }
+    void setSeparatorInset(const EdgeInsets& inset);
+    EdgeInsets layoutMargins() const { return _layoutMargins; }
+    void setLayoutMargins(const EdgeInsets& margins) { _layoutMargins = margins; }
+
+    // Cells --------------------------------------------------------------------------------------
+    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
+    void registerCell(const std::string& reuseIdentifier, CellFactory factory);
+    // T is built as make<T>(TableViewCellStyle::Default, reuseIdentifier).
+    template <class T>
+    void registerClass(const std::string& reuseIdentifier) {
+        registerCell(reuseIdentifier, [](const std::string& identifier) {
+            return std::static_pointer_cast<TableViewCell>(make<T>(TableViewCellStyle::Default, identifier));
+        });
+    }
+    // A queued cell of the identifier, or null when none waits.
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier);
+    // A queued cell, else a new one of the registered class (a plain cell, logged, when none is
+    // registered).
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
+    template <class T>
+    std::shared_ptr<T> dequeueReusableCellAs(const std::string& reuseIdentifier, const IndexPath& indexPath) {
+        return std::dynamic_pointer_cast<T>(dequeueReusableCell(reuseIdentifier, indexPath));
+    }
+    using HeaderFooterFactory = std::function<std::shared_ptr<TableViewHeaderFooterView>(const std::string&)>;
+    void registerHeaderFooter(const std::string& reuseIdentifier, HeaderFooterFactory factory);
+    std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterView(const std::string& reuseIdentifier);
+
+    // Data ---------------------------------------------------------------------------------------
+    void reloadData();
+    void reloadSections(const std::set<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    // The data source has changed accordingly; the table reloads what it shows.
+    void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void insertSections(const std::set<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void deleteSections(const std::set<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    // Heights are asked again; the cells stay.
+    void beginUpdates() {}
+    void endUpdates();
+
+    int numberOfSections();
+    int numberOfRows(int section);
+    Rect rectForRow(const IndexPath& indexPath);
+    Rect rectForSection(int section);
+    Rect rectForHeader(int section);
+    Rect rectForFooter(int section);
+    std::optional<IndexPath> indexPathForRow(Point point);  // content coordinates
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    std::shared_ptr<TableViewCell> cellForRow(const IndexPath& indexPath);  // visible rows only
+    std::vector<std::shared_ptr<TableViewCell>> visibleCells();
+    std::vector<IndexPath> indexPathsForVisibleRows();
+    std::shared_ptr<View> headerViewForSection(int section);  // visible headers only
+    std::shared_ptr<View> footerViewForSection(int section);
+    // Cells alive: on screen and waiting in the queues.
+    std::size_t liveCellCount() const;
+
+    void scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
+
+    // Selection ----------------------------------------------------------------------------------
+    bool allowsSelection() const { return _allowsSelection; }
+    void setAllowsSelection(bool allows) { _allowsSelection = allows; }
+    bool allowsMultipleSelection() const { return _allowsMultipleSelection; }
+    void setAllowsMultipleSelection(bool allows) { _allowsMultipleSelection = allows; }
+    bool allowsSelectionDuringEditing() const { return _allowsSelectionDuringEditing; }
+    void setAllowsSelectionDuringEditing(bool allows) { _allowsSelectionDuringEditing = allows; }
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    std::vector<IndexPath> indexPathsForSelectedRows() const { return {_selected.begin(), _selected.end()}; }
+    // In code: the delegate is not told.
+    void selectRow(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
+    void deselectRow(const IndexPath& indexPath, bool animated);
+    // What a tap on a row does: highlight, will-select, deselect the previous row, select and
+    // did-select, as the platform does. Returns whether a row ends up selected.
+    bool selectRowAsUser(const IndexPath& indexPath);
+
+    // Editing ------------------------------------------------------------------------------------
+    bool isEditing() const { return _editing; }
+    void setEditing(bool editing, bool animated = false);
+    // A swipe to the left on a row: shows its delete button when the row may be deleted.
+    bool beginSwipeToDelete(const IndexPath& indexPath);
+    void endSwipeToDelete();
+    std::optional<IndexPath> swipedRow() const { return _swipedRow; }
+    // The delete button's tap: the data source commits the deletion.
+    void commitDelete(const IndexPath& indexPath);
+
+    // Section index ------------------------------------------------------------------------------
+    const std::vector<std::string>& sectionIndexTitles() const { return _indexTitles; }
+    std::shared_ptr<View> sectionIndexView() const { return _indexView; }
+    Color sectionIndexColor() const { return _indexColor; }
+    void setSectionIndexColor(const Color& color) { _indexColor = color; }
+    Color sectionIndexBackgroundColor() const { return _indexBackground; }
+    void setSectionIndexBackgroundColor(const Color& color) { _indexBackground = color; }
+    // A tap on an index title: scrolls the section it answers to the top. False when no title matches.
+    bool selectSectionIndexTitle(const std::string& title);
+
+    void layoutSubviews() override;
+    void touchesBegan(const TouchPoint& touch) override;
+    void touchesEnded(const TouchPoint& touch) override;
+    void touchesCancelled(const TouchPoint& touch) override;
+
+protected:
+    void contentOffsetDidChange() override;
+
+private:
+    struct Section {
+        double top = 0;
+        double headerHeight = 0;
+        double footerHeight = 0;
+        int rows = 0;
+        int firstRow = 0;  // index of its first row in the flat row arrays
+        double footerTop = 0;
+        double bottom = 0;
+        std::string headerTitle;
+        std::string footerTitle;
+    };
+
+    void ensureLoaded();
+    void computeGeometry();
+    void tile();
+    void tileRows(double top, double bottom);
+    void tileSupplementary(double top, double bottom);
+    void recycle(const IndexPath& indexPath);
+    void recycleAll();
+    void recycleSupplementary();
+    void configureCell(TableViewCell& cell, const IndexPath& indexPath);
+    bool isValid(const IndexPath& indexPath) const;
+    std::shared_ptr<View> makeSupplementary(int section, bool header);
+    Rect stickyHeaderRect(int section, double visibleTop) const;
+    void layoutSectionIndex();
+    void geometryChanged();
+    std::shared_ptr<TableViewCell> cellAt(const IndexPath& indexPath) const;
+
+    TableViewStyle _style;
+    std::weak_ptr<TableViewDataSource> _dataSource;
+    std::weak_ptr<TableViewDelegate> _tableDelegate;
+    double _rowHeight = defaultRowHeight;
+    double _estimatedRowHeight = 0;
+    double _sectionHeaderHeight = -1;
+    double _sectionFooterHeight = -1;
+    std::shared_ptr<View> _tableHeaderView;
+    std::shared_ptr<View> _tableFooterView;
+    std::shared_ptr<View> _backgroundView;
+    TableViewSeparatorStyle _separatorStyle = TableViewSeparatorStyle::SingleLine;
+    Color _separatorColor{200.0 / 255, 199.0 / 255, 204.0 / 255, 1};
+    EdgeInsets _separatorInset{0, TableViewCell::defaultMargin, 0, 0};
+    EdgeInsets _layoutMargins{8, TableViewCell::defaultMargin, 8, TableViewCell::defaultMargin};
+
+    bool _loaded = false;
+    bool _tiling = false;
+    std::vector<Section> _sections;
+    std::vector<double> _rowTops;     // flat, all sections
+    std::vector<double> _rowHeights;  // flat, all sections
+
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> _visible;
+    std::map<int, std::shared_ptr<View>> _headers;
+    std::map<int, std::shared_ptr<View>> _footers;
+    std::unordered_map<std::string, CellFactory> _cellFactories;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> _cellQueues;
+    std::unordered_map<std::string, HeaderFooterFactory> _headerFooterFactories;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> _headerFooterQueues;
+
+    bool _allowsSelection = true;
+    bool _allowsMultipleSelection = false;
+    bool _allowsSelectionDuringEditing = false;
+    std::set<IndexPath> _selected;
+    std::optional<IndexPath> _touchedRow;
+
+    bool _editing = false;
+    std::optional<IndexPath> _swipedRow;
+
+    std::vector<std::string> _indexTitles;
+    std::shared_ptr<View> _indexView;
+    Color _indexColor{0, 122.0 / 255, 1, 1};
+    Color _indexBackground;
+};
+
+}  // namespace kit

@@ -1,0 +1,195 @@
+// Scroll views: the delegate's callback order on the manual clock for offsets set in code,
+// drags, bounces, paging and zoom; scrolling a rect into view; extra targets on the pan.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestScope.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
+
+using namespace kit;
+
+namespace {
+
+class Recorder : public ScrollViewDelegate {
+public:
+    std::vector<std::string> events;
+    std::shared_ptr<View> zoomView;
+
+    void scrollViewDidScroll(ScrollView&) override { events.push_back("scroll"); }
+    void scrollViewWillBeginDragging(ScrollView&) override { events.push_back("willDrag"); }
+    void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+        events.push_back(decelerate ? "endDrag+decelerate" : "endDrag");
+    }
+    void scrollViewWillBeginDecelerating(ScrollView&) override { events.push_back("willDecelerate"); }
+    void scrollViewDidEndDecelerating(ScrollView&) override { events.push_back("endDecelerate"); }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { events.push_back("endAnimation"); }
+    std::shared_ptr<View> viewForZooming(ScrollView&) override { return zoomView; }
+    void scrollViewDidZoom(ScrollView&) override { events.push_back("zoom"); }
+
+    // The events without the did-scroll steps in between, for order checks.
+    std::vector<std::string> milestones() const {
+        std::vector<std::string> kept;
+        for (auto& event : events)
+            if (event != "scroll" || kept.empty() || kept.back() != "scroll") kept.push_back(event);
+        return kept;
+    }
+};
+
+class ScrollViewTest : public ::testing::Test {
+protected:
+    kit::testing::UiTestScope scope;
+    std::shared_ptr<Window> window = make<Window>(Rect{0, 0, 320, 568});
+    std::shared_ptr<ScrollView> scroll = make<ScrollView>(Rect{0, 0, 320, 400});
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        window->addSubview(scroll);
+        scroll->setContentSize({320, 2000});
+        scroll->setDelegate(recorder);
+    }
+};
+
+TEST_F(ScrollViewTest, OffsetSetInCodeCallsDidScrollAtOnceAndEndsAnimationOnTheClock) {
+    scroll->setContentOffset({0, 100});
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll"}));
+
+    recorder->events.clear();
+    scroll->setContentOffset({0, 300}, true);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 300}));  // set at once
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll"}));
+    scope.advance(ScrollView::animationDuration - 0.01);
+    EXPECT_EQ(recorder->events.size(), 1u);
+    scope.advance(0.02);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll", "endAnimation"}));
+
+    // Setting the same offset again changes nothing and reports nothing.
+    recorder->events.clear();
+    scroll->setContentOffset({0, 300}, true);
+    scope.advance(1);
+    EXPECT_TRUE(recorder->events.empty());
+}
+
+TEST_F(ScrollViewTest, ANewerOffsetCancelsThePendingEndOfAnimation) {
+    scroll->setContentOffset({0, 100}, true);
+    scope.advance(0.1);
+    scroll->setContentOffset({0, 200}, true);
+    scope.advance(0.25);  // the first one would have ended here
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll", "scroll"}));
+    scope.advance(0.1);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll", "scroll", "endAnimation"}));
+
+    recorder->events.clear();
+    scroll->setContentOffset({0, 50}, true);
+    scroll->setContentOffset({0, 60});  // a plain set ends the animation without its callback
+    scope.advance(1);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll", "scroll"}));
+}
+
+TEST_F(ScrollViewTest, DragWithinTheContentEndsWithoutDeceleration) {
+    scroll->setContentOffset({0, 500});
+    recorder->events.clear();
+    ASSERT_TRUE(ListTouch::drag(*scroll, {0, -120}, 6));
+    EXPECT_EQ(recorder->milestones(), (std::vector<std::string>{"willDrag", "scroll", "endDrag"}));
+    EXPECT_GE(std::count(recorder->events.begin(), recorder->events.end(), "scroll"), 5);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 620);
+    EXPECT_FALSE(scroll->isDragging());
+}
+
+TEST_F(ScrollViewTest, BounceBeyondAnEdgeDeceleratesBackOnTheClock) {
+    ListTouch::drag(*scroll, {0, 100});
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, -50);  // half the finger's distance past the edge
+    EXPECT_EQ(recorder->milestones(),
+              (std::vector<std::string>{"willDrag", "scroll", "endDrag+decelerate", "willDecelerate"}));
+    EXPECT_TRUE(scroll->isDecelerating());
+    scope.advance(ScrollView::decelerationDuration);
+    EXPECT_EQ(recorder->milestones(), (std::vector<std::string>{"willDrag", "scroll", "endDrag+decelerate",
+                                                                "willDecelerate", "scroll", "endDecelerate"}));
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0);
+
+    // Without bounces the content stops at the edge and nothing decelerates.
+    recorder->events.clear();
+    scroll->setBounces(false);
+    ListTouch::drag(*scroll, {0, 100});
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0);
+    EXPECT_EQ(recorder->milestones(), (std::vector<std::string>{"willDrag", "endDrag"}));
+}
+
+TEST_F(ScrollViewTest, PagingSettlesOnAPage) {
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize({320 * 3, 400});
+    struct Case {
+        double finger;
+        bool flick;
+        double page;
+    } cases[] = {
+        {-200, false, 1},  // past half a page: the next page
+        {-100, false, 0},  // less than half: back
+        {-60, true, 1},    // a short flick still turns the page
+        {200, false, 0},   // before the first page there is none
+    };
+    for (auto& c : cases) {
+        scroll->setContentOffset({0, 0});
+        recorder->events.clear();
+        ListTouch::drag(*scroll, {c.finger, 0}, 10, c.flick);
+        scope.advance(1);
+        EXPECT_DOUBLE_EQ(scroll->contentOffset().x, c.page * 320) << c.finger;
+        EXPECT_EQ(recorder->events.back(), "endDecelerate") << c.finger;
+    }
+    // From the last page a drag onwards stays on it.
+    scroll->setContentOffset({640, 0});
+    ListTouch::drag(*scroll, {-250, 0});
+    scope.advance(1);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 640);
+}
+
+TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded) {
+    scroll->scrollRectToVisible({0, 900, 320, 50}, false);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 550);  // the rect's bottom meets the view's
+    scroll->scrollRectToVisible({0, 600, 320, 50}, false);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 550);  // already visible
+    scroll->scrollRectToVisible({0, 100, 320, 50}, false);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 100);
+    scroll->scrollRectToVisible({0, 1990, 320, 50}, false);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 1600);  // no further than the content's end
+}
+
+TEST_F(ScrollViewTest, PanRecognizerTakesExtraTargetsAndScrollEnabledStopsDrags) {
+    std::vector<GestureRecognizer::State> states;
+    scroll->panGestureRecognizer()->addTarget([&states](GestureRecognizer& pan) { states.push_back(pan.state()); });
+    ListTouch::drag(*scroll, {0, -60}, 4);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states.front(), GestureRecognizer::State::Began);
+    EXPECT_EQ(states.back(), GestureRecognizer::State::Ended);
+
+    scroll->setScrollEnabled(false);
+    recorder->events.clear();
+    EXPECT_FALSE(ListTouch::drag(*scroll, {0, -60}));
+    EXPECT_TRUE(recorder->events.empty());
+}
+
+TEST_F(ScrollViewTest, ZoomStaysWithinItsLimitsAndScalesTheContent) {
+    scroll->setContentSize({320, 400});
+    scroll->setZoomScale(2);  // no view to zoom: nothing happens
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
+
+    recorder->zoomView = make<View>(Rect{0, 0, 320, 400});
+    scroll->addSubview(recorder->zoomView);
+    scroll->setMinimumZoomScale(1);
+    scroll->setMaximumZoomScale(1.8);
+    ListTouch::pinch(*scroll, 3);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.8);
+    EXPECT_DOUBLE_EQ(scroll->contentSize().width, 320 * 1.8);
+    EXPECT_EQ(recorder->events.back(), "zoom");
+    scroll->setZoomScale(0.5);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
+    EXPECT_DOUBLE_EQ(scroll->contentSize().height, 400);
+}
+
+}  // namespace
