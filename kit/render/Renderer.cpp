@@ -6,8 +6,10 @@
 
 #include "kit/render/KeyboardPainter.h"
 #include "kit/render/StandardPainters.h"
+#include "kit/render/StatusBarPainter.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
 
 namespace kit {
 
@@ -32,6 +34,8 @@ void Renderer::renderInto(Canvas& canvas, View& root) {
     PaintContext context = contextFor(canvas);
     context.fillRect(Rect{{0, 0}, canvas.size()}, _backdrop);
     drawTree(context, root);
+    auto window = dynamic_cast<const Window*>(&root);
+    if (window && _drawsStatusBar) StatusBarPainter::paint(context, *window);
     if (_drawsKeyboard && root.isWindow() && Keyboard::isVisible()) KeyboardPainter::paint(context, Keyboard::frame());
     _lastFrameAnimates = context.wantsAnimationFrame();
 }

@@ -33,6 +33,10 @@ public:
     bool drawsKeyboard() const { return _drawsKeyboard; }
     void setDrawsKeyboard(bool draws) { _drawsKeyboard = draws; }
 
+    // Whether a window with a root screen gets the phone's status bar over its top 20 points.
+    bool drawsStatusBar() const { return _drawsStatusBar; }
+    void setDrawsStatusBar(bool draws) { _drawsStatusBar = draws; }
+
     // Lays the tree out and draws it onto a new canvas the size of the root's bounds.
     Canvas render(View& root);
     // The same onto a canvas of the caller's (cleared first); the root is drawn at the origin.
@@ -57,6 +61,7 @@ private:
     double _scale;
     Color _backdrop = Color::whiteColor();
     bool _drawsKeyboard = true;
+    bool _drawsStatusBar = true;
     bool _lastFrameAnimates = false;
     PainterRegistry _painters;
     ImageSurfaceCache _images;

@@ -165,6 +165,12 @@ void ScriptRunner::log(const std::string& line) const {
 
 std::string ScriptRunner::visibleTextsSummary() const {
     auto texts = Touch::visibleTexts(_window);
+    // A button and its title label show the same text: name it once.
+    std::vector<std::string> unique;
+    for (auto& text : texts) {
+        if (std::find(unique.begin(), unique.end(), text) == unique.end()) unique.push_back(std::move(text));
+    }
+    texts = std::move(unique);
     if (texts.empty()) return " (nothing with a text shows)";
     std::string summary = "; visible texts:";
     for (std::size_t i = 0; i < texts.size() && i < kSummaryTexts; ++i) summary += " \"" + texts[i] + "\"";

@@ -1,0 +1,258 @@
+#include "app/Launcher.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "app/MainStoryboard.h"
+#include "core/AppDelegate.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/render/Renderer.h"
+#include "kit/render/ScriptRunner.h"
+#include "kit/render/WindowHost.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
+#include "shopserver/ShopServer.h"
+
+namespace kelvora {
+namespace {
+
+const std::map<std::string, kit::Size>& devices() {
+    static const std::map<std::string, kit::Size> table = {
+        {"3.5", kit::Device::screen35Inch},     {"iphone4", kit::Device::screen35Inch},
+        {"4", kit::Device::screen4Inch},        {"iphone5", kit::Device::screen4Inch},
+        {"4.7", kit::Device::screen47Inch},     {"iphone6", kit::Device::screen47Inch},
+        {"5.5", kit::Device::screen55Inch},     {"iphone6plus", kit::Device::screen55Inch},
+    };
+    return table;
+}
+
+bool isWebAddress(const std::string& text) {
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+}
+
+void say(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+int Launcher::main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    LaunchOptions options;
+    std::string error;
+    if (!parse(arguments, options, error)) {
+        say("kelvora: " + error + "\n" + usage());
+        return UsageError;
+    }
+    if (options.help) {
+        std::printf("%s", usage().c_str());
+        return Success;
+    }
+    Launcher launcher(std::move(options));
+    return launcher.run();
+}
+
+std::string Launcher::usage() {
+    return "usage: kelvora [--script FILE [--shots DIR]] [--endpoint URL] [--device NAME] [--home DIR] [--config FILE]\n"
+           "  --script FILE   run the steps of FILE headless instead of opening a window\n"
+           "  --shots DIR     where the script's shot steps write their pictures\n"
+           "  --endpoint URL  the shop server (default: the shop.endpoint setting, else a local one)\n"
+           "  --device NAME   the phone: " + deviceNames() + ", or WIDTHxHEIGHT in points\n"
+           "  --home DIR      the application's home folder\n"
+           "  --config FILE   a settings file read over the others\n";
+}
+
+std::string Launcher::deviceNames() {
+    std::string names;
+    for (const auto& [name, size] : devices()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+bool Launcher::deviceSize(const std::string& name, kit::Size& size) {
+    auto found = devices().find(name);
+    if (found != devices().end()) {
+        size = found->second;
+        return true;
+    }
+    int width = 0, height = 0;
+    char rest = 0;
+    if (std::sscanf(name.c_str(), "%dx%d%c", &width, &height, &rest) != 2) return false;
+    if (width < 200 || height < 300 || width > 2000 || height > 3000) return false;
+    size = {double(width), double(height)};
+    return true;
+}
+
+bool Launcher::parse(const std::vector<std::string>& arguments, LaunchOptions& options, std::string& error) {
+    const std::map<std::string, std::string LaunchOptions::*> valued = {
+        {"--script", &LaunchOptions::script}, {"--shots", &LaunchOptions::shots},
+        {"--endpoint", &LaunchOptions::endpoint}, {"--device", &LaunchOptions::device},
+        {"--home", &LaunchOptions::home}, {"--config", &LaunchOptions::config},
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        auto found = valued.find(argument);
+        if (found == valued.end()) {
+            error = "unknown option " + argument;
+            return false;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            error = argument + " needs a value";
+            return false;
+        }
+        options.*(found->second) = arguments[++i];
+    }
+    kit::Size size;
+    if (!options.device.empty() && !deviceSize(options.device, size)) {
+        error = "unknown device " + options.device + " (" + deviceNames() + ", or WIDTHxHEIGHT)";
+        return false;
+    }
+    if (!options.endpoint.empty() && !isWebAddress(options.endpoint)) {
+        error = "--endpoint takes an http:// or https:// address";
+        return false;
+    }
+    if (!options.shots.empty() && options.script.empty()) {
+        error = "--shots goes with --script";
+        return false;
+    }
+    return true;
+}
+
+Launcher::Launcher(LaunchOptions options) : _options(std::move(options)) {}
+
+Launcher::~Launcher() { shutDown(); }
+
+int Launcher::run() {
+    kit::RunLoop::main().setMainThread();
+    std::string error;
+    if (!prepareSettings(error) || !chooseShopServer(error)) {
+        say("kelvora: " + error);
+        return StartFailed;
+    }
+    auto window = launchApplication();
+    if (!window) {
+        say("kelvora: the storyboard \"Main\" has no initial screen");
+        return StartFailed;
+    }
+    int status = _options.script.empty() ? runWindow(window) : runScript(*window);
+    shutDown();
+    return status;
+}
+
+bool Launcher::prepareSettings(std::string& error) {
+    if (!_options.home.empty()) {
+        if (!kit::Paths::makeFolder(_options.home)) {
+            error = "cannot make the home folder " + _options.home;
+            return false;
+        }
+        kit::Paths::setHome(std::filesystem::absolute(_options.home).string());
+    }
+    if (!_options.config.empty() && !kit::Config::shared().load(_options.config)) {
+        error = "cannot read the settings file " + _options.config;
+        return false;
+    }
+    if (!_options.endpoint.empty()) kit::Config::shared().set("shop.endpoint", _options.endpoint);
+    kit::Size size = kit::Device::screen47Inch;
+    if (!_options.device.empty()) deviceSize(_options.device, size);
+    kit::Device::current().setScreenSize(size);
+    return true;
+}
+
+// Without an endpoint the application talks to a local shop server of its own.
+bool Launcher::chooseShopServer(std::string& error) {
+    if (!kit::Config::shared().get("shop.endpoint").empty()) return true;
+    shop::ShopOptions options;
+    options.databasePath = kit::Paths::home() + "/shop.sqlite";
+    options.seedFolder = KELVORA_SOURCE_DIR "/shopserver/seed";
+    if (!kit::Paths::makeFolder(kit::Paths::home())) {
+        error = "cannot make the home folder " + kit::Paths::home();
+        return false;
+    }
+    try {
+        _server = std::make_unique<shop::ShopServer>(options);
+    } catch (const std::exception& failure) {
+        error = std::string("cannot start the local shop server: ") + failure.what();
+        return false;
+    }
+    if (!_server->start(0)) {
+        error = "cannot start the local shop server: " + _server->error();
+        return false;
+    }
+    kit::Config::shared().set("shop.endpoint", _server->endpoint());
+    say("kelvora: local shop server at " + _server->endpoint());
+    return true;
+}
+
+std::shared_ptr<kit::Window> Launcher::launchApplication() {
+    registerMainStoryboard();
+    auto delegate = makeApplicationDelegate();
+    auto& application = kit::Application::shared();
+    application.setDelegate(delegate);
+    auto root = kit::Storyboard::main()->instantiateInitial();
+    if (!root) return nullptr;
+    auto window = kit::make<kit::Window>(kit::Device::current().screenBounds());
+    window->setBackgroundColor(kit::Color::whiteColor());
+    if (auto appDelegate = std::dynamic_pointer_cast<AppDelegate>(delegate)) appDelegate->setWindow(window);
+    window->setRootViewController(root);
+    application.launch();
+    window->makeKeyAndVisible();
+    application.becomeActive();
+    kit::RunLoop::main().drain();
+    return window;
+}
+
+int Launcher::runScript(kit::Window& window) {
+    if (!_options.shots.empty() && !kit::Paths::makeFolder(_options.shots)) {
+        say("kelvora: cannot make the shots folder " + _options.shots);
+        return StartFailed;
+    }
+    kit::Renderer renderer;
+    kit::ScriptRunner::Options options;
+    options.shotsFolder = _options.shots;
+    options.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
+    kit::ScriptRunner runner(window, renderer, options);
+    if (!runner.runFile(_options.script)) {
+        say("kelvora: " + runner.failure());
+        return ScriptFailed;
+    }
+    std::printf("kelvora: the script passed; %zu pictures written\n", runner.shotsWritten().size());
+    return Success;
+}
+
+int Launcher::runWindow(const std::shared_ptr<kit::Window>& window) {
+    if (!kit::WindowHost::displayAvailable()) {
+        say("kelvora: no display to open a window on; run a script headless with --script FILE --shots DIR");
+        return UsageError;
+    }
+    kit::Renderer renderer;
+    kit::WindowHost host(window, renderer, {});
+    std::string error;
+    if (!host.open(&error)) {
+        say("kelvora: " + error);
+        return StartFailed;
+    }
+    host.run();
+    return Success;
+}
+
+void Launcher::shutDown() {
+    if (kit::Application::shared().delegate()) {
+        kit::Application::shared().terminate();
+        kit::Application::shared().setDelegate(nullptr);
+    }
+    if (_server) {
+        _server->stop();
+        _server.reset();
+    }
+}
+
+}  // namespace kelvora
