@@ -68,7 +68,8 @@ bool LocalAlipayService::processOrderWithPaymentResult(const std::string& url, C
     std::optional<ReturnUrl> parsed = ReturnUrl::parse(url);
     if (!parsed || parsed->host() != "safepay") return false;
     const Value& query = parsed->query();
-    Value answer = result(query["resultStatus"].stringValue(), query["memo"].stringValue(), query["result"].stringValue());
+    Value answer =
+        result(query["resultStatus"].stringValue(), query["memo"].stringValue(), query["result"].stringValue());
     Callback callback = std::move(_state->pending);
     _state->pending = nullptr;
     if (!callback) callback = std::move(standbyCallback);

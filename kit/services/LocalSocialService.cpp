@@ -102,7 +102,8 @@ void LocalSocialService::share(SocialPlatform platform, const SocialShareContent
 
 void LocalSocialService::login(SocialPlatform platform, std::shared_ptr<ViewController> presenter,
                                Completion completion) {
-    record("login", Value::dictionary({{"platform", socialPlatformName(platform)}, {"presented", presenter != nullptr}}));
+    record("login",
+           Value::dictionary({{"platform", socialPlatformName(platform)}, {"presented", presenter != nullptr}}));
     if (!open(platform, true, completion)) return;
     std::string name = displayName(platform, true);
     ask(name + "授权登录", "允许使用你的" + name + "帐号登录", LoginTitle);
@@ -118,7 +119,8 @@ bool LocalSocialService::open(SocialPlatform platform, bool isLogin, Completion&
         answerLater(std::move(completion), platform, SocialFailed);
         return false;
     }
-    _state->pending = std::make_unique<Request>(Request{_state->nextRequestId++, isLogin, platform, std::move(completion)});
+    _state->pending =
+        std::make_unique<Request>(Request{_state->nextRequestId++, isLogin, platform, std::move(completion)});
     return true;
 }
 
@@ -148,7 +150,8 @@ bool LocalSocialService::handleOpenURL(const std::string& url, WechatApiDelegate
     std::optional<SocialPlatform> platform = socialPlatformNamed(parsed->query()["platform"].stringValue());
     if (!platform || parsed->scheme() != schemeOf(*platform)) return false;
     const Request* pending = _state->pending.get();
-    bool answersPending = pending && pending->platform == *platform && pending->isLogin == (parsed->host() == "oauth") &&
+    bool answersPending = pending && pending->platform == *platform &&
+                          pending->isLogin == (parsed->host() == "oauth") &&
                           parsed->query()["state"].stringValue() == std::to_string(pending->id);
     if (answersPending) complete(*_state, parsed->query()["code"].intValue());
     return true;

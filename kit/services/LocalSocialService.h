@@ -27,7 +27,8 @@ public:
     void setCompletionToastHidden(bool hidden, int position) override;
     void configureQQ(const std::string& appId, const std::string& appKey, const std::string& url) override;
     void configureWechat(const std::string& appId, const std::string& appSecret, const std::string& url) override;
-    void configureSina(const std::string& appKey, const std::string& appSecret, const std::string& redirectUrl) override;
+    void configureSina(const std::string& appKey, const std::string& appSecret,
+                       const std::string& redirectUrl) override;
     void setWechatSessionUrl(const std::string& url) override;
     void setWechatTimelineUrl(const std::string& url) override;
     std::string wechatSessionUrl() const override { return _state->sessionUrl; }

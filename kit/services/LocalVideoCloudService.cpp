@@ -24,7 +24,8 @@ void LocalVideoCloudService::resolve(const std::string& accountId, const std::st
         }
         auto length = state->durations.find(videoId);
         double duration = length == state->durations.end() ? state->defaultDuration : length->second;
-        std::string url = "http://vod.local/" + QueryString::escape(accountId) + "/" + QueryString::escape(videoId) + ".mp4";
+        std::string url =
+            "http://vod.local/" + QueryString::escape(accountId) + "/" + QueryString::escape(videoId) + ".mp4";
         resolved(CloudVideo{url, duration});
     });
 }

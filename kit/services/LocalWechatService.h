@@ -1,9 +1,9 @@
 #pragma once
 // The in-process WeChat client: records its calls in the ServiceLog under "wechat" and stands
 // for the WeChat application. A payment request shows a confirm screen ("确认支付" / "取消");
-// the answer returns to the application as the URL "<appid>://pay/?returnKey=<prepayId>&ret=<code>" (the id begins with "wx")
-// (0 paid, -2 cancelled) opened on kit::Application, whose delegate hands it to handleOpenURL,
-// which gives the delegate a WechatPayResp. A request without prepay id, package or signature
+// the answer returns to the application as the URL "<appid>://pay/?returnKey=<prepayId>&ret=<code>"
+// (the application id begins with "wx"; 0 paid, -2 cancelled) opened on kit::Application, whose
+// delegate hands it to handleOpenURL, which gives the delegate a WechatPayResp. A request without prepay id, package or signature
 // returns -1 at once. Installed and supporting the interface unless a test says otherwise.
 
 #include <memory>

@@ -24,7 +24,8 @@ Value parseQuery(std::string_view query) {
         std::size_t equals = pair.find('=');
         if (!pair.empty()) {
             std::string key = PercentEscape::unescape(pair.substr(0, equals));
-            std::string value = equals == std::string_view::npos ? "" : PercentEscape::unescape(pair.substr(equals + 1));
+            std::string value =
+                equals == std::string_view::npos ? "" : PercentEscape::unescape(pair.substr(equals + 1));
             pairs.set(key, value);
         }
         query.remove_prefix(std::min(end + 1, query.size()));
