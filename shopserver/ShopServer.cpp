@@ -68,6 +68,11 @@ bool ShopServer::start(int port) {
     _http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     _http->set_payload_max_length(kMaxRequestBytes);
     _http->set_socket_options(exclusivePortOptions);
+    if (_options.keepAliveSeconds > 0) {
+        _http->set_keep_alive_timeout(_options.keepAliveSeconds);
+    } else {
+        _http->set_keep_alive_max_count(1);
+    }
     _dispatcher->install(*_http);
     _port = port == 0 ? _http->bind_to_any_port(_options.host) : (_http->bind_to_port(_options.host, port) ? port : -1);
     if (_port <= 0) {

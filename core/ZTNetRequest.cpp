@@ -1,0 +1,239 @@
+#include "core/ZTNetRequest.h"
+
+#include <set>
+
+#include "core/Utility.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/Json.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/Reachability.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/Window.h"
+#include "kit/ui/ProgressHUD.h"
+#include "kit/ui/Screen.h"
+
+namespace kelvora {
+
+namespace {
+
+const char* const kTokenAction = "token.index";
+const char* const kOfflineText = "请连接网络";
+const char* const kUploadText = "请稍等...";
+std::unique_ptr<ZTNetRequest> gShared;
+
+// Actions whose reply must never be replayed from the cache as if they had succeeded again.
+bool isChangeAction(const std::string& action) {
+    static const std::set<std::string> actions = {
+        "favorite.favAddOrRemove", "cart.add", "cart.del", "cart.edit", "cart.editNum", "order.ordersub",
+        "order.gotopay", "order.cancel", "order.del", "order.confirm", "address.add", "address.edit",
+        "address.del", "address.setDefault", "globalpurchase.follow", "coupon.shareSuccess",
+        "member.uploadAvatar", "member.edit"};
+    return actions.count(action) > 0;
+}
+
+std::string memberId() {
+    auto& defaults = kit::UserDefaults::standard();
+    if (defaults.stringForKey("LoginFlag") != "YES") return "";
+    return defaults.objectForKey("User_Info")["member_id"].stringValue();
+}
+
+}  // namespace
+
+ZTNetRequest& ZTNetRequest::request() {
+    if (!gShared) gShared.reset(new ZTNetRequest());
+    return *gShared;
+}
+
+void ZTNetRequest::resetShared() { gShared.reset(); }
+
+ZTNetRequest::ZTNetRequest() {
+    _networkStatus = Utility::networkDetection();
+    startReachability();
+}
+
+void ZTNetRequest::startReachability() {
+    auto& reachability = kit::Reachability::shared();
+    reachability.startMonitoring();
+    reachability.setChangeHandler([](kit::Reachability::Status status) {
+        if (!gShared) return;
+        switch (status) {
+        case kit::Reachability::Status::NotDetermined:
+            gShared->_networkStatus = false;
+            kit::Log::write("未知");
+            break;
+        case kit::Reachability::Status::NotReachable:
+            gShared->_networkStatus = false;
+            kit::Log::write("无网络连接");
+            break;
+        case kit::Reachability::Status::ReachableViaWWAN:
+            gShared->_networkStatus = true;
+            kit::Log::write("手机自带网络");
+            break;
+        case kit::Reachability::Status::ReachableViaWiFi:
+            gShared->_networkStatus = true;
+            kit::Log::write("WIFI");
+            break;
+        }
+    });
+}
+
+std::string ZTNetRequest::endpoint() { return kit::Config::shared().get("shop.endpoint", ""); }
+
+std::string ZTNetRequest::combinationParams(const kit::Value& parameters) {
+    std::string out;
+    for (const auto& [key, value] : parameters.entries()) out += "/" + key + ":" + value.stringValue();
+    return out;
+}
+
+std::string ZTNetRequest::dictionaryToJson(const kit::Value& dictionary) {
+    return kit::Json::encode(dictionary, true);
+}
+
+std::string ZTNetRequest::cacheKey(const kit::Value& parameters) {
+    std::string member = memberId();
+    return endpoint() + (member.empty() ? "" : "/member_id:" + member) + combinationParams(parameters);
+}
+
+bool ZTNetRequest::changesData(const kit::Value& parameters) {
+    return parameters.has("action") || isChangeAction(parameters["c"].stringValue());
+}
+
+kit::Value ZTNetRequest::withClientAndToken(const kit::Value& parameters) const {
+    kit::Value sent = parameters.isDictionary() ? parameters.copy() : kit::Value::dictionary();
+    if (sent["c"].stringValue() != kTokenAction) {
+        sent.set("client", "1");
+        sent.set("token", kit::UserDefaults::standard().stringForKey("UserToken"));
+    }
+    return sent;
+}
+
+void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameters, const std::string& placeholder,
+                                 bool cacheEnabled, Completion success, Failure failure) {
+    if (changesData(parameters)) cacheEnabled = false;
+    if (!_networkStatus) {
+        if (cacheEnabled) {
+            answerFromCache(parameters, success, failure);
+        } else {
+            showHUD(kOfflineText);
+            hideHUD(1.0);
+            if (failure) failure();
+        }
+        return;
+    }
+    bool showHud = !placeholder.empty();
+    if (showHud) showHUD(placeholder);
+    kit::Value callerParameters = parameters.isDictionary() ? parameters.copy() : kit::Value::dictionary();
+    kit::HttpClient::shared().get(
+        endpoint(), withClientAndToken(parameters),
+        [this, callerParameters, showHud, cacheEnabled, success, failure](const kit::HttpResponse& response) {
+            if (!response.ok()) {
+                if (showHud) hideHUD();
+                kit::Log::write("Error: " + response.error);
+                if (failure) failure();
+                return;
+            }
+            handleReply(callerParameters, response.url, response.body, showHud, cacheEnabled, success, failure);
+        });
+}
+
+void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure) {
+    kit::Value stored = _cache.getDataForURL(cacheKey(parameters));
+    if (stored.isNil()) {
+        if (failure) failure();
+        return;
+    }
+    kit::Log::write("收到缓存信息 = " + stored.description());
+    if (success) success(stored);
+}
+
+void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
+                               bool showedHUD, bool cacheEnabled, const Completion& success,
+                               const Failure& failure) {
+    kit::Log::write("接口路径==" + url);
+    if (showedHUD) hideHUD();
+    kit::JsonResult decoded = kit::Json::decode(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    kit::Log::write("收到网络信息 = " + (decoded.ok() ? decoded.value.description() : decoded.error));
+    kit::Log::write("GET " + url);
+    if (ErrorCode::statusOf(decoded.value) != 200) {
+        _errorCode.errorCodeAnalytical(decoded.value);
+        if (failure) failure();
+        return;
+    }
+    if (success) success(decoded.value);
+    if (cacheEnabled) _cache.setData(decoded.value, cacheKey(parameters));
+}
+
+void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters, const kit::Bytes& imageData,
+                               Completion success, Failure failure) {
+    showHUD(kUploadText);
+    std::vector<kit::FilePart> files{{"avatar", "photo.jpg", "image/png", imageData}};
+    kit::HttpClient::shared().postMultipart(
+        endpoint(), withClientAndToken(parameters), std::move(files),
+        [this, success, failure](const kit::HttpResponse& response) {
+            hideHUD();
+            if (!response.ok()) {
+                kit::Log::write("Error: " + response.error);
+                if (failure) failure();
+                return;
+            }
+            kit::JsonResult decoded =
+                kit::Json::decode(std::string_view(reinterpret_cast<const char*>(response.body.data()), response.body.size()));
+            kit::Log::write("收到网络信息 = " + (decoded.ok() ? decoded.value.description() : decoded.error));
+            kit::Log::write("POST " + response.url);
+            if (ErrorCode::statusOf(decoded.value) != 200) {
+                _errorCode.errorCodeAnalytical(decoded.value);
+                if (failure) failure();
+                return;
+            }
+            if (success) success(decoded.value);
+        });
+}
+
+void ZTNetRequest::showHUD(const std::string& text) {
+    if (!_hud) {
+        auto window = Utility::mainWindow();
+        if (!window) return;
+        _hud = kit::make<kit::ProgressHUD>(window->bounds());
+        window->overlayView()->addSubview(_hud);
+    }
+    _hud->setLabelText(text);
+    _hud->show(true);
+}
+
+void ZTNetRequest::hideHUD(double afterSeconds) {
+    if (!_hud) return;
+    if (afterSeconds > 0) {
+        _hud->hide(true, afterSeconds);
+    } else {
+        _hud->hide(true);
+    }
+}
+
+void ZTNetRequest::getToken(Completion completion) {
+    auto& device = kit::Device::current();
+    kit::Rect bounds = kit::Screen::main().bounds();
+    kit::Value parameters = kit::Value::dictionary({
+        {"c", kTokenAction},
+        {"w", static_cast<long long>(bounds.width() * 2)},
+        {"h", static_cast<long long>(bounds.height() * 2)},
+        {"v", kit::Config::shared().get("app.version", "1.0")},
+        {"model", device.model()},
+        {"client", "1"},
+        {"deviceid", device.advertisingIdentifier()},
+        {"channel", "AppStore"},
+    });
+    std::string member = memberId();
+    if (!member.empty()) parameters.set("uid", member);
+    requestAction("", parameters, "", true, [completion](kit::Value reply) {
+        auto& defaults = kit::UserDefaults::standard();
+        defaults.setObject("UserToken", reply["token"].stringValue());
+        defaults.synchronize();
+        if (completion) completion(reply);
+    });
+}
+
+}  // namespace kelvora

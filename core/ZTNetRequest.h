@@ -1,0 +1,75 @@
+#pragma once
+// ZTNetRequest: the one request layer between the screens and the shop server. A screen hands it
+// the parameters of one shop action (`c` names it), an optional HUD text and a cache flag; the
+// layer adds the client marker and the server token, sends a GET, decodes the JSON reply and calls
+// the screen back on the main loop only for a status-200 reply. Other statuses go to ErrorCode.
+// Without network it answers from the response cache when the caller allows it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/ErrorCode.h"
+#include "core/ZTDataCache.h"
+#include "kit/foundation/Value.h"
+
+namespace kit {
+class ProgressHUD;
+}
+
+namespace kelvora {
+
+class ZTNetRequest {
+public:
+    using Completion = std::function<void(kit::Value reply)>;
+    // Called at most once, on the main loop, when the completion will not be (an error status, a
+    // transport failure, offline without a stored reply): lets a screen undo what it showed early.
+    using Failure = std::function<void()>;
+
+    // The process-wide instance, created (with its network probe) on first use.
+    static ZTNetRequest& request();
+    // Drops the instance so the next request() builds a new one (between tests).
+    static void resetShared();
+
+    ZTDataCache& cache() { return _cache; }
+    bool networkStatus() const { return _networkStatus; }
+    void setNetworkStatus(bool online) { _networkStatus = online; }
+
+    void requestAction(const std::string& action, const kit::Value& parameters, const std::string& placeholder,
+                       bool cacheEnabled, Completion success, Failure failure = {});
+    void uploadImage(const std::string& action, const kit::Value& parameters, const kit::Bytes& imageData,
+                     Completion success, Failure failure = {});
+    // Obtains the server token (token.index) and stores it as UserToken before calling back.
+    void getToken(Completion completion);
+
+    void showHUD(const std::string& text);
+    void hideHUD(double afterSeconds = 0);
+    std::shared_ptr<kit::ProgressHUD> hud() const { return _hud; }
+
+    // "/key:value" for every pair (the cache key's tail); "" for an empty dictionary.
+    static std::string combinationParams(const kit::Value& parameters);
+    static std::string dictionaryToJson(const kit::Value& dictionary);
+    void clearCache() { _cache.removeCache(); }
+
+    // The shop endpoint (setting shop.endpoint) and the cache key of a caller's parameters: the
+    // endpoint, the logged-in member (so one user's replies never reach another), the parameters.
+    static std::string endpoint();
+    static std::string cacheKey(const kit::Value& parameters);
+    // Actions that change data are never answered from the cache.
+    static bool changesData(const kit::Value& parameters);
+
+private:
+    ZTNetRequest();
+    void startReachability();
+    kit::Value withClientAndToken(const kit::Value& parameters) const;
+    void handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
+                     bool showedHUD, bool cacheEnabled, const Completion& success, const Failure& failure);
+    void answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure);
+
+    ZTDataCache _cache;
+    bool _networkStatus = false;
+    std::shared_ptr<kit::ProgressHUD> _hud;
+    ErrorCode _errorCode;
+};
+
+}  // namespace kelvora

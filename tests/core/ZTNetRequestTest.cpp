@@ -1,0 +1,261 @@
+#include "core/ZTNetRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "kit/foundation/Config.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/ui/ModalAlert.h"
+#include "kit/ui/ProgressHUD.h"
+#include "kit/ui/ViewController.h"
+#include "shopserver/Reply.h"
+#include "shopserver/Request.h"
+#include "tests/support/ShopFixture.h"
+
+using kelvora::ZTNetRequest;
+using kit::Value;
+
+namespace {
+
+// Records the parameters of every call of an action on the server side.
+struct Received {
+    std::mutex mutex;
+    std::vector<Value> calls;
+    void add(const Value& params) {
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.push_back(params.copy());
+    }
+    std::size_t size() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls.size();
+    }
+};
+
+}  // namespace
+
+class ZTNetRequestTest : public ShopFixture {
+protected:
+    ZTNetRequestTest() {
+        kit::UserDefaults::standard().setObject("UserToken", "server-token-123");
+        server.registry().addAction("test.echo", [this](shop::Request& q) {
+            received.add(q.params());
+            return shop::Reply::success().list(Value::dictionary({{"page", q.text("page")}}));
+        });
+        server.registry().addAction("test.status", [](shop::Request& q) {
+            return shop::Reply::failure(static_cast<int>(q.param("code").integerValue()), "出错了" + q.text("code"));
+        });
+        server.registry().addAction("test.textStatus", [](shop::Request&) {
+            return shop::Reply::raw(200, "application/json", R"({"status":"200","list":[1]})");
+        });
+        server.registry().addAction("test.notJson", [](shop::Request&) {
+            return shop::Reply::raw(200, "text/html", "<html>oops</html>");
+        });
+        server.registry().addAction("test.array", [](shop::Request&) {
+            return shop::Reply::raw(200, "application/json", "[1,2,3]");
+        });
+    }
+
+    ZTNetRequest& net() { return ZTNetRequest::request(); }
+
+    // Sends and waits for the reply: the reply given to the completion, or nil.
+    Value send(const Value& params, bool cache = false, const std::string& hud = "", bool* failed = nullptr) {
+        Value got;
+        bool done = false;
+        net().requestAction("", params, hud, cache, [&](Value reply) { got = reply; done = true; },
+                            [&] { done = true; if (failed) *failed = true; });
+        waitFor([&] { return done; });
+        return got;
+    }
+
+    Received received;
+};
+
+TEST_F(ZTNetRequestTest, SendsCallerParametersWithClientAndTokenAndCallsBackOnSuccess) {
+    Value params = Value::dictionary({{"c", "test.echo"}, {"page", 2}, {"keyword", "奶粉 & 尿裤"}});
+    Value reply = send(params);
+    ASSERT_TRUE(reply.isDictionary());
+    EXPECT_EQ(reply["list"]["page"].text(), "2");
+    ASSERT_EQ(received.size(), 1u);
+    Value sent = received.calls[0];
+    EXPECT_EQ(sent["client"].text(), "1");
+    EXPECT_EQ(sent["token"].text(), "server-token-123");
+    EXPECT_EQ(sent["keyword"].text(), "奶粉 & 尿裤");
+    EXPECT_FALSE(params.has("client"));  // the caller's dictionary is left alone
+}
+
+TEST_F(ZTNetRequestTest, TokenIndexCarriesNeitherClientNorTokenFromTheLayer) {
+    server.registry().addAction("token.index", [this](shop::Request& q) {
+        received.add(q.params());
+        return shop::Reply::success().set("token", "fresh-token").set("update", Value::dictionary());
+    });
+    Value reply;
+    net().getToken([&](Value r) { reply = r; });
+    ASSERT_TRUE(waitFor([&] { return reply.isDictionary(); }));
+    Value sent = received.calls.at(0);
+    EXPECT_EQ(sent["client"].text(), "1");  // getToken's own parameter
+    EXPECT_EQ(sent["token"].text(), "");    // the layer added no token
+    EXPECT_EQ(sent["channel"].text(), "AppStore");
+    EXPECT_FALSE(sent.has("uid"));
+    EXPECT_EQ(kit::UserDefaults::standard().stringForKey("UserToken"), "fresh-token");
+
+    received.calls.clear();
+    logIn("77");
+    net().getToken([&](Value r) { reply = r; });
+    ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.calls[0]["uid"].text(), "77");
+}
+
+TEST_F(ZTNetRequestTest, StatusIsReadFromTextAndNonJsonRepliesCountAsStatusZero) {
+    EXPECT_TRUE(send(Value::dictionary({{"c", "test.textStatus"}})).isDictionary());
+
+    for (const char* action : {"test.notJson", "test.array"}) {
+        bool failed = false;
+        Value reply = send(Value::dictionary({{"c", action}}), false, "", &failed);
+        EXPECT_TRUE(reply.isNil()) << action;
+        EXPECT_TRUE(failed) << action;
+        Value alert = lastAlert();
+        EXPECT_EQ(alert["title"].text(), "温馨提示") << action;
+        EXPECT_EQ(alert["message"].text(), "") << action;
+        kit::ModalAlert::dismissAllWithoutAnswer();
+    }
+}
+
+TEST_F(ZTNetRequestTest, ErrorStatusesLogOutPresentLoginAndAlertAsTheTableSays) {
+    struct Case {
+        int status;
+        bool loggedOut;
+        bool loginShown;
+        bool titled;
+    };
+    for (Case c : {Case{402, true, true, true}, Case{403, true, true, true}, Case{404, true, false, false},
+                   Case{500, false, false, true}}) {
+        kit::UserDefaults::standard().setObject("LoginFlag", "YES");
+        bool called = false;
+        bool failed = false;
+        net().requestAction("", Value::dictionary({{"c", "test.status"}, {"code", c.status}}), "", false,
+                            [&](Value) { called = true; }, [&] { failed = true; });
+        ASSERT_TRUE(waitFor([&] { return failed; })) << c.status;
+        EXPECT_FALSE(called);
+        EXPECT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), c.loggedOut ? "NO" : "YES") << c.status;
+        EXPECT_EQ(root->presentedViewController() != nullptr, c.loginShown) << c.status;
+        Value alert = lastAlert();
+        EXPECT_EQ(alert["message"].text(), "出错了" + std::to_string(c.status));
+        EXPECT_EQ(alert["title"].isNull(), !c.titled) << c.status;
+        if (c.titled) {
+            EXPECT_EQ(alert["title"].text(), "温馨提示");
+        }
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        if (root->presentedViewController()) root->dismissViewController(false);
+        advance(1);
+    }
+}
+
+TEST_F(ZTNetRequestTest, OnlineRepliesAreStoredButTheCacheIsNeverReadWhileOnline) {
+    Value params = Value::dictionary({{"c", "test.echo"}, {"page", 1}});
+    send(params, true);
+    EXPECT_EQ(net().cache().getDataForURL(ZTNetRequest::cacheKey(params))["list"]["page"].text(), "1");
+    net().cache().setData(Value::dictionary({{"status", 200}, {"list", "stale"}}), ZTNetRequest::cacheKey(params));
+    Value reply = send(params, true);
+    EXPECT_EQ(reply["list"]["page"].text(), "1");
+    EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(ZTNetRequestTest, OfflineAnswersFromTheCacheBeforeReturningOrShowsTheOfflineText) {
+    Value params = Value::dictionary({{"c", "test.echo"}, {"page", 3}});
+    send(params, true);
+    net().setNetworkStatus(false);
+
+    Value cached;
+    net().requestAction("", params, "加载中", true, [&](Value reply) { cached = reply; });
+    EXPECT_EQ(cached["list"]["page"].text(), "3");  // before requestAction returned
+
+    bool failed = false;
+    net().requestAction("", Value::dictionary({{"c", "test.echo"}, {"page", 4}}), "", true, [](Value) {},
+                        [&] { failed = true; });
+    EXPECT_TRUE(failed);  // nothing stored: nothing happens but the failure block
+
+    net().requestAction("", params, "", false, [](Value) { FAIL(); });
+    ASSERT_NE(net().hud(), nullptr);
+    EXPECT_EQ(net().hud()->labelText(), "请连接网络");
+    EXPECT_TRUE(net().hud()->isShowing());
+    advance(1.1);
+    EXPECT_FALSE(net().hud()->isShowing());
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(ZTNetRequestTest, CacheKeysLeaveOutClientAndTokenButSeparateUsers) {
+    Value params = Value::dictionary({{"c", "home.getArtVideo"}, {"page", 2}});
+    std::string anonymous = ZTNetRequest::cacheKey(params);
+    EXPECT_EQ(anonymous, server.endpoint() + "/c:home.getArtVideo/page:2");
+    logIn("42");
+    EXPECT_EQ(ZTNetRequest::cacheKey(params), server.endpoint() + "/member_id:42/c:home.getArtVideo/page:2");
+    EXPECT_EQ(ZTNetRequest::combinationParams(Value::dictionary()), "");
+}
+
+TEST_F(ZTNetRequestTest, ChangeActionsAreNeverAnsweredFromTheCache) {
+    server.registry().addAction("favorite.favAddOrRemove",
+                                [](shop::Request&) { return shop::Reply::success().set("count", 5); });
+    Value params = Value::dictionary({{"c", "favorite.favAddOrRemove"}, {"id", "9"}});
+    send(params, true);
+    EXPECT_TRUE(net().cache().getDataForURL(ZTNetRequest::cacheKey(params)).isNil());
+    net().setNetworkStatus(false);
+    bool called = false;
+    net().requestAction("", params, "", true, [&](Value) { called = true; });
+    EXPECT_FALSE(called);
+}
+
+TEST_F(ZTNetRequestTest, OneSharedHudIsHiddenByTheFirstReply) {
+    bool first = false, second = false;
+    net().requestAction("", Value::dictionary({{"c", "test.echo"}, {"page", 1}}), "加载中...", false,
+                        [&](Value) { first = true; });
+    ASSERT_NE(net().hud(), nullptr);
+    EXPECT_TRUE(net().hud()->isShowing());
+    net().requestAction("", Value::dictionary({{"c", "test.echo"}, {"page", 2}}), "请稍候", false,
+                        [&](Value) { second = true; });
+    EXPECT_EQ(net().hud()->labelText(), "请稍候");
+    ASSERT_TRUE(waitFor([&] { return first || second; }));
+    advance(1);
+    EXPECT_FALSE(net().hud()->isShowing());
+    waitFor([&] { return first && second; });
+}
+
+TEST_F(ZTNetRequestTest, TransportFailuresAreOnlyLoggedAndTheLogHoldsNoToken) {
+    kit::Config::shared().set("shop.endpoint", "http://127.0.0.1:1/index.php");
+    bool called = false, failed = false;
+    net().requestAction("", Value::dictionary({{"c", "test.echo"}}), "加载中", false, [&](Value) { called = true; },
+                        [&] { failed = true; });
+    ASSERT_TRUE(waitFor([&] { return failed; }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(lastAlert().isNil());
+    kit::Config::shared().set("shop.endpoint", server.endpoint());
+    send(Value::dictionary({{"c", "test.echo"}}));
+    bool sawAddress = false;
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.find("server-token-123"), std::string::npos) << line;
+        if (line.find("接口路径==") != std::string::npos) sawAddress = true;
+    }
+    EXPECT_TRUE(sawAddress);
+}
+
+TEST_F(ZTNetRequestTest, UploadsTheImageAsTheAvatarPart) {
+    std::string fileName, contentType, bytes;
+    server.registry().addAction("member.uploadAvatar", [&](shop::Request& q) {
+        if (const auto* file = q.file("avatar")) {
+            fileName = file->fileName;
+            contentType = file->contentType;
+            bytes = file->data;
+        }
+        return shop::Reply::success().list(Value::dictionary({{"token", q.text("token")}}));
+    });
+    Value reply;
+    net().uploadImage("", Value::dictionary({{"c", "member.uploadAvatar"}}), kit::Bytes{0xFF, 0xD8, 0x00, 0x01},
+                      [&](Value r) { reply = r; });
+    EXPECT_EQ(net().hud()->labelText(), "请稍等...");
+    ASSERT_TRUE(waitFor([&] { return reply.isDictionary(); }));
+    EXPECT_EQ(fileName, "photo.jpg");
+    EXPECT_EQ(contentType, "image/png");
+    EXPECT_EQ(bytes, std::string("\xFF\xD8\x00\x01", 4));
+    EXPECT_EQ(reply["list"]["token"].text(), "server-token-123");
+}
