@@ -2,7 +2,9 @@
 //  - SequentialVsPlainCurl: 1,000 sequential GETs of a small action through the client (worker
 //    thread, callback posted to the main loop, loop turned until it runs), then the same 1,000
 //    requests with plain libcurl easy calls on one reused handle. Counter "ratio" = client / curl
-//    (target: at most 1.2).
+//    (target: at most 1.2). On loopback a request takes tens of microseconds, so the two thread
+//    hand-overs each client request makes (to the worker, back to a sleeping main loop) weigh
+//    heavily; "extra_us_per_request" shows their cost in absolute terms.
 //  - Parallel100: 100 GETs started at once; counter "completed" must reach 100.
 
 #include <benchmark/benchmark.h>
@@ -109,6 +111,8 @@ void SequentialVsPlainCurl(benchmark::State& state) {
     state.counters["client_ms"] = clientSeconds * 1000 / rounds;
     state.counters["curl_ms"] = curlSeconds * 1000 / rounds;
     state.counters["ratio"] = clientSeconds / curlSeconds;
+    // What the hand-overs (to the worker thread, back to the main loop) add to each request.
+    state.counters["extra_us_per_request"] = (clientSeconds - curlSeconds) * 1e6 / (rounds * kSequentialRequests);
     state.counters["failures"] = failures;
 }
 BENCHMARK(SequentialVsPlainCurl)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -25,7 +25,8 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-HttpClient::HttpClient() = default;
+// The main loop is made first so that it outlives a client kept in a static.
+HttpClient::HttpClient() { RunLoop::main(); }
 
 HttpClient::~HttpClient() = default;
 

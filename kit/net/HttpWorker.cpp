@@ -3,13 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace kit {
 
 namespace {
 constexpr std::size_t kIdleHandlesKept = 16;
-constexpr auto kSpin = std::chrono::microseconds(200);
 }
 
 HttpWorker::HttpWorker(int maxConnectionsPerHost) {
@@ -42,20 +40,16 @@ void HttpWorker::submit(HttpRequest request, TransferLimits limits, std::shared_
 }
 
 void HttpWorker::run() {
-    auto lastActivity = std::chrono::steady_clock::now();
     while (true) {
         {
             std::lock_guard lock(_mutex);
             if (_stopping) return;
         }
-        bool startedAny = startQueued();
+        startQueued();
         int stillRunning = 0;
         curl_multi_perform(_multi, &stillRunning);
-        bool finishedAny = collectFinished();
-        auto now = std::chrono::steady_clock::now();
-        if (startedAny || finishedAny) lastActivity = now;
-        bool spinning = now - lastActivity < kSpin;
-        curl_multi_poll(_multi, nullptr, 0, spinning ? 0 : 1000, nullptr);
+        collectFinished();
+        curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
     }
 }
 
@@ -66,24 +60,21 @@ CURL* HttpWorker::takeHandle() {
     return handle;
 }
 
-bool HttpWorker::startQueued() {
+void HttpWorker::startQueued() {
     std::deque<Job> jobs;
     {
         std::lock_guard lock(_mutex);
         jobs.swap(_queue);
     }
-    if (jobs.empty()) return false;
     for (auto& job : jobs) {
         auto transfer = std::make_unique<CurlTransfer>(takeHandle(), std::move(job.request), std::move(job.limits),
                                                        std::move(job.cancelled));
         curl_multi_add_handle(_multi, transfer->handle());
         _running.push_back(Running{std::move(transfer), std::move(job.done)});
     }
-    return true;
 }
 
-bool HttpWorker::collectFinished() {
-    bool any = false;
+void HttpWorker::collectFinished() {
     int pending = 0;
     while (CURLMsg* message = curl_multi_info_read(_multi, &pending)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -103,9 +94,7 @@ bool HttpWorker::collectFinished() {
             curl_easy_cleanup(reusable);
         }
         if (finished.done) finished.done(std::move(response));
-        any = true;
     }
-    return any;
 }
 
 }  // namespace kit

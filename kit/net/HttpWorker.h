@@ -4,7 +4,6 @@
 // each finished response to its done function, on this thread.
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -44,8 +43,8 @@ private:
     };
 
     void run();
-    bool startQueued();
-    bool collectFinished();
+    void startQueued();
+    void collectFinished();
     CURL* takeHandle();
 
     CURLM* _multi;

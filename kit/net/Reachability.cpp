@@ -63,7 +63,8 @@ Reachability& Reachability::shared() {
     return monitor;
 }
 
-Reachability::Reachability() : _state(std::make_shared<State>()) {}
+// The main loop is made first so that it outlives a monitor kept in a static.
+Reachability::Reachability() : _state(std::make_shared<State>()) { RunLoop::main(); }
 
 Reachability::~Reachability() { stopMonitoring(); }
 
