@@ -8,6 +8,9 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 #include "tests/foundation/TemporaryFolder.h"
@@ -158,6 +161,45 @@ TEST_F(RendererTest, ScrollOffsetMovesTheContent) {
     kit::Canvas canvas = renderer.render(*root);
     EXPECT_TRUE(near(canvas.colorAt({100, 60}), Color::blueColor()));
     EXPECT_TRUE(near(canvas.colorAt({100, 40}), Color::whiteColor()));
+}
+
+// Forty rows of a coloured picture and a text, the colour telling the row.
+class Rows : public kit::TableViewDataSource {
+public:
+    int numberOfRows(kit::TableView&, int) override { return 40; }
+    std::shared_ptr<kit::TableViewCell> cellForRow(kit::TableView& table, const kit::IndexPath& path) override {
+        auto cell = table.dequeueReusableCell("row", path);
+        cell->imageView()->setImage(kit::Image::withColor(colorOf(path.row), {30, 30}, 2));
+        cell->textLabel()->setText("第" + std::to_string(path.row) + "行商品");
+        return cell;
+    }
+    static Color colorOf(int row) { return row % 2 ? Color::blueColor() : Color::redColor(); }
+};
+
+TEST_F(RendererTest, ScrolledTableDrawsTheRowsThatShow) {
+    auto rows = std::make_shared<Rows>();
+    auto table = add<kit::TableView>({0, 0, 200, 300}, Color::whiteColor());
+    table->registerCell("row", [](const std::string& id) {
+        return make<kit::TableViewCell>(kit::TableViewCellStyle::Default, id);
+    });
+    table->setRowHeight(50);
+    table->setDataSource(rows);
+    table->reloadData();
+    table->setContentOffset({0, 275});  // row 5 starts 25 points from the top
+    kit::Canvas canvas = renderer.render(*root);
+    Rect firstRow = table->convertRectTo(table->cellForRow(kit::IndexPath::forRow(5, 0))->frame(), root.get());
+    EXPECT_EQ(firstRow.y(), -25);
+    auto pictureColourAt = [&](double y) {
+        Color found;
+        canvas.forEachPixelIn({0, y, 80, 1}, [&](int, int, const Color& c) {
+            if (c.red > 0.9 && c.green < 0.1) found = Color::redColor();
+            if (c.blue > 0.9 && c.green < 0.1) found = Color::blueColor();
+        });
+        return found;
+    };
+    EXPECT_EQ(pictureColourAt(50), Rows::colorOf(6));   // rows 6 and 7 show whole
+    EXPECT_EQ(pictureColourAt(100), Rows::colorOf(7));
+    EXPECT_GT(inkedPixels(canvas, {60, 25, 140, 50}), 30);  // the text beside the picture
 }
 
 TEST_F(RendererTest, AlphaFadesTheWholeSubtreeAndHiddenViewsDoNotDraw) {
