@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -227,6 +228,24 @@ TEST_F(RendererTest, WindowOverlayIsDrawnAboveItsScreens) {
     kit::Canvas canvas = renderer.render(*window);
     EXPECT_TRUE(near(canvas.colorAt({100, 150}), Color{0, 0.2, 0, 1}));
     EXPECT_TRUE(near(canvas.colorAt({10, 10}), Color::greenColor()));
+}
+
+TEST_F(RendererTest, AlertShowsAboveTheScreenThatItDims) {
+    auto window = make<kit::Window>(Rect{0, 0, 320, 480});
+    window->setBackgroundColor(Color::whiteColor());
+    window->makeKeyAndVisible();
+    auto alert = make<kit::AlertView>(std::optional<std::string>("提示"), "确定删除吗？", nullptr,
+                                      std::optional<std::string>("取消"), std::vector<std::string>{"确定"});
+    alert->show();
+    scope.advance(1);
+    kit::Canvas canvas = renderer.render(*window);
+    Color dimmed = canvas.colorAt({5, 5});
+    EXPECT_LT(dimmed.red, 0.8);  // the screen behind is dimmed
+    ASSERT_FALSE(alert->buttonViews().empty());
+    Rect button = alert->buttonViews()[0]->convertRectTo(alert->buttonViews()[0]->bounds(), nullptr);
+    EXPECT_GT(inkedPixels(canvas, button), 20);  // the button's title, over the dimming
+    EXPECT_GT(canvas.colorAt({button.x() + 5, button.y() - 3}).red, 0.9);  // the panel is not dimmed
+    kit::ModalAlert::dismissAllWithoutAnswer();
 }
 
 TEST_F(RendererTest, TextFieldShowsPlaceholderThenTextWithCaretWhileFocused) {
