@@ -17,7 +17,9 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
+#include "kit/services/PhotoBrowser.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Storyboard.h"
@@ -268,8 +270,16 @@ std::string Utility::getDeviceIDFA() { return kit::Device::current().advertising
 
 std::string Utility::encodeToPercentEscapeString(const std::string& text) { return kit::PercentEscape::escape(text); }
 
-void Utility::showImageListToSourceDic(const kit::Value&, int) {
-    // Opened through the image previewer once it exists.
+void Utility::showImageListToSourceDic(const kit::Value& sourceDic, int selectIndex) {
+    const kit::Value addresses = sourceDic["image"];
+    const kit::Value sources = sourceDic["imageView"];
+    std::vector<kit::PhotoBrowser::Photo> photos;
+    for (std::size_t i = 0; i < addresses.count(); ++i) {
+        kit::PhotoBrowser::Photo photo{addresses[i].stringValue(), {}};
+        if (sources.isArray()) photo.sourceImageView = sources[i].objectAs<kit::ImageView>();
+        photos.push_back(std::move(photo));
+    }
+    kit::PhotoBrowser::show(std::move(photos), selectIndex);
 }
 
 bool Utility::isPureInt(const std::string& text) {

@@ -68,6 +68,7 @@ bool ShopServer::start(int port) {
     _http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     _http->set_payload_max_length(kMaxRequestBytes);
     _http->set_socket_options(exclusivePortOptions);
+    _http->set_tcp_nodelay(true);  // headers and body go out in separate writes
     if (_options.keepAliveSeconds > 0) {
         _http->set_keep_alive_timeout(_options.keepAliveSeconds);
     } else {

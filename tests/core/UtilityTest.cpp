@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "core/InitialLetter.h"
+#include "kit/services/PhotoBrowser.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/ModalAlert.h"
@@ -141,4 +143,23 @@ TEST_F(UtilityTest, CountdownTicksFrom59ThenAllowsAgain) {
     EXPECT_TRUE(button->isUserInteractionEnabled());
     advance(5);
     EXPECT_EQ(button->currentTitle(), "重新获取");
+}
+
+TEST_F(UtilityTest, ImageListOpensThePhotoBrowserAtTheIndexWithItsSourceViews) {
+    auto source = kit::make<kit::ImageView>();
+    Value dic = Value::dictionary({{"image", Value::array({server.baseAddress() + "/images/a_40x40.png",
+                                                            server.baseAddress() + "/images/b_40x40.png"})},
+                                   {"imageView", Value::array({Value(), source})}});
+    Utility::showImageListToSourceDic(dic, 1);
+    auto browser = kit::PhotoBrowser::current();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->photos().size(), 2u);
+    EXPECT_EQ(browser->currentIndex(), 1);
+    EXPECT_EQ(browser->photos()[1].sourceImageView.lock(), source);
+    EXPECT_TRUE(browser->photos()[0].sourceImageView.expired());
+    browser->close();
+    EXPECT_EQ(kit::PhotoBrowser::current(), nullptr);
+
+    Utility::showImageListToSourceDic(Value::dictionary({{"image", Value::array()}}), 0);
+    EXPECT_EQ(kit::PhotoBrowser::current(), nullptr);  // nothing to show, nothing left on screen
 }
