@@ -123,12 +123,24 @@ void TabBarController::showSelected(const Ptr& previous) {
     }
 }
 
+ViewController::Ptr TabBarController::itemOwner(const Ptr& screen) {
+    auto& item = screen->tabBarItem();
+    if (!item.title().empty() || item.image() || !item.badgeValue().empty()) return screen;
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(screen);
+    if (navigation && !navigation->viewControllers().empty()) return navigation->viewControllers().front();
+    return screen;
+}
+
 void TabBarController::watchItems() {
     std::weak_ptr<ViewController> weak = weak_from_this();
+    auto refresh = [weak] {
+        if (auto self = std::static_pointer_cast<TabBarController>(weak.lock())) self->refreshTabBar();
+    };
     for (auto& screen : _screens) {
-        screen->tabBarItem().setChangeHandler([weak] {
-            if (auto self = std::static_pointer_cast<TabBarController>(weak.lock())) self->refreshTabBar();
-        });
+        screen->tabBarItem().setChangeHandler(refresh);
+        if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen);
+            navigation && !navigation->viewControllers().empty())
+            navigation->viewControllers().front()->tabBarItem().setChangeHandler(refresh);
     }
 }
 
@@ -136,7 +148,7 @@ void TabBarController::refreshTabBar() {
     watchItems();
     if (!_tabBar) return;
     std::vector<TabBarItem> items;
-    for (auto& screen : _screens) items.push_back(screen->tabBarItem());
+    for (auto& screen : _screens) items.push_back(itemOwner(screen)->tabBarItem());
     _tabBar->setItems(std::move(items));
     _tabBar->setSelectedIndex(_selected);
 }

@@ -48,6 +48,9 @@ protected:
 private:
     void showSelected(const Ptr& previous);
     void watchItems();
+    // The screen whose item a tab shows: its own, or, for a navigation stack without an item of
+    // its own, its root screen's (whose title names the tab).
+    static Ptr itemOwner(const Ptr& screen);
 
     std::vector<Ptr> _screens;
     int _selected = 0;

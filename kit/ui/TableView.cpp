@@ -685,8 +685,8 @@ bool TableView::beginSwipeToDelete(const IndexPath& indexPath) {
     if (!isValid(indexPath) || !source || !source->canEditRow(*this, indexPath)) return false;
     if (watcher && watcher->editingStyleForRow(*this, indexPath) != TableViewCellEditingStyle::Delete) return false;
     endSwipeToDelete();
-    if (!cellAt(indexPath)) scrollToRow(indexPath, TableViewScrollPosition::None, false);
-    auto cell = cellAt(indexPath);
+    if (!cellForRow(indexPath)) scrollToRow(indexPath, TableViewScrollPosition::None, false);
+    auto cell = cellForRow(indexPath);
     if (!cell) return false;
     if (watcher) watcher->willBeginEditingRow(*this, indexPath);
     std::string title = watcher ? watcher->titleForDeleteConfirmationButton(*this, indexPath) : "Delete";

@@ -1,0 +1,278 @@
+// Tables: only the visible rows have cells (10,000 rows keep about a screen of them), per-row
+// heights and section geometry, selection as a tap gives it, reloads, swipe-to-delete and
+// scrolling to rows, all through the window's touches.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "UiTestScope.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+
+using namespace kit;
+
+namespace {
+
+class Source : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<int> rowsPerSection{10000};
+    std::vector<std::string> headerTitles;
+    std::map<IndexPath, double> heights;  // rows not listed use the table's height
+    bool editable = false;
+    std::vector<std::string> indexTitles;
+    std::optional<IndexPath> redirect;
+    bool refuseSelection = false;
+
+    int cellRequests = 0;
+    int heightRequests = 0;
+    std::vector<std::string> events;
+
+    int numberOfSections(TableView&) override { return static_cast<int>(rowsPerSection.size()); }
+    int numberOfRows(TableView&, int section) override { return rowsPerSection[static_cast<std::size_t>(section)]; }
+    std::shared_ptr<TableViewCell> cellForRow(TableView& table, const IndexPath& path) override {
+        ++cellRequests;
+        auto cell = table.dequeueReusableCell("row", path);
+        cell->textLabel()->setText("row " + std::to_string(path.section) + "." + std::to_string(path.row));
+        return cell;
+    }
+    std::string titleForHeader(TableView&, int section) override {
+        return section < static_cast<int>(headerTitles.size()) ? headerTitles[static_cast<std::size_t>(section)] : "";
+    }
+    double heightForRow(TableView& table, const IndexPath& path) override {
+        ++heightRequests;
+        auto it = heights.find(path);
+        return it == heights.end() ? table.rowHeight() : it->second;
+    }
+    std::vector<std::string> sectionIndexTitles(TableView&) override { return indexTitles; }
+    bool canEditRow(TableView&, const IndexPath& path) override { return editable && path.row % 2 == 0; }
+    void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath& path) override {
+        events.push_back("commit " + path.description());
+    }
+    std::string titleForDeleteConfirmationButton(TableView&, const IndexPath&) override { return "删除"; }
+    std::optional<IndexPath> willSelectRow(TableView&, const IndexPath& path) override {
+        if (refuseSelection) return std::nullopt;
+        return redirect ? redirect : path;
+    }
+    void didSelectRow(TableView&, const IndexPath& path) override { events.push_back("select " + path.description()); }
+    void didDeselectRow(TableView&, const IndexPath& path) override { events.push_back("deselect " + path.description()); }
+    void willDisplayCell(TableView&, TableViewCell&, const IndexPath& path) override {
+        events.push_back("display " + path.description());
+    }
+};
+
+class TableViewTest : public ::testing::Test {
+protected:
+    kit::testing::UiTestScope scope;
+    std::shared_ptr<Window> window = make<Window>(Rect{0, 0, 320, 568});
+    std::shared_ptr<TableView> table = make<TableView>(Rect{0, 0, 320, 568});
+    std::shared_ptr<Source> source = std::make_shared<Source>();
+
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        window->addSubview(table);
+        table->registerClass<TableViewCell>("row");
+        table->setDataSource(source);
+        table->setDelegate(source);
+    }
+
+    std::vector<IndexPath> visible() { return table->indexPathsForVisibleRows(); }
+};
+
+TEST_F(TableViewTest, TenThousandRowsKeepOnlyAScreenOfCellsAlive) {
+    table->reloadData();
+    EXPECT_EQ(source->heightRequests, 10000);  // each height asked once per reload
+    EXPECT_EQ(visible().size(), 13u);           // 568 / 44
+    EXPECT_EQ(source->cellRequests, 13);
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 440000);
+
+    std::size_t most = 0;
+    for (int step = 0; step < 60; ++step) {
+        table->setContentOffset({0, table->contentOffset().y + 300});
+        most = std::max(most, table->liveCellCount());
+    }
+    EXPECT_LE(most, 16u);
+    table->scrollToRow({0, 9999}, TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(visible().back(), (IndexPath{0, 9999}));
+    EXPECT_LE(table->liveCellCount(), 16u);
+    EXPECT_EQ(source->heightRequests, 10000);  // scrolling asks for no heights
+    auto cell = table->cellForRow({0, 9999});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "row 0.9999");
+    EXPECT_DOUBLE_EQ(cell->frame().maxY(), 440000);
+}
+
+TEST_F(TableViewTest, PerRowHeightsSectionsAndHeaderViewsPlaceTheRows) {
+    source->rowsPerSection = {3, 2};
+    source->headerTitles = {"A", ""};
+    source->heights[{0, 1}] = 100;
+    source->heights[{1, 0}] = -5;  // a nonsense height counts as none
+    auto header = make<View>(Rect{0, 0, 10, 30});
+    table->setTableHeaderView(header);
+    table->reloadData();
+
+    EXPECT_EQ(table->rectForHeader(0), (Rect{0, 30, 320, 22}));  // titled plain header
+    EXPECT_EQ(table->rectForRow({0, 0}), (Rect{0, 52, 320, 44}));
+    EXPECT_EQ(table->rectForRow({0, 1}), (Rect{0, 96, 320, 100}));
+    EXPECT_EQ(table->rectForRow({0, 2}), (Rect{0, 196, 320, 44}));
+    EXPECT_DOUBLE_EQ(table->rectForHeader(1).height(), 0);  // untitled: no header
+    EXPECT_DOUBLE_EQ(table->rectForRow({1, 0}).height(), 0);
+    EXPECT_EQ(table->rectForRow({1, 1}), (Rect{0, 240, 320, 44}));
+    EXPECT_EQ(table->indexPathForRow({10, 150}), (IndexPath{0, 1}));
+    EXPECT_FALSE(table->indexPathForRow({10, 40}).has_value());  // in the header
+    EXPECT_EQ(header->frame(), (Rect{0, 0, 320, 30}));
+    auto title = std::dynamic_pointer_cast<TableViewHeaderFooterView>(table->headerViewForSection(0));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->textLabel()->text(), "A");
+
+    // A plain table's header stays at the top while its section's rows pass under it.
+    table->setContentOffset({0, 120});
+    EXPECT_DOUBLE_EQ(table->headerViewForSection(0)->frame().y(), 120);
+    table->setContentOffset({0, 230});
+    EXPECT_DOUBLE_EQ(table->headerViewForSection(0)->frame().y(), 240 - 22);  // pushed up by the section's end
+}
+
+TEST_F(TableViewTest, TapsSelectRowsAsThePlatformDoes) {
+    ASSERT_TRUE(ListTouch::tapRow(*table, {0, 2}));
+    ASSERT_TRUE(ListTouch::tapRow(*table, {0, 5}));
+    EXPECT_EQ(source->events, (std::vector<std::string>{"display {0, 0}", "display {0, 1}", "display {0, 2}",
+                                                        "display {0, 3}", "display {0, 4}", "display {0, 5}",
+                                                        "display {0, 6}", "display {0, 7}", "display {0, 8}",
+                                                        "display {0, 9}", "display {0, 10}", "display {0, 11}",
+                                                        "display {0, 12}", "select {0, 2}", "deselect {0, 2}",
+                                                        "select {0, 5}"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 5}));
+    EXPECT_TRUE(table->cellForRow({0, 5})->isSelected());
+    EXPECT_FALSE(table->cellForRow({0, 2})->isSelected());
+
+    source->events.clear();
+    source->redirect = IndexPath{0, 7};
+    ListTouch::tapRow(*table, {0, 1});
+    EXPECT_EQ(source->events, (std::vector<std::string>{"deselect {0, 5}", "select {0, 7}"}));
+
+    source->events.clear();
+    source->redirect.reset();
+    source->refuseSelection = true;
+    ListTouch::tapRow(*table, {0, 3});
+    table->setAllowsSelection(false);
+    source->refuseSelection = false;
+    ListTouch::tapRow(*table, {0, 4});
+    EXPECT_TRUE(source->events.empty());
+
+    // A row out of sight is scrolled into view, then tapped.
+    table->setAllowsSelection(true);
+    ASSERT_TRUE(ListTouch::tapRow(*table, {0, 500}));
+    EXPECT_EQ(source->events.back(), "select {0, 500}");
+}
+
+TEST_F(TableViewTest, ReloadsAskAgainForWhatTheyCover) {
+    source->rowsPerSection = {5, 5};
+    table->reloadData();
+    table->selectRow({0, 1}, false, TableViewScrollPosition::None);
+    int before = source->cellRequests;
+    table->reloadRows({{0, 3}});
+    EXPECT_EQ(source->cellRequests, before + 1);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+
+    source->rowsPerSection = {5, 1};
+    table->reloadSections({1});
+    EXPECT_EQ(table->numberOfRows(1), 1);
+    EXPECT_EQ(visible().size(), 6u);
+
+    source->rowsPerSection = {2};
+    table->reloadData();
+    EXPECT_EQ(visible(), (std::vector<IndexPath>{{0, 0}, {0, 1}}));
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 88);
+
+    // A data source that is gone leaves an empty table, not a crash.
+    source.reset();
+    table->reloadData();
+    EXPECT_TRUE(visible().empty());
+}
+
+TEST_F(TableViewTest, SwipeToDeleteCommitsTheRowItShows) {
+    EXPECT_FALSE(ListTouch::swipeToDelete(*table, {0, 0}));  // not editable
+    source->editable = true;
+    EXPECT_FALSE(ListTouch::swipeToDelete(*table, {0, 1}));
+    ASSERT_TRUE(ListTouch::swipeToDelete(*table, {0, 2}));
+    auto cell = table->cellForRow({0, 2});
+    ASSERT_TRUE(cell->showsDeleteConfirmation());
+    EXPECT_EQ(cell->deleteConfirmationButton()->displayedText(), "删除");
+
+    // A tap elsewhere only closes the button.
+    source->events.clear();
+    ListTouch::tapRow(*table, {0, 4});
+    EXPECT_FALSE(cell->showsDeleteConfirmation());
+    EXPECT_TRUE(source->events.empty());
+
+    ASSERT_TRUE(ListTouch::swipeToDelete(*table, {0, 4}));
+    ASSERT_TRUE(ListTouch::confirmDelete(*table));
+    EXPECT_EQ(source->events, (std::vector<std::string>{"commit {0, 4}"}));
+
+    // A reload while the button shows takes it away: no stale row is committed.
+    ASSERT_TRUE(ListTouch::swipeToDelete(*table, {0, 6}));
+    table->reloadData();
+    EXPECT_FALSE(ListTouch::confirmDelete(*table));
+}
+
+TEST_F(TableViewTest, ScrollToRowPositionsAndSectionIndex) {
+    table->reloadData();
+    struct Case {
+        TableViewScrollPosition position;
+        double offset;
+    } cases[] = {
+        {TableViewScrollPosition::Top, 100 * 44},
+        {TableViewScrollPosition::Middle, 100 * 44 + 22 - 284},
+        {TableViewScrollPosition::Bottom, 101 * 44 - 568},
+    };
+    for (auto& c : cases) {
+        table->setContentOffset({0, 0});
+        table->scrollToRow({0, 100}, c.position, false);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, c.offset);
+    }
+    table->scrollToRow({0, 100}, TableViewScrollPosition::None, false);  // visible: stays
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 101 * 44 - 568);
+    table->scrollToRow({0, 0}, TableViewScrollPosition::Bottom, false);  // clamped at the top
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+    table->scrollToRow({3, 0}, TableViewScrollPosition::Top, false);  // no such row: nothing
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+    table->scrollToRow({0, 200}, TableViewScrollPosition::None, false);  // below: to the bottom
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 201 * 44 - 568);
+
+    source->rowsPerSection = {20, 20, 20};
+    source->indexTitles = {"A", "B", "C"};
+    table->reloadData();
+    ASSERT_TRUE(table->sectionIndexView());
+    EXPECT_TRUE(Touch::showsText(*window, "B"));
+    EXPECT_TRUE(ListTouch::tapSectionIndex(*table, "B"));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForSection(1).y());
+    EXPECT_FALSE(ListTouch::tapSectionIndex(*table, "Z"));
+}
+
+TEST_F(TableViewTest, CellStylesLayOutTheirLabels) {
+    auto plain = make<TableViewCell>(TableViewCellStyle::Default, "a");
+    EXPECT_EQ(plain->detailTextLabel(), nullptr);
+    auto value = make<TableViewCell>(TableViewCellStyle::Value1, "b");
+    value->setFrame({0, 0, 320, 44});
+    value->textLabel()->setText("Name");
+    value->detailTextLabel()->setText("Detail");
+    value->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+    value->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(value->textLabel()->frame().x(), TableViewCell::defaultMargin);
+    EXPECT_LT(value->contentView()->width(), 320);  // the accessory takes the right end
+    EXPECT_DOUBLE_EQ(value->detailTextLabel()->frame().maxX(), value->contentView()->width() - TableViewCell::defaultMargin);
+    EXPECT_LT(value->textLabel()->frame().maxX(), value->detailTextLabel()->frame().minX());
+    value->setSeparatorInset({});
+    value->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(value->separatorView()->frame().x(), 0);
+    EXPECT_DOUBLE_EQ(value->separatorView()->frame().width(), 320);
+}
+
+}  // namespace
