@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/MainStoryboard.h"
@@ -134,6 +135,10 @@ Launcher::~Launcher() { shutDown(); }
 int Launcher::run() {
     kit::RunLoop::main().setMainThread();
     std::string error;
+    if (!checkWhatToRun(error)) {
+        say("kelvora: " + error);
+        return UsageError;
+    }
     if (!prepareSettings(error) || !chooseShopServer(error)) {
         say("kelvora: " + error);
         return StartFailed;
@@ -146,6 +151,19 @@ int Launcher::run() {
     int status = _options.script.empty() ? runWindow(window) : runScript(*window);
     shutDown();
     return status;
+}
+
+// Before anything starts: the script can be read, or there is a display for the window.
+bool Launcher::checkWhatToRun(std::string& error) {
+    if (!_options.script.empty()) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(_options.script, ignored) && std::ifstream(_options.script).good()) return true;
+        error = "cannot read the script " + _options.script;
+        return false;
+    }
+    if (kit::WindowHost::displayAvailable()) return true;
+    error = "no display to open a window on; run a script headless with --script FILE --shots DIR";
+    return false;
 }
 
 bool Launcher::prepareSettings(std::string& error) {
@@ -229,10 +247,6 @@ int Launcher::runScript(kit::Window& window) {
 }
 
 int Launcher::runWindow(const std::shared_ptr<kit::Window>& window) {
-    if (!kit::WindowHost::displayAvailable()) {
-        say("kelvora: no display to open a window on; run a script headless with --script FILE --shots DIR");
-        return UsageError;
-    }
     kit::Renderer renderer;
     kit::WindowHost host(window, renderer, {});
     std::string error;

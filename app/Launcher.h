@@ -58,6 +58,7 @@ public:
     int run();
 
 private:
+    bool checkWhatToRun(std::string& error);
     bool prepareSettings(std::string& error);
     bool chooseShopServer(std::string& error);
     std::shared_ptr<kit::Window> launchApplication();

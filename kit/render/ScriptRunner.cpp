@@ -1,6 +1,7 @@
 #include "kit/render/ScriptRunner.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,8 +28,9 @@ ScriptRunner::ScriptRunner(Window& window, Renderer& renderer, Options options)
     : _window(window), _renderer(renderer), _options(std::move(options)) {}
 
 bool ScriptRunner::runFile(const std::string& path) {
+    std::error_code ignored;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!std::filesystem::is_regular_file(path, ignored) || !file) {
         _failure = "cannot read the script " + path;
         return false;
     }

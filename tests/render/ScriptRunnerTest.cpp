@@ -217,8 +217,10 @@ TEST_F(ScriptRunnerTest, UnreadableScriptRunsNoStep) {
     EXPECT_FALSE(run.runText("tap \"下一页\"\nfly away\n"));
     EXPECT_EQ(home->navigationController()->viewControllers().size(), 1u);
     EXPECT_NE(run.failure().find("line 2: unknown step \"fly\""), std::string::npos) << run.failure();
-    EXPECT_FALSE(run.runFile(shots / "missing-script"));
-    EXPECT_NE(run.failure().find("cannot read the script"), std::string::npos);
+    for (const std::string& path : {shots / "missing-script", shots.path()}) {
+        EXPECT_FALSE(run.runFile(path));
+        EXPECT_NE(run.failure().find("cannot read the script"), std::string::npos);
+    }
 }
 
 TEST_F(ScriptRunnerTest, ShotsAreSkippedWithoutAFolder) {
