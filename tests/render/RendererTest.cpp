@@ -9,6 +9,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TabBar.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewDataSource.h"
@@ -201,6 +202,27 @@ TEST_F(RendererTest, ScrolledTableDrawsTheRowsThatShow) {
     EXPECT_EQ(pictureColourAt(50), Rows::colorOf(6));   // rows 6 and 7 show whole
     EXPECT_EQ(pictureColourAt(100), Rows::colorOf(7));
     EXPECT_GT(inkedPixels(canvas, {60, 25, 140, 50}), 30);  // the text beside the picture
+}
+
+TEST_F(RendererTest, TabBarShowsItsBadges) {
+    auto bar = add<kit::TabBar>({0, 251, 200, 49});
+    kit::TabBarItem home("首页", kit::Image::withColor(Color::grayColor(), {25, 25}, 2));
+    kit::TabBarItem cart("购物车", kit::Image::withColor(Color::grayColor(), {25, 25}, 2));
+    cart.setBadgeValue("12");
+    bar->setItems({home, cart});
+    kit::Canvas canvas = renderer.render(*root);
+    ASSERT_EQ(bar->badgeLabel(0), nullptr);
+    auto badge = bar->badgeLabel(1);
+    ASSERT_NE(badge, nullptr);
+    Rect where = badge->convertRectTo(badge->bounds(), root.get());
+    int red = 0, white = 0;
+    canvas.forEachPixelIn(where, [&](int, int, const Color& c) {
+        if (c.red > 0.9 && c.green < 0.1 && c.blue < 0.1) ++red;
+        if (c.red > 0.9 && c.green > 0.9 && c.blue > 0.9) ++white;
+    });
+    EXPECT_GT(red, 100);
+    EXPECT_GT(white, 10);  // the number on it
+    EXPECT_GT(inkedPixels(canvas, bar->itemButtons()[0]->convertRectTo(bar->itemButtons()[0]->bounds(), root.get())), 50);
 }
 
 TEST_F(RendererTest, AlphaFadesTheWholeSubtreeAndHiddenViewsDoNotDraw) {
