@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Window.h"
 
 namespace kit {
 
@@ -122,6 +123,8 @@ void Application::deliverRegistrationFailure(const std::string& error) {
 void Application::deliverRemoteNotification(const Value& userInfo) {
     if (_delegate) _delegate->didReceiveRemoteNotification(*this, userInfo);
 }
+
+std::shared_ptr<Window> Application::keyWindow() const { return Window::keyWindow(); }
 
 void Application::reset() {
     _delegate.reset();

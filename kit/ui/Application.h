@@ -15,6 +15,8 @@
 
 namespace kit {
 
+class Window;
+
 enum class ApplicationState { Active, Inactive, Background };
 
 class Application {
@@ -76,6 +78,9 @@ public:
 
     bool isNetworkActivityIndicatorVisible() const { return _networkActivityVisible; }
     void setNetworkActivityIndicatorVisible(bool visible) { _networkActivityVisible = visible; }
+
+    // The window that receives typed text and shows what tests read.
+    std::shared_ptr<Window> keyWindow() const;
 
     void reset();  // forgets the delegate and every record (between tests)
 
