@@ -1,7 +1,8 @@
 #pragma once
 // kit::ScriptStep: one line of a script that drives the application as a person would.
 //
-//   tap "text"            taps the frontmost visible view showing the text (waiting a while for it)
+//   tap "text"            taps the frontmost visible view showing the text, else one whose text
+//                         contains it (waiting a while for it)
 //   tap-at X Y            taps the window point
 //   type "text"           types into the first responder ("\n" presses return)
 //   drag X1 Y1 X2 Y2      drags a finger from one window point to another
@@ -11,7 +12,7 @@
 //   wait SECONDS          lets the application run for that long (replies arrive, timers fire)
 //   shake                 shakes the phone
 //   shot NAME             writes a picture of the screen, NAME.png, into the shots folder
-//   expect "text"         fails the run unless a visible view shows the text (waiting a while)
+//   expect "text"         fails the run unless a visible view shows (or contains) the text
 //   # ...                 a comment; blank lines are skipped
 //
 // Texts are in double quotes with \" \\ and \n escapes; a text without quotes is the rest of the line.
