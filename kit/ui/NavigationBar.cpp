@@ -16,8 +16,15 @@ constexpr double defaultItemTitleSize = 17;
 constexpr double offscreenOffset = 10000;
 const char* const defaultBackTitle = "Back";
 
-Color grayTint() { return Color{0, 122.0 / 255, 1, 1}; }
+const Color systemTint = Color::fromRGB(0, 122, 255);
 }  // namespace
+
+Color NavigationBar::itemTint() const {
+    // The bar's own tint when one was given to it (or an ancestor), else the appearance's.
+    if (tintColor() != systemTint) return tintColor();
+    auto& look = Appearance::shared().navigationBar.tintColor;
+    return look ? *look : systemTint;
+}
 
 NavigationBar::NavigationBar(Rect frame) : View(frame) {}
 
@@ -143,9 +150,7 @@ std::shared_ptr<View> NavigationBar::viewFor(const BarButtonItem::Ptr& item) {
               : look.normalTitle.font ? *look.normalTitle.font
               : Font::systemFont(defaultItemTitleSize);
     button->titleLabel()->setFont(font);
-    Color tint = item->tintColor() ? *item->tintColor()
-               : Appearance::shared().navigationBar.tintColor ? *Appearance::shared().navigationBar.tintColor
-               : grayTint();
+    Color tint = item->tintColor() ? *item->tintColor() : itemTint();
     button->setTitleColor(attributes.color ? *attributes.color : look.normalTitle.color ? *look.normalTitle.color : tint);
     TextAttributes disabled = item->titleTextAttributes(ControlState::Disabled);
     if (disabled.color || look.disabledTitle.color)
@@ -172,8 +177,7 @@ std::shared_ptr<Button> NavigationBar::makeBackButton(const std::string& title) 
     if (!titleOffscreen) {
         button->setTitle(title);
         button->titleLabel()->setFont(look.normalTitle.font ? *look.normalTitle.font : Font::systemFont(defaultItemTitleSize));
-        auto& tint = Appearance::shared().navigationBar.tintColor;
-        button->setTitleColor(look.normalTitle.color ? *look.normalTitle.color : tint ? *tint : grayTint());
+        button->setTitleColor(look.normalTitle.color ? *look.normalTitle.color : itemTint());
     }
     button->sizeToFit();
     button->setWidth(std::max(button->width(), 44.0));

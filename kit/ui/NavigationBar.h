@@ -60,6 +60,8 @@ public:
     // The font and colour the title is drawn with (bar, appearance, default).
     Font titleFont() const;
     Color titleColor() const;
+    // The colour of the items' titles (and the back arrow) when an item sets none.
+    Color itemTint() const;
 
     void layoutSubviews() override;
 

@@ -362,7 +362,8 @@ void TableView::tileRows(double top, double bottom) {
     auto watcher = delegate();
     for (auto& path : wanted) {
         if (auto cell = cellAt(path)) {
-            configureCell(*cell, path);
+            auto flat = static_cast<std::size_t>(_sections[static_cast<std::size_t>(path.section)].firstRow + path.row);
+            cell->setFrame({0, _rowTops[flat], width(), _rowHeights[flat]});
             continue;
         }
         std::shared_ptr<TableViewCell> cell = source ? source->cellForRow(*this, path) : nullptr;
@@ -500,21 +501,27 @@ void TableView::layoutSectionIndex() {
         return;
     }
     if (!_indexView) _indexView = make<View>();
-    _indexView->removeAllSubviews();
-    _indexView->setBackgroundColor(_indexBackground);
     _indexView->setFrame({width() - indexWidth, contentOffset().y, indexWidth, height()});
-    double step = _indexTitles.empty() ? 0 : std::min(16.0, height() / static_cast<double>(_indexTitles.size()));
-    double y = (height() - step * static_cast<double>(_indexTitles.size())) / 2;
-    for (auto& title : _indexTitles) {
-        auto label = make<Label>(Rect{0, y, indexWidth, step});
-        label->setText(title);
-        label->setFont(Font::boldSystemFont(11));
-        label->setTextColor(_indexColor);
-        label->setTextAlignment(TextAlignment::Center);
-        _indexView->addSubview(label);
-        y += step;
+    // The titles are built again only when they (or the table's height) change, not per scroll.
+    if (_indexShown != _indexTitles || _indexShownHeight != height()) {
+        _indexShown = _indexTitles;
+        _indexShownHeight = height();
+        _indexView->removeAllSubviews();
+        _indexView->setBackgroundColor(_indexBackground);
+        double step = std::min(16.0, height() / static_cast<double>(_indexTitles.size()));
+        double y = (height() - step * static_cast<double>(_indexTitles.size())) / 2;
+        for (auto& title : _indexTitles) {
+            auto label = make<Label>(Rect{0, y, indexWidth, step});
+            label->setText(title);
+            label->setFont(Font::boldSystemFont(11));
+            label->setTextColor(_indexColor);
+            label->setTextAlignment(TextAlignment::Center);
+            _indexView->addSubview(label);
+            y += step;
+        }
     }
-    addSubview(_indexView);
+    if (_indexView->superviewPointer() != this) addSubview(_indexView);
+    else bringSubviewToFront(_indexView.get());
 }
 
 bool TableView::selectSectionIndexTitle(const std::string& title) {

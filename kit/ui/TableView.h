@@ -243,6 +243,8 @@ private:
 
     std::vector<std::string> _indexTitles;
     std::shared_ptr<View> _indexView;
+    std::vector<std::string> _indexShown;
+    double _indexShownHeight = -1;
     Color _indexColor{0, 122.0 / 255, 1, 1};
     Color _indexBackground;
 };

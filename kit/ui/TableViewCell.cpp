@@ -144,6 +144,9 @@ void TableViewCell::setSeparatorInset(const EdgeInsets& inset) {
 }
 
 void TableViewCell::applyTableStyle(const EdgeInsets& separatorInset, const Color& separatorColor, bool showsSeparator) {
+    if (_tableSeparatorInset == separatorInset && _separator->backgroundColor() == separatorColor &&
+        _separator->isHidden() == !showsSeparator)
+        return;
     _tableSeparatorInset = separatorInset;
     _separator->setBackgroundColor(separatorColor);
     _separator->setHidden(!showsSeparator);

@@ -156,6 +156,25 @@ TEST_F(NavigationTest, HiddenBarAndPopUpsAboveTheScreens) {
     // The pushed screen goes under the pop-up that is already there.
     EXPECT_EQ(navigation->view()->subviews().back(), popUp);
     EXPECT_TRUE(b->view()->isDescendantOf(navigation->contentView().get()));
+    popUp->removeFromSuperview();
+
+    // A screen under a hidden bar brings its own, whose left item goes back.
+    auto ownBar = make<NavigationBar>(Rect{0, 0, 375, 64});
+    ownBar->setTintColor(Color::whiteColor());
+    auto item = std::make_shared<NavigationItem>("详情");
+    std::weak_ptr<NavigationController> weakNavigation = navigation;
+    item->setLeftBarButtonItem(BarButtonItem::withTitle("返回", BarButtonItemStyle::Plain, [weakNavigation](BarButtonItem&) {
+        if (auto nav = weakNavigation.lock()) nav->popViewController(true);
+    }));
+    ownBar->pushNavigationItem(item);
+    b->view()->addSubview(ownBar);
+    auto backView = std::dynamic_pointer_cast<Button>(item->leftBarButtonItem()->view());
+    ASSERT_TRUE(backView);
+    EXPECT_EQ(backView->currentTitleColor(), Color::whiteColor());
+    EXPECT_DOUBLE_EQ(backView->frame().y() + backView->height() / 2, 20 + 22);  // centred in the bottom 44 points
+    ASSERT_TRUE(ScreenTouch::pressBack(*window));
+    scope.advance(1);
+    EXPECT_EQ(navigation->topViewController()->view(), navigation->viewControllers().front()->view());
 }
 
 }  // namespace
