@@ -16,7 +16,7 @@ CollectionView::~CollectionView() {
 void CollectionView::didCreate() {
     ScrollView::didCreate();
     _layout->setCollectionView(this);
-    setBackgroundColor(Color::blackColor());
+    setBackgroundColor(Color::whiteColor());
 }
 
 void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout) {

@@ -12,6 +12,21 @@ namespace {
 constexpr double rubberBandFactor = 0.5;
 // Content keeps moving this many seconds' worth of the release velocity.
 constexpr double flickCarry = 0.5;
+
+// A scroll view's pan begins only for a movement along an axis the view can scroll, so that a
+// sideways swipe on a vertical list reaches the pager around it.
+class PanGate : public GestureRecognizerDelegate {
+public:
+    explicit PanGate(ScrollView* view) : _view(view) {}
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override {
+        Point moved = static_cast<PanGestureRecognizer&>(recognizer).translationInView(_view);
+        bool sideways = std::abs(moved.x) > std::abs(moved.y);
+        return sideways ? _view->canScrollHorizontally() : _view->canScrollVertically();
+    }
+
+private:
+    ScrollView* _view;  // the scroll view owns the gate
+};
 }  // namespace
 
 ScrollView::ScrollView(Rect frame) : View(frame) { setClipsToBounds(true); }
@@ -24,6 +39,8 @@ void ScrollView::didCreate() {
         if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) self->handlePan(recognizer);
     });
     _pan->setEnabled(_scrollEnabled);
+    _panGate = std::make_shared<PanGate>(this);
+    _pan->setDelegate(_panGate);
     addGestureRecognizer(_pan);
 }
 

@@ -22,6 +22,7 @@
 namespace kit {
 
 class GestureRecognizer;
+class GestureRecognizerDelegate;
 
 // What a scroll view reports to its observers (the refresh header and footer) besides its
 // delegate.
@@ -167,6 +168,7 @@ private:
     Size _unzoomedContentSize;
 
     std::shared_ptr<GestureRecognizer> _pan;
+    std::shared_ptr<GestureRecognizerDelegate> _panGate;
     std::vector<std::pair<int, Observer>> _observers;
     int _nextObserverToken = 1;
 };

@@ -10,6 +10,7 @@
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 
 using namespace kit;
@@ -168,9 +169,28 @@ TEST_F(ScrollViewTest, PanRecognizerTakesExtraTargetsAndScrollEnabledStopsDrags)
     EXPECT_EQ(states.front(), GestureRecognizer::State::Began);
     EXPECT_EQ(states.back(), GestureRecognizer::State::Ended);
 
+    // A sideways drag on a view that only scrolls vertically does not take the touch.
+    recorder->events.clear();
+    ListTouch::drag(*scroll, {-80, 5});
+    EXPECT_TRUE(recorder->events.empty());
+
     scroll->setScrollEnabled(false);
     recorder->events.clear();
     EXPECT_FALSE(ListTouch::drag(*scroll, {0, -60}));
+    EXPECT_TRUE(recorder->events.empty());
+}
+
+TEST_F(ScrollViewTest, ASidewaysSwipeOnAVerticalListTurnsThePagerAroundIt) {
+    auto pager = make<ScrollView>(Rect{0, 0, 320, 400});
+    pager->setPagingEnabled(true);
+    pager->setContentSize({640, 400});
+    window->addSubview(pager);
+    scroll->removeFromSuperview();
+    pager->addSubview(scroll);
+    ASSERT_TRUE(Touch::swipe(*scroll, SwipeDirection::Left, 200));
+    scope.advance(1);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, 320);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0);
     EXPECT_TRUE(recorder->events.empty());
 }
 
