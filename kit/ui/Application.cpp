@@ -126,6 +126,18 @@ void Application::deliverRemoteNotification(const Value& userInfo) {
 
 std::shared_ptr<Window> Application::keyWindow() const { return Window::keyWindow(); }
 
+StatusBarStyle Application::statusBarStyle() const {
+    auto window = keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root) return StatusBarStyle::Default;
+    ViewController::Ptr front = root;
+    while (auto presented = front->presentedViewController()) {
+        if (presented == front) break;
+        front = presented;
+    }
+    return front->preferredStatusBarStyle();
+}
+
 void Application::reset() {
     _delegate.reset();
     _state = ApplicationState::Inactive;

@@ -12,6 +12,7 @@
 
 #include "kit/foundation/Value.h"
 #include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/ViewController.h"
 
 namespace kit {
 
@@ -81,6 +82,8 @@ public:
 
     // The window that receives typed text and shows what tests read.
     std::shared_ptr<Window> keyWindow() const;
+    // The status bar's style: what the screen in front of the key window prefers.
+    StatusBarStyle statusBarStyle() const;
 
     void reset();  // forgets the delegate and every record (between tests)
 

@@ -114,6 +114,20 @@ TEST_F(PresentTest, ChainsDismissTogetherAndOverlaysStayOnTop) {
     EXPECT_EQ(window->subviews().front(), tabs->view());
 }
 
+class LightScreen : public LoggingScreen {
+public:
+    using LoggingScreen::LoggingScreen;
+    StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+};
+
+TEST_F(PresentTest, TheStatusBarFollowsTheScreenInFront) {
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::Default);
+    stack->pushViewController(make<LightScreen>("Dark", log), false);
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
+    home->presentViewController(screen("Sheet"), false);
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::Default);
+}
+
 TEST_F(PresentTest, OverFullScreenKeepsThePresenterShowing) {
     auto search = screen("Search");
     search->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
