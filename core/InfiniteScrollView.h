@@ -25,25 +25,13 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ScrollViewDelegate.h"
 #include "kit/ui/View.h"
+#include "core/InfiniteScrollViewDelegate.h"
 
 namespace kit {
 class ImageDownloader;
 }
 
 namespace kelvora {
-
-class InfiniteScrollView;
-
-// One element of the caller's list: a picture already in memory, or the address of one.
-using InfiniteScrollItem = std::variant<kit::Image, std::string>;
-using InfiniteScrollItems = std::vector<InfiniteScrollItem>;
-
-class InfiniteScrollViewDelegate {
-public:
-    virtual ~InfiniteScrollViewDelegate() = default;
-    // A tap on the shown picture: its index and the caller's elements.
-    virtual void didSelectItemAtIndex(InfiniteScrollView& view, long index, const InfiniteScrollItems& imageArray) = 0;
-};
 
 class InfiniteScrollView : public kit::View, public kit::ScrollViewDelegate {
 public:

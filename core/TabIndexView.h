@@ -11,14 +11,9 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
+#include "core/TabIndexViewDelegate.h"
 
 namespace kelvora {
-
-class TabIndexViewDelegate {
-public:
-    virtual ~TabIndexViewDelegate() = default;
-    virtual void tabIndexViewToIndex(long index) { (void)index; }
-};
 
 class TabIndexView : public kit::View {
 public:
