@@ -3,7 +3,10 @@
 // One line per file of actions: GROUP(Name) calls registerNameActions(Registry&), which that file
 // defines. Adding a file of actions is the file and its line here.
 #define SHOP_ACTION_GROUPS(GROUP) \
-    GROUP(Token)
+    GROUP(Token) \
+    GROUP(Goods) \
+    GROUP(Cart) \
+    GROUP(Share)
 
 namespace shop {
 

@@ -1,0 +1,136 @@
+// share.index: what a client posts to a social platform for one shop object (goods, store, video,
+// article, activity, coupon, a paid order, or the shop itself): the link, a title, a description
+// and a picture. The link leads to a small page of the server, "/share", that shows the same.
+
+#include <string>
+#include <string_view>
+
+#include "kit/foundation/PercentEscape.h"
+#include "shopserver/Registry.h"
+#include "shopserver/ShopServer.h"
+
+namespace shop {
+
+namespace {
+
+// Where each kind of shared object lives in the catalogue and which of its fields say what.
+struct ShareSource {
+    std::string_view type;
+    std::string_view collection;
+    std::string_view idKey;
+    std::string_view titleKey;
+    std::string_view descriptionKey;
+    std::string_view imageKey;
+};
+
+constexpr ShareSource kSources[] = {
+    {"goods", "goods", "goods_commonid", "goods_name", "goods_adv", "goods_image"},
+    {"store", "stores", "store_id", "store_name", "store_desc", "store_avatar"},
+    {"video", "videos", "video_id", "video_name", "video_desc", "video_image"},
+    {"article", "articles", "article_id", "article_title", "article_abstract", "article_image"},
+    {"activity", "activities", "special_id", "special_title", "special_desc", "image"},
+    {"coupon", "coupons", "coupon_id", "coupon_title", "coupon_desc", "coupon_image"},
+};
+
+constexpr std::string_view kShopImage = "images/share-kelvora_300x300.png";
+constexpr std::string_view kPayImage = "images/share-pay_300x300.png";
+
+const ShareSource* sourceFor(std::string_view type) {
+    for (const ShareSource& source : kSources) {
+        if (source.type == type) return &source;
+    }
+    return nullptr;
+}
+
+std::string sharePage(Request& request, const std::string& type, const std::string& id) {
+    std::string address = request.server().baseAddress() + "share?type=" + kit::PercentEscape::escape(type);
+    if (!id.empty()) address += "&id=" + kit::PercentEscape::escape(id);
+    return address;
+}
+
+kit::Value shareRecord(const Request& request, const std::string& url, const std::string& title,
+                       const std::string& description, std::string_view image) {
+    return kit::Value::dictionary({{"url", url},
+                                   {"title", title},
+                                   {"description", description},
+                                   {"image", request.imageUrl(image)}});
+}
+
+// A goods identifier may name the goods or one of its variants.
+kit::Value findGoods(const Catalogue& catalogue, const std::string& id) {
+    kit::Value goods = catalogue.find("goods", "goods_commonid", id);
+    if (!goods.isNil() || id.empty()) return goods;
+    for (const kit::Value& record : catalogue.get("goods").items()) {
+        for (const kit::Value& variant : record["variants"].items()) {
+            if (variant["goods_id"].stringValue() == id) return record;
+        }
+    }
+    return {};
+}
+
+kit::Value catalogueRecord(Request& request, const ShareSource& source, const std::string& id) {
+    kit::Value found = source.type == "goods" ? findGoods(request.catalogue(), id)
+                                              : request.catalogue().find(source.collection, source.idKey, id);
+    if (found.isNil()) return {};
+    return shareRecord(request, sharePage(request, std::string(source.type), id),
+                       found[source.titleKey].stringValue(), found[source.descriptionKey].stringValue(),
+                       found[source.imageKey].stringValue());
+}
+
+// The shop itself and a paid order are shared with the shop's own words; an order's contents
+// stay private.
+kit::Value contentFor(Request& request, const std::string& type, const std::string& id) {
+    if (type == "kelvora") {
+        return shareRecord(request, sharePage(request, type, ""), "Kelvora全球购",
+                           "海外正品直邮，一站买遍全球好物。", kShopImage);
+    }
+    if (type == "pay") {
+        if (id.empty()) return {};
+        return shareRecord(request, sharePage(request, type, id), "我在Kelvora全球购下单了",
+                           "海外正品直邮，快来和我一起买买买。", kPayImage);
+    }
+    const ShareSource* source = sourceFor(type);
+    return source ? catalogueRecord(request, *source, id) : kit::Value();
+}
+
+Reply shareIndex(Request& request) {
+    kit::Value content = contentFor(request, request.text("type"), request.text("id"));
+    if (content.isNil()) return Reply::failure(400, "分享的内容不存在");
+    return Reply::success().list(content);
+}
+
+std::string htmlEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The page a shared link opens.
+Reply sharePageReply(Request& request) {
+    kit::Value content = contentFor(request, request.text("type"), request.text("id"));
+    if (content.isNil()) return Reply::raw(404, "text/html; charset=utf-8", "<html><body>内容不存在</body></html>");
+    std::string title = htmlEscaped(content["title"].stringValue());
+    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                       "</title></head><body><h1>" + title + "</h1><img src=\"" +
+                       htmlEscaped(content["image"].stringValue()) + "\"><p>" +
+                       htmlEscaped(content["description"].stringValue()) + "</p></body></html>";
+    return Reply::raw(200, "text/html; charset=utf-8", body);
+}
+
+}  // namespace
+
+void registerShareActions(Registry& registry) {
+    registry.addAction("share.index", shareIndex);
+    registry.addRoute("GET", "/share", sharePageReply);
+}
+
+}  // namespace shop
