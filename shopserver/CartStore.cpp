@@ -1,0 +1,35 @@
+#include "shopserver/CartStore.h"
+
+#include "shopserver/Database.h"
+
+namespace shop {
+
+long long CartStore::quantityOf(long long userId, const std::string& goodsId) const {
+    return _db.queryOne("SELECT num FROM cart WHERE user_id = ? AND goods_id = ?", {userId, goodsId})["num"]
+        .integerValue();
+}
+
+void CartStore::add(long long userId, const std::string& goodsId, long long num) {
+    _db.transaction([&] {
+        long long total = quantityOf(userId, goodsId) + num;
+        _db.run("DELETE FROM cart WHERE user_id = ? AND goods_id = ?", {userId, goodsId});
+        _db.run("INSERT INTO cart (user_id, goods_id, num) VALUES (?, ?, ?)", {userId, goodsId, total});
+    });
+}
+
+long long CartStore::totalQuantity(long long userId) const {
+    return _db.queryOne("SELECT COALESCE(SUM(num), 0) AS total FROM cart WHERE user_id = ?", {userId})["total"]
+        .integerValue();
+}
+
+kit::Value CartStore::lastLineOf(long long userId, const kit::Value& variantIds) const {
+    kit::Value lines = _db.query("SELECT goods_id, num FROM cart WHERE user_id = ? ORDER BY id DESC", {userId});
+    for (const kit::Value& line : lines.items()) {
+        for (const kit::Value& id : variantIds.items()) {
+            if (line["goods_id"].stringValue() == id.stringValue()) return line;
+        }
+    }
+    return {};
+}
+
+}  // namespace shop

@@ -1,0 +1,28 @@
+#pragma once
+// A user's cart lines (goods variant and quantity). Adding a variant that is already there adds
+// to its quantity and makes it the line added last.
+
+#include <string>
+
+#include "kit/foundation/Value.h"
+
+namespace shop {
+
+class Database;
+
+class CartStore {
+public:
+    explicit CartStore(Database& db) : _db(db) {}
+
+    long long quantityOf(long long userId, const std::string& goodsId) const;
+    void add(long long userId, const std::string& goodsId, long long num);
+    long long totalQuantity(long long userId) const;
+    // The line {goods_id, num} of one of these variants that was added last, or nil: buy now
+    // hands the checkout the family's identifier, and this is the variant the shopper chose.
+    kit::Value lastLineOf(long long userId, const kit::Value& variantIds) const;
+
+private:
+    Database& _db;
+};
+
+}  // namespace shop
