@@ -1,0 +1,48 @@
+#pragma once
+// BaseViewController: the screen most of the application's screens derive from. When the
+// navigation controller showing it has its bar hidden at the moment the view loads, the screen
+// builds a bar of its own (black, white tint and title) with a back button that pops it; the
+// screen's status-bar text is white.
+//
+// Subclasses that override viewDidLoad call BaseViewController::viewDidLoad() first.
+
+#include <memory>
+
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/ViewController.h"
+
+namespace kelvora {
+
+class BaseViewController : public kit::ViewController {
+public:
+    // Height of the own bar when it reaches under the status bar, and without it.
+    static constexpr double ownBarHeight = 64;
+    static constexpr double ownBarContentHeight = 44;
+
+    std::string typeName() const override { return "BaseViewController"; }
+
+    void viewDidLoad() override;
+    kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::LightContent; }
+
+    // Whether the own bar carries a back button; subclasses answer false to have none.
+    virtual bool createNavigationItemLeftBack() const { return true; }
+    // The back button's action: pops the screen, animated.
+    virtual void onBack();
+
+    // The own bar and its one item; null while the navigation controller's bar shows.
+    std::shared_ptr<kit::NavigationBar> navBar() const { return _navBar; }
+    void setNavBar(std::shared_ptr<kit::NavigationBar> bar) { _navBar = std::move(bar); }
+    kit::NavigationItem::Ptr navItem() const { return _navItem; }
+    void setNavItem(kit::NavigationItem::Ptr item) { _navItem = std::move(item); }
+
+private:
+    bool navigationBarIsHidden() const;
+    void buildOwnNavigationBar();
+    void addBackButton();
+
+    std::shared_ptr<kit::NavigationBar> _navBar;
+    kit::NavigationItem::Ptr _navItem;
+};
+
+}  // namespace kelvora
