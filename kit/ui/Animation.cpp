@@ -40,9 +40,11 @@ struct Registry {
     bool enabled = true;
 };
 
+// Never destroyed: records may hold the last reference to a view, whose destructor comes back
+// here; the registry must outlive every view, including those released at exit.
 Registry& registry() {
-    static Registry shared;
-    return shared;
+    static Registry* shared = new Registry;
+    return *shared;
 }
 
 void finish(const RecordPtr& record, bool finished) {
@@ -232,19 +234,25 @@ int Animation::runningCount() {
 
 void Animation::forgetView(const View* view) {
     auto& owners = registry().owners;
+    std::vector<RecordPtr> released;  // destroyed after the loop: a record may own the last view reference
     for (auto it = owners.lower_bound({view, ""}); it != owners.end() && it->first.first == view;) {
         it->second->liveKeys.erase(it->first);
+        released.push_back(std::move(it->second));
         it = owners.erase(it);
     }
 }
 
 void Animation::reset() {
     auto& reg = registry();
-    for (auto& record : reg.inFlight) record->timer.invalidate();
+    // Taken out first: releasing a record can release a view, which calls back into the registry.
+    auto owners = std::move(reg.owners);
+    auto inFlight = std::move(reg.inFlight);
+    auto open = std::move(reg.open);
     reg.owners.clear();
     reg.inFlight.clear();
     reg.open.clear();
     reg.enabled = true;
+    for (auto& record : inFlight) record->timer.invalidate();
 }
 
 }  // namespace kit

@@ -7,7 +7,9 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
+#include "kit/ui/Animation.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/ModalAlert.h"
@@ -18,6 +20,8 @@
 namespace {
 void resetWorld() {
     kit::ModalAlert::dismissAllWithoutAnswer();
+    kit::Animation::reset();
+    kit::Keyboard::reset();
     kit::NotificationCenter::defaultCenter().reset();
     kit::Storyboard::removeAll();
     kit::Application::shared().reset();
