@@ -6,7 +6,8 @@
     GROUP(Token) \
     GROUP(Goods) \
     GROUP(Cart) \
-    GROUP(Share)
+    GROUP(Share) \
+    GROUP(Home)
 
 namespace shop {
 
