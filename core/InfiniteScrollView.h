@@ -109,14 +109,13 @@ public:
 
 private:
     void buildSubviews();
-    void showLoadedImage(const std::string& address, const kit::Image& image, std::uint64_t generation, int index);
+    void showLoadedImage(const std::string& address, const kit::Image& image);
     kit::ImageDownloader& downloader();
 
     InfiniteScrollItems _imageArray;
     std::vector<kit::Image> _images;
     std::map<std::string, kit::Image> _imageDic;  // address -> loaded picture
     std::set<std::string> _operationDic;          // addresses being fetched
-    std::uint64_t _generation = 0;                // counts image-list replacements
     std::unique_ptr<kit::ImageDownloader> _downloader;
 
     std::shared_ptr<kit::ScrollView> _scrollView;
