@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kit/foundation/PercentEscape.h"
+#include "shopserver/GoodsLookup.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 
@@ -56,20 +57,9 @@ kit::Value shareRecord(const Request& request, const std::string& url, const std
                                    {"image", request.imageUrl(image)}});
 }
 
-// A goods identifier may name the goods or one of its variants.
-kit::Value findGoods(const Catalogue& catalogue, const std::string& id) {
-    kit::Value goods = catalogue.find("goods", "goods_commonid", id);
-    if (!goods.isNil() || id.empty()) return goods;
-    for (const kit::Value& record : catalogue.get("goods").items()) {
-        for (const kit::Value& variant : record["variants"].items()) {
-            if (variant["goods_id"].stringValue() == id) return record;
-        }
-    }
-    return {};
-}
-
 kit::Value catalogueRecord(Request& request, const ShareSource& source, const std::string& id) {
-    kit::Value found = source.type == "goods" ? findGoods(request.catalogue(), id)
+    // A goods identifier may name the goods or one of its variants.
+    kit::Value found = source.type == "goods" ? GoodsLookup(request.catalogue()).family(id)
                                               : request.catalogue().find(source.collection, source.idKey, id);
     if (found.isNil()) return {};
     return shareRecord(request, sharePage(request, std::string(source.type), id),

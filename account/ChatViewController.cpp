@@ -1,0 +1,65 @@
+#include "account/ChatViewController.h"
+
+#include "core/Utility.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+
+namespace kelvora {
+namespace {
+
+// The plug-in board items the customer-service chat does not offer (the call, then location),
+// removed from the back so the indices stay right.
+constexpr int kRemovedPluginItems[] = {3, 2};
+
+}  // namespace
+
+void ChatViewController::viewDidLoad() {
+    kit::ConversationViewController::viewDidLoad();
+    if (_navTitle == customerServiceTitle) configureCustomerService();
+    configureLayout();
+}
+
+void ChatViewController::configureCustomerService() {
+    setUserName(customerServiceTitle);
+    setTargetId(customerServiceTarget());
+    navigationItem()->setTitle(userName());
+}
+
+void ChatViewController::configureLayout() {
+    setConversationType(kit::ConversationType::CustomerService);
+    chatSessionInputBarControl()->setInputBarType(inputBarType, inputBarStyle);
+    kit::Rect screen = kit::Screen::main().bounds();
+    conversationMessageCollectionView()->setFrame(
+        {0, messageListTop, screen.width(), screen.height() - messageListTop});
+    for (int index : kRemovedPluginItems) pluginBoardView()->removeItemAtIndex(index);
+}
+
+std::string ChatViewController::customerServiceTarget() {
+    std::string account = kit::Config::shared().get("chat.kefu");
+    if (account.empty()) kit::Log::print("ChatViewController: no customer-service account (setting chat.kefu)");
+    return customerServicePrefix + account;
+}
+
+void ChatViewController::openCustomerService(const std::shared_ptr<kit::ViewController>& opener) {
+    if (kit::UserDefaults::standard().stringForKey("LoginFlag") != "YES") {
+        Utility::showLogin();
+        return;
+    }
+    if (!opener) return;
+    opener->setHidesBottomBarWhenPushed(true);
+    auto chat = kit::make<ChatViewController>();
+    chat->setNavTitle(customerServiceTitle);
+    std::weak_ptr<kit::ViewController> weakOpener = opener;
+    kit::RunLoop::main().post([weakOpener, chat] {
+        auto screen = weakOpener.lock();
+        if (!screen) return;
+        if (auto navigation = screen->navigationController()) navigation->pushViewController(chat, true);
+    });
+}
+
+}  // namespace kelvora
