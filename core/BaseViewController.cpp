@@ -34,7 +34,7 @@ void BaseViewController::buildOwnNavigationBar() {
     const kit::Rect area = overlaps ? kit::Screen::main().applicationFrame() : kit::Screen::main().bounds();
     _navBar = kit::make<kit::NavigationBar>(kit::Rect{area.x(), area.y(), area.width(), ownBarContentHeight});
     _navBar->setBarTintColor(kit::Color::blackColor());
-    _navBar->setTintColor(kit::Color::fromRGB(1, 1, 1));
+    _navBar->setTintColor(kit::Color::whiteColor());
     kit::TextAttributes title;
     title.color = kit::Color::whiteColor();
     _navBar->setTitleTextAttributes(title);

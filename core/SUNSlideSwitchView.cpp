@@ -54,8 +54,8 @@ void SUNSlideSwitchView::initValues() {
     _userSelectedChannelID = firstButtonTag;
     _userContentOffsetX = 0;
     _isBuildUI = false;
-    _tabItemNormalColor = kit::Color::fromRGB(102 / 255.0, 102 / 255.0, 102 / 255.0);
-    _tabItemSelectedColor = kit::Color::fromRGB(239 / 255.0, 72 / 255.0, 36 / 255.0);
+    _tabItemNormalColor = kit::Color::fromRGB(102, 102, 102);
+    _tabItemSelectedColor = kit::Color::fromRGB(239, 72, 36);
     _tabbarBackgroundColor = kit::Color::whiteColor();
 }
 
@@ -186,7 +186,7 @@ void SUNSlideSwitchView::addHairline() {
     }
     auto hairline = kit::make<kit::Label>(kit::Rect{0, hairlineTop, screenWidth(), hairlineHeight});
     hairline->setTag(hairlineTag);
-    hairline->setBackgroundColor(kit::Color::fromRGB(221 / 255.0, 221 / 255.0, 221 / 255.0));
+    hairline->setBackgroundColor(kit::Color::fromRGB(221, 221, 221));
     _topScrollView->addSubview(hairline);
 }
 
@@ -318,7 +318,7 @@ kit::Color SUNSlideSwitchView::colorFromHexRGB(std::string_view text) {
         value = std::min<std::uint64_t>(value * 16 + std::uint64_t(hexDigitValue(text[at])), UINT32_MAX);
     }
     if (!found) return kit::Color::blackColor();
-    const auto channel = [value](int shift) { return double((value >> shift) & 0xFF) / 255.0; };
+    const auto channel = [value](int shift) { return double((value >> shift) & 0xFF); };
     return kit::Color::fromRGB(channel(16), channel(8), channel(0));
 }
 

@@ -15,7 +15,7 @@ constexpr double cornerRadius = 4;
 constexpr double borderWidth = 0.5;
 constexpr double optionFontSize = 12;
 
-kit::Color accent() { return kit::Color::fromRGB(239 / 255.0, 72 / 255.0, 36 / 255.0); }
+kit::Color accent() { return kit::Color::fromRGB(239, 72, 36); }
 kit::Color grey(double level) { return kit::Color::fromRGB(level, level, level); }
 
 }  // namespace
@@ -33,14 +33,14 @@ std::shared_ptr<kit::Button> ZTCustom::buttonWithFontWidth(const std::string& ti
     const kit::Font font = kit::Font::named(fontName, optionFontSize);
     const double titleWidth = Utility::getTextString(&title, font, std::numeric_limits<float>::max()).width;
     auto button = borderedButton(title, {titleWidth + 50 * ratio(), 54 * ratio()});
-    button->setTitleColor(grey(0.2));
+    button->setTitleColor(grey(51));
     button->setTitleColor(kit::Color::whiteColor(), kit::ControlState::Selected);
     return button;
 }
 
 std::shared_ptr<kit::Button> ZTCustom::buttonWithFixedWidth(const std::string& title) {
     auto button = borderedButton(title, {150 * ratio(), 54 * ratio()});
-    button->setTitleColor(grey(0.6));
+    button->setTitleColor(grey(153));
     return button;
 }
 
@@ -48,7 +48,7 @@ std::shared_ptr<kit::Button> ZTCustom::borderedButton(const std::string& title, 
     auto button = kit::make<kit::Button>(kit::Rect{{0, 0}, size});
     button->setTitle(title);
     button->setBorderWidth(borderWidth);
-    button->setBorderColor(grey(0.6));
+    button->setBorderColor(grey(153));
     button->setCornerRadius(cornerRadius);
     button->titleLabel()->setFont(kit::Font::named(fontName, optionFontSize));
     return button;
