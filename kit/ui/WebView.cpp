@@ -1,0 +1,96 @@
+#include "kit/ui/WebView.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
+
+namespace kit {
+
+WebView::WebView(Rect frame) : View(frame) { setBackgroundColor(Color::whiteColor()); }
+
+WebView::~WebView() = default;
+
+void WebView::addUserScript(UserScript script) { _userScripts.push_back(std::move(script)); }
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    Navigation navigation;
+    navigation.request.url = baseURL.empty() ? blankAddress : baseURL;
+    navigation.html = html;
+    navigation.isHTML = true;
+    navigate(std::move(navigation), WebNavigationType::Other);
+}
+
+void WebView::loadRequest(const URLRequest& request) {
+    Navigation navigation;
+    navigation.request = request;
+    navigate(std::move(navigation), WebNavigationType::Other);
+}
+
+void WebView::followLink(const std::string& url, WebNavigationType type) {
+    Navigation navigation;
+    navigation.request.url = url;
+    navigate(std::move(navigation), type);
+}
+
+void WebView::stopLoading() { cancelLoadInProgress(); }
+
+void WebView::navigate(Navigation navigation, WebNavigationType type) {
+    auto answered = std::make_shared<bool>(false);
+    std::weak_ptr<WebView> weakSelf = std::static_pointer_cast<WebView>(shared_from_this());
+    WebViewDelegate::DecisionHandler handler = [weakSelf, navigation, answered](WebNavigationPolicy policy) {
+        if (*answered) {
+            Log::print("web view: a navigation decision came twice for ", navigation.request.url);
+            return;
+        }
+        *answered = true;
+        if (auto self = weakSelf.lock()) self->decided(navigation, policy);
+    };
+    if (auto target = delegate()) {
+        target->decidePolicyForNavigation(*this, navigation.request, type, std::move(handler));
+    } else {
+        handler(WebNavigationPolicy::Allow);
+    }
+}
+
+void WebView::decided(const Navigation& navigation, WebNavigationPolicy policy) {
+    if (policy == WebNavigationPolicy::Cancel) {
+        _cancelled.push_back(navigation.request.url);
+        return;
+    }
+    cancelLoadInProgress();  // the allowed navigation replaces any load still in progress
+    unsigned long long generation = _generation;
+    _loading = true;
+    if (auto target = delegate()) target->didStartLoad(*this);
+    std::weak_ptr<WebView> weakSelf = std::static_pointer_cast<WebView>(shared_from_this());
+    RunLoop::main().post([weakSelf, generation, navigation] {
+        if (auto self = weakSelf.lock()) self->commit(generation, navigation);
+    });
+}
+
+void WebView::commit(unsigned long long generation, const Navigation& navigation) {
+    if (generation != _generation || !_loading) return;
+    _url = navigation.request.url;
+    _html = navigation.isHTML ? navigation.html : std::string();
+    _injected.clear();
+    _loadedAddresses.push_back(_url);
+    injectScripts(UserScriptInjectionTime::AtDocumentStart);
+    injectScripts(UserScriptInjectionTime::AtDocumentEnd);
+    _loading = false;
+    if (auto target = delegate()) target->didFinishLoad(*this);
+}
+
+void WebView::injectScripts(UserScriptInjectionTime time) {
+    // Documents here are main frames only, so every script of the time applies.
+    for (const UserScript& script : _userScripts)
+        if (script.injectionTime == time) _injected.push_back(script.source);
+}
+
+void WebView::cancelLoadInProgress() {
+    ++_generation;
+    if (!_loading) return;
+    _loading = false;
+    if (auto target = delegate()) target->didFailLoad(*this, "cancelled");
+}
+
+void WebView::evaluateJavaScript(const std::string& script) { _evaluated.push_back({script, _url}); }
+
+}  // namespace kit

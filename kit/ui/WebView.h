@@ -1,0 +1,96 @@
+#pragma once
+// kit::WebView: a web page's place on screen, without an HTML engine. It loads and records
+// addresses and HTML texts, asks its delegate before each navigation, injects its user scripts
+// into each document it commits and records the scripts evaluated in it. A load runs in steps on
+// the main loop: the delegate's decision, then did-start at once, then at a later turn the
+// document is committed (address recorded, user scripts injected) and did-finish follows. A newer
+// allowed load supersedes one still in progress (did-fail "cancelled"). What a page does itself (a link
+// followed, a script setting the location) comes in through followLink().
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/ui/URLRequest.h"
+#include "kit/ui/View.h"
+#include "kit/ui/WebViewDelegate.h"
+
+namespace kit {
+
+enum class UserScriptInjectionTime { AtDocumentStart, AtDocumentEnd };
+
+struct UserScript {
+    std::string source;
+    UserScriptInjectionTime injectionTime = UserScriptInjectionTime::AtDocumentEnd;
+    bool forMainFrameOnly = true;
+};
+
+// A script that ran in a document, and the address of that document.
+struct EvaluatedScript {
+    std::string source;
+    std::string documentURL;
+};
+
+class WebView : public View {
+public:
+    static constexpr const char* blankAddress = "about:blank";
+
+    explicit WebView(Rect frame = {});
+    ~WebView() override;
+    std::string typeName() const override { return "WebView"; }
+
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { _delegate = std::move(delegate); }
+
+    // The configuration's user scripts: injected into every document committed afterwards.
+    void addUserScript(UserScript script);
+    const std::vector<UserScript>& userScripts() const { return _userScripts; }
+
+    // An HTML text as the document; its address is the base address, or about:blank.
+    void loadHTMLString(const std::string& html, const std::string& baseURL = "");
+    void loadRequest(const URLRequest& request);
+    // The page navigates by itself: a followed link, a submitted form, a script.
+    void followLink(const std::string& url, WebNavigationType type = WebNavigationType::LinkClicked);
+    void stopLoading();
+    bool isLoading() const { return _loading; }
+
+    // Runs a script in the current document (recorded; there is no engine to give a result).
+    void evaluateJavaScript(const std::string& script);
+
+    // The committed document: its address, its HTML text (empty for a loaded address) and the
+    // user scripts injected into it, in injection order.
+    const std::string& URL() const { return _url; }
+    const std::string& documentHTML() const { return _html; }
+    const std::vector<std::string>& injectedScripts() const { return _injected; }
+    // Every document committed, by address, in order.
+    const std::vector<std::string>& loadedAddresses() const { return _loadedAddresses; }
+    const std::vector<EvaluatedScript>& evaluatedScripts() const { return _evaluated; }
+    // Navigations the delegate cancelled, by address.
+    const std::vector<std::string>& cancelledAddresses() const { return _cancelled; }
+
+private:
+    struct Navigation {
+        URLRequest request;
+        std::string html;
+        bool isHTML = false;
+    };
+
+    void navigate(Navigation navigation, WebNavigationType type);
+    void decided(const Navigation& navigation, WebNavigationPolicy policy);
+    void commit(unsigned long long generation, const Navigation& navigation);
+    void injectScripts(UserScriptInjectionTime time);
+    void cancelLoadInProgress();
+    std::shared_ptr<WebViewDelegate> delegate() const { return _delegate.lock(); }
+
+    std::weak_ptr<WebViewDelegate> _delegate;
+    std::vector<UserScript> _userScripts;
+    std::string _url;
+    std::string _html;
+    std::vector<std::string> _injected;
+    std::vector<std::string> _loadedAddresses;
+    std::vector<EvaluatedScript> _evaluated;
+    std::vector<std::string> _cancelled;
+    bool _loading = false;
+    unsigned long long _generation = 0;  // the load in progress; older steps are dropped
+};
+
+}  // namespace kit
