@@ -75,6 +75,13 @@ TEST_F(InfiniteScrollViewTest, AutoTurnsEveryIntervalAndWrapsAfterTheLast) {
     EXPECT_FALSE(view->pageControl()->isHidden());
     EXPECT_EQ(view->pageControl()->numberOfPages(), 3);
     EXPECT_EQ(view->scrollView()->contentSize().width, 3 * W);
+    EXPECT_EQ(view->pageControl()->center().y, 150 - 10);
+
+    view->setPageImage(pictures[0], kit::Image());  // both or nothing
+    EXPECT_TRUE(view->pageControl()->pageImage().isNull());
+    view->setPageImage(pictures[0], pictures[1]);
+    EXPECT_TRUE(view->pageControl()->pageImage().sameAs(pictures[0]));
+    EXPECT_TRUE(view->pageControl()->currentPageImage().sameAs(pictures[1]));
 
     advance(4.9);
     expectAt(*view, 0);
