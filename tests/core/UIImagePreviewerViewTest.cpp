@@ -55,12 +55,23 @@ protected:
         advance(1);
     }
 
+    // The previewer in edit mode, shown at the page, its delegate recording.
+    std::shared_ptr<UIImagePreviewerView> openForEditing(std::size_t page) {
+        auto previewer = kit::make<UIImagePreviewerView>(threeImages());
+        previewer->setDelegate(editDelegate);
+        previewer->setEnabledEdit(true);
+        previewer->showAtIndex(page);
+        advance(1);
+        return previewer;
+    }
+
     std::string urlOf(const std::string& name) const {
         std::string endpoint = server.endpoint();
         return endpoint.substr(0, endpoint.rfind('/')) + "/images/" + name;
     }
 
     std::vector<kit::Image> images;
+    std::shared_ptr<RecordingDelegate> editDelegate = std::make_shared<RecordingDelegate>();
     double W = kit::Screen::main().width();
     double H = kit::Screen::main().height();
 };
@@ -128,6 +139,15 @@ TEST_F(UIImagePreviewerViewTest, SwipingTurnsPagesAndPutsTheLeftPageBackAtItsFit
     previewer->scrollView()->pinch(2);
     EXPECT_EQ(previewer->scrollView()->zoomScale(), 1);  // the pager itself never zooms
 
+    // Moving about a zoomed picture neither turns the page nor undoes the zoom.
+    kit::Rect shown = secondPage->convertRectTo(secondPage->bounds(), nullptr);
+    kit::Touch::drag(*window, kit::Point{shown.midX() + 100, shown.midY()}, kit::Point{shown.midX() - 100, shown.midY()});
+    advance(1);
+    EXPECT_GT(secondPage->contentOffset().x, 0);
+    EXPECT_EQ(secondPage->zoomScale(), 1.8);
+    EXPECT_EQ(previewer->pageControll()->currentPage(), 1);
+    EXPECT_EQ(previewer->scrollView()->contentOffset().x, W);
+
     // A zoomed page keeps the finger to itself here, so the pager is moved on as the finger
     // would move it once the picture's edge is reached.
     auto pager = previewer->scrollView();
@@ -162,12 +182,7 @@ TEST_F(UIImagePreviewerViewTest, ASinglePictureShowsOneDotCannotBeSwipedAndClose
 }
 
 TEST_F(UIImagePreviewerViewTest, EditModeBarBackAndTapsReportInsteadOfClosing) {
-    auto delegate = std::make_shared<RecordingDelegate>();
-    auto previewer = kit::make<UIImagePreviewerView>(threeImages());
-    previewer->setDelegate(delegate);
-    previewer->setEnabledEdit(true);
-    previewer->showAtIndex(0);
-    advance(1);
+    auto previewer = openForEditing(0);
 
     auto bar = previewer->buttonContainerView();
     ASSERT_TRUE(bar && bar->superview().get() == previewer.get());
@@ -182,9 +197,9 @@ TEST_F(UIImagePreviewerViewTest, EditModeBarBackAndTapsReportInsteadOfClosing) {
 
     ASSERT_TRUE(kit::Touch::tap(*previewer->cancelButton()));
     advance(1);
-    ASSERT_EQ(delegate->reports.size(), 1u);
-    ASSERT_EQ(delegate->reports[0].size(), 3u);
-    EXPECT_TRUE(delegate->reports[0][2].image.sameAs(images[2]));
+    ASSERT_EQ(editDelegate->reports.size(), 1u);
+    ASSERT_EQ(editDelegate->reports[0].size(), 3u);
+    EXPECT_TRUE(editDelegate->reports[0][2].image.sameAs(images[2]));
     EXPECT_TRUE(onScreen(previewer));  // closing is the delegate's
     auto lines = logLines();
     EXPECT_TRUE(std::count(lines.begin(), lines.end(), "cancelButtonAction"));
@@ -195,15 +210,10 @@ TEST_F(UIImagePreviewerViewTest, EditModeBarBackAndTapsReportInsteadOfClosing) {
 }
 
 TEST_F(UIImagePreviewerViewTest, DeletingRemovesTheCurrentPageAndReportsOnlyTheEmptyList) {
-    auto delegate = std::make_shared<RecordingDelegate>();
-    auto previewer = kit::make<UIImagePreviewerView>(threeImages());
-    previewer->setDelegate(delegate);
-    previewer->setEnabledEdit(true);
-    previewer->showAtIndex(1);
-    advance(1);
+    auto previewer = openForEditing(1);
 
     ASSERT_TRUE(kit::Touch::tap(*previewer->deleteButton()));
-    EXPECT_TRUE(delegate->reports.empty());
+    EXPECT_TRUE(editDelegate->reports.empty());
     ASSERT_EQ(previewer->objArray().size(), 2u);
     EXPECT_TRUE(previewer->objArray()[1].image.sameAs(images[2]));
     EXPECT_EQ(previewer->containerViews().size(), 2u);
@@ -222,12 +232,12 @@ TEST_F(UIImagePreviewerViewTest, DeletingRemovesTheCurrentPageAndReportsOnlyTheE
     EXPECT_EQ(previewer->pageControll()->currentPage(), 0);
 
     ASSERT_TRUE(kit::Touch::tap(*previewer->deleteButton()));
-    ASSERT_EQ(delegate->reports.size(), 1u);
-    EXPECT_TRUE(delegate->reports[0].empty());
+    ASSERT_EQ(editDelegate->reports.size(), 1u);
+    EXPECT_TRUE(editDelegate->reports[0].empty());
     EXPECT_TRUE(previewer->objArray().empty());
 
     ASSERT_TRUE(kit::Touch::tap(*previewer->deleteButton()));  // nothing left to delete
-    EXPECT_EQ(delegate->reports.size(), 1u);
+    EXPECT_EQ(editDelegate->reports.size(), 1u);
     previewer->remove();
     advance(0.6);
     EXPECT_EQ(previewer->superview(), nullptr);
