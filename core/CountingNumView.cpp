@@ -17,27 +17,26 @@ void CountingNumView::initSubview() {
     _image = kit::make<kit::ImageView>(kit::Image::named("bg_counting"));
     addSubview(_image);
 
-    std::weak_ptr<View> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<CountingNumView>(weak.lock()); };
-    _reduce = kit::make<kit::Button>();
-    _reduce->setAccessibilityLabel("-");
-    _reduce->addTarget(this, [self](kit::Control& sender) {
-        if (auto view = self()) view->reduceClick(sender);
-    }, kit::ControlEvent::TouchUpInside);
-    addSubview(_reduce);
-
-    _plus = kit::make<kit::Button>();
-    _plus->setAccessibilityLabel("+");
-    _plus->addTarget(this, [self](kit::Control& sender) {
-        if (auto view = self()) view->plusClick(sender);
-    }, kit::ControlEvent::TouchUpInside);
-    addSubview(_plus);
+    _reduce = makeButton("-", &CountingNumView::reduceClick);
+    _plus = makeButton("+", &CountingNumView::plusClick);
 
     _num = kit::make<kit::Label>();
     _num->setFont(kit::Font::named("STHeitiSC-Light", 14));
     _num->setTextColor(kit::Color::fromRGB(51, 51, 51));
     _num->setTextAlignment(kit::TextAlignment::Center);
     addSubview(_num);
+}
+
+// A button without title or image over one end of the picture; the label names it for readers.
+std::shared_ptr<kit::Button> CountingNumView::makeButton(const char* label, Action action) {
+    auto button = kit::make<kit::Button>();
+    button->setAccessibilityLabel(label);
+    std::weak_ptr<View> weak = weak_from_this();
+    button->addTarget(this, [weak, action](kit::Control& sender) {
+        if (auto self = std::static_pointer_cast<CountingNumView>(weak.lock())) ((*self).*action)(sender);
+    }, kit::ControlEvent::TouchUpInside);
+    addSubview(button);
+    return button;
 }
 
 void CountingNumView::setFrame(const kit::Rect& frame) {

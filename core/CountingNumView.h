@@ -51,6 +51,8 @@ public:
 
 private:
     void initSubview();
+    using Action = void (CountingNumView::*)(kit::Control&);
+    std::shared_ptr<kit::Button> makeButton(const char* label, Action action);
     long long upperBound() const;
     void changeNumberTo(long long number, const TapAction& report);
 

@@ -38,7 +38,7 @@ void ZTPageControl::setCurrentPage(long index) {
     if (index == _currentPage) return;
     auto buttons = dots();
     if (index < 0 || index >= static_cast<long>(buttons.size())) return;
-    if (_currentPage >= 0 && _currentPage < static_cast<long>(buttons.size())) buttons[_currentPage]->setSelected(false);
+    for (const auto& dot : buttons) dot->setSelected(false);  // also when the dots were changed by hand
     buttons[index]->setSelected(true);
     _currentPage = index;
 }
