@@ -1,0 +1,154 @@
+#include "catalogue/MediaTableViewCell.h"
+
+#include <array>
+
+#include "core/AppDelegate.h"
+#include "core/Notifications.h"
+#include "core/ZTNetRequest.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/net/ImageDownloader.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Color.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/Screen.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr std::array<MediaTableViewCell::FavouriteKind, 4> kFavouriteKinds = {{
+    {"goods", "1", kLoveGoodsNotification},
+    {"store", "2", kLoveStoreNotification},
+    {"video", "3", kLoveVideoNotification},
+    {"article", "4", kLoveArticleNotification},
+}};
+
+constexpr const char* kFont = "STHeitiSC-Light";
+constexpr const char* kPlaceholder = "placeholder_long";
+
+kit::Color secondaryGrey() { return kit::Color::fromRGB(153, 153, 153); }
+
+std::string titleOf(const kit::Value& first, const kit::Value& second) {
+    return first.stringValue() + "  " + second.stringValue();
+}
+
+}  // namespace
+
+const MediaTableViewCell::FavouriteKind* MediaTableViewCell::favouriteKindOfRoute(const std::string& routeType) {
+    for (const FavouriteKind& kind : kFavouriteKinds) {
+        if (routeType == kind.routeType) return &kind;
+    }
+    return nullptr;
+}
+
+const MediaTableViewCell::FavouriteKind* MediaTableViewCell::favouriteKindOfNotification(const std::string& name) {
+    for (const FavouriteKind& kind : kFavouriteKinds) {
+        if (name == kind.notification) return &kind;
+    }
+    return nullptr;
+}
+
+MediaTableViewCell::MediaTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
+    : kit::TableViewCell(style, std::move(reuseIdentifier)) {}
+
+void MediaTableViewCell::didCreate() {
+    kit::TableViewCell::didCreate();
+    initSubview();
+}
+
+void MediaTableViewCell::initSubview() {
+    const double r = ratio();
+    const double W = kit::Screen::main().width();
+    setBackgroundColor(kit::Color::whiteColor());
+
+    _image = kit::make<kit::ImageView>(kit::Rect(0, 0, W, 400 * r));
+    _image->setContentMode(kit::ContentMode::ScaleAspectFill);
+    _image->setClipsToBounds(true);
+    contentView()->addSubview(_image);
+
+    _titleLB = kit::make<kit::Label>(kit::Rect(10, _image->frame().maxY() + 20 * r, W - 20, 34.5 * r));
+    _titleLB->setFont(kit::Font::named(kFont, 14));
+    _titleLB->setTextColor(secondaryGrey());
+    _titleLB->setTextAlignment(kit::TextAlignment::Center);
+    addSubview(_titleLB);
+
+    _subTitle = kit::make<kit::Label>(kit::Rect(W / 2, _titleLB->frame().maxY() + 20 * r, W / 2, 34.5 * r));
+    _subTitle->setFont(kit::Font::named(kFont, 12));
+    _subTitle->setTextColor(secondaryGrey());
+    addSubview(_subTitle);
+
+    _collectionBT = kit::make<kit::Button>(kit::Rect(W / 2 - 40, _subTitle->frame().y(), 40, _subTitle->frame().height()));
+    _collectionBT->setImage(kit::Image::named("icon_love_normal"));
+    _collectionBT->setImage(kit::Image::named("icon_love_selected"), kit::ControlState::Selected);
+    std::weak_ptr<MediaTableViewCell> weakSelf = std::static_pointer_cast<MediaTableViewCell>(shared_from_this());
+    _collectionBT->addTarget(this, [weakSelf](kit::Control&) {
+        if (auto self = weakSelf.lock()) self->collectionClick();
+    }, kit::ControlEvent::TouchUpInside);
+    addSubview(_collectionBT);
+
+    _playImage = kit::make<kit::ImageView>(kit::Image::named("button_video_play"));
+    _playImage->setFrame(kit::Rect(0, 0, 54, 54));
+    _playImage->setCenter(_image->center());
+    addSubview(_playImage);
+}
+
+void MediaTableViewCell::loadPicture(const std::string& address) {
+    kit::ImageDownloader::shared().setImageWithURL(_image, address, kit::Image::named(kPlaceholder));
+}
+
+void MediaTableViewCell::configWithNormalMediaTableViewCell(const kit::Value& record) {
+    _sourceDic = record;
+    loadPicture(record["image"].stringValue());
+    _titleLB->setText(titleOf(record["gc_name"], record["nc_name"]));
+    std::string type = record["link"]["type"].stringValue();
+    _playImage->setHidden(type != "video");
+    bool hasHeart = type != "activity" && type != "url";
+    _subTitle->setHidden(!hasHeart);
+    _collectionBT->setHidden(!hasHeart);
+    if (!hasHeart) return;
+    _subTitle->setText(record["nc_collect"].stringValue());
+    _collectionBT->setSelected(record["fav"].boolValue());
+}
+
+void MediaTableViewCell::configWithConnetMediaTableViewCell(const kit::Value& record) {
+    _sourceDic = record;
+    loadPicture(record["nc_image"].stringValue());
+    _titleLB->setText(titleOf(record["hnc_name"], record["nc_name"]));
+    _collectionBT->setHidden(true);
+    _playImage->setHidden(true);
+}
+
+void MediaTableViewCell::collectionClick() {
+    const FavouriteKind* kind = favouriteKindOfRoute(_sourceDic["link"]["type"].stringValue());
+    if (!kind) return;
+    bool adding = !_collectionBT->isSelected();
+    _collectionBT->setSelected(adding);
+    sendFavourite(*kind, adding);
+}
+
+// The notification tells what was asked and granted (not what the heart shows later: the cell
+// may serve another row by then); a refusal puts the heart back while the cell still shows the
+// same record.
+void MediaTableViewCell::sendFavourite(const FavouriteKind& kind, bool adding) {
+    kit::Value record = _sourceDic;
+    kit::Value id = record["link"]["value"];
+    kit::Value parameters = kit::Value::dictionary(
+        {{"c", "favorite.favAddOrRemove"}, {"type", kind.requestType}, {"am", adding ? "1" : "2"}, {"id", id.stringValue()}});
+    std::string notification = kind.notification;
+    std::weak_ptr<MediaTableViewCell> weakSelf = std::static_pointer_cast<MediaTableViewCell>(shared_from_this());
+    ZTNetRequest::request().requestAction(
+        "", parameters, "", false,
+        [notification, id, adding](kit::Value reply) {
+            kit::NotificationCenter::defaultCenter().post(
+                notification, kit::Value::dictionary({{"type", adding ? 1 : 0}, {"id", id}, {"count", reply["count"]}}));
+        },
+        [weakSelf, record, adding] {
+            auto self = weakSelf.lock();
+            if (self && self->_sourceDic.sameStorage(record)) self->_collectionBT->setSelected(!adding);
+        });
+}
+
+}  // namespace kelvora

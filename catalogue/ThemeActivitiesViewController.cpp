@@ -1,0 +1,75 @@
+#include "catalogue/ThemeActivitiesViewController.h"
+
+#include "catalogue/MainViewController.h"
+#include "catalogue/ThemeActivitiesTableViewCell.h"
+#include "core/ZTNetRequest.h"
+#include "kit/foundation/Log.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+
+namespace kelvora {
+
+std::shared_ptr<ThemeActivitiesViewController> ThemeActivitiesViewController::self() {
+    return std::static_pointer_cast<ThemeActivitiesViewController>(shared_from_this());
+}
+
+void ThemeActivitiesViewController::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    _listArr.clear();
+    _tableview = kit::make<kit::TableView>(view()->bounds());
+    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
+    _tableview->registerClass<ThemeActivitiesTableViewCell>(ThemeActivitiesTableViewCell::reuseIdentifier);
+    _tableview->setDataSource(self());
+    _tableview->setDelegate(self());
+    view()->addSubview(_tableview);
+
+    std::weak_ptr<ThemeActivitiesViewController> weakSelf = self();
+    ZTNetRequest::request().requestAction("", kit::Value::dictionary({{"c", "message.getActivityList"}}), "", true,
+                                          [weakSelf](kit::Value reply) {
+                                              if (auto strong = weakSelf.lock()) strong->takeActivities(reply["list"]["actlist"]);
+                                          });
+}
+
+void ThemeActivitiesViewController::takeActivities(const kit::Value& activities) {
+    for (const kit::Value& record : activities.items()) {
+        auto frame = std::make_shared<SBThemeActivitiesFrame>();
+        frame->setStatus(ThemeActivitiesModel::statusWithDictionary(record));
+        _listArr.push_back(frame);
+    }
+    _tableview->reloadData();
+}
+
+int ThemeActivitiesViewController::numberOfRows(kit::TableView&, int) { return static_cast<int>(_listArr.size()); }
+
+std::shared_ptr<kit::TableViewCell> ThemeActivitiesViewController::cellForRow(kit::TableView& tableView,
+                                                                             const kit::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCellAs<ThemeActivitiesTableViewCell>(
+        ThemeActivitiesTableViewCell::reuseIdentifier, indexPath);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setCellFrame(_listArr.at(static_cast<std::size_t>(indexPath.row)));
+    return cell;
+}
+
+double ThemeActivitiesViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
+    return _listArr.at(static_cast<std::size_t>(indexPath.row))->cellHeight();
+}
+
+void ThemeActivitiesViewController::didSelectRow(kit::TableView&, const kit::IndexPath& indexPath) {
+    if (static_cast<std::size_t>(indexPath.row) >= _listArr.size()) return;
+    const ThemeActivitiesModel& model = *_listArr[static_cast<std::size_t>(indexPath.row)]->status();
+    auto board = storyboard() ? storyboard() : kit::Storyboard::main();
+    auto page = board->hasScene(webPageScene) ? board->instantiate(webPageScene) : nullptr;
+    auto stack = navigationController();
+    if (!page || !stack) {
+        kit::Log::print("no web page screen to open the activity in");
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    page->setValueForKey("titleStr", "活动");
+    page->setValueForKey("urlString", MainViewController::activityAddress(model.special_id));
+    stack->pushViewController(page, true);
+}
+
+}  // namespace kelvora
