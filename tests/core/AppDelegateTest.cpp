@@ -418,7 +418,8 @@ std::string rootSceneOf(const kit::ViewController::Ptr& tab) {
     auto stack = std::dynamic_pointer_cast<kit::NavigationController>(tab);
     if (!stack) return "not a navigation stack";
     auto standIn = std::dynamic_pointer_cast<StandInViewController>(stack->topViewController());
-    return standIn ? standIn->sceneName() : "not a stand-in";
+    if (standIn) return standIn->sceneName();
+    return stack->topViewController() ? stack->topViewController()->storyboardIdentifier() : "an empty stack";
 }
 
 TEST_F(MainStoryboardTest, TheInitialSceneIsTheTabShellWithFiveStacks) {
@@ -474,6 +475,7 @@ TEST_F(MainStoryboardTest, TheLoginSceneClosesItself) {
     auto root = kit::Storyboard::main()->instantiateInitial();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
+    root->dismissViewController(false);  // the start screen the home container put up
     auto login = kit::Storyboard::main()->instantiateAs<kit::NavigationController>("UserVC");
     ASSERT_NE(login, nullptr);
     root->presentViewController(login, true);

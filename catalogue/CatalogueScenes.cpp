@@ -1,0 +1,73 @@
+#include "catalogue/CatalogueScenes.h"
+
+#include <string>
+#include <vector>
+
+#include "catalogue/HomeTabScenes.h"
+#include "catalogue/MainViewController.h"
+#include "core/StandInViewController.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/Storyboard.h"
+
+namespace kelvora {
+namespace {
+
+constexpr const char* kHomeScene = "MainViewController";
+
+struct HomeSegue {
+    const char* identifier;
+    const char* destination;
+};
+
+const std::vector<HomeSegue>& homeSegues() {
+    static const std::vector<HomeSegue> segues = {
+        {"MagazineVC", "MagazineViewController"},
+        {"GoodsDetailVC", "GoodsDetailViewController"},
+        {"NewVideoDetailVC", "NewVideoDetailViewController"},
+    };
+    return segues;
+}
+
+// Scenes the home container opens, by storyboard identifier, until their own screens arrive.
+const std::vector<std::string>& standInScenes() {
+    static const std::vector<std::string> scenes = {
+        // Checkout, cart, coupon page and order list.
+        "PayViewController", "ShoppingCartViewController", "couponWebViewController", "MyOrderViewController",
+        // Video tab, video page, article page and video list.
+        "HomeVideoViewController", "NewVideoDetailViewController", "MagazineViewController",
+        "VideoListViewController",
+        // Pages of the catalogue itself and the web page screen.
+        "HomeLifeViewController", "HomeActivityViewController", "GoodsDetailViewController",
+        "GoodsListViewController", "StoreListViewController", "WebViewController",
+    };
+    return scenes;
+}
+
+// Keys the openers hand over beyond the stand-in's usual ones.
+const std::vector<std::string>& openerKeys() {
+    static const std::vector<std::string> keys = {"titleStr", "urlString", "couponsID"};
+    return keys;
+}
+
+void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
+    if (storyboard.hasScene(scene)) return;
+    storyboard.registerScene(scene, [scene] {
+        auto screen = kit::make<StandInViewController>(scene);
+        screen->acceptKeys(openerKeys());
+        return std::static_pointer_cast<kit::ViewController>(screen);
+    });
+}
+
+}  // namespace
+
+void registerCatalogueScenes() {
+    auto storyboard = kit::Storyboard::main();
+    storyboard->registerScene<MainViewController>(kHomeScene);
+    registerHomeTabScenes(*storyboard);
+    for (const HomeSegue& segue : homeSegues()) {
+        storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
+    }
+    for (const std::string& scene : standInScenes()) registerStandIn(*storyboard, scene);
+}
+
+}  // namespace kelvora

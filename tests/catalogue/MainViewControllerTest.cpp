@@ -1,0 +1,395 @@
+#include "catalogue/MainViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/MainStoryboard.h"
+#include "catalogue/HomeChildPage.h"
+#include "core/Notifications.h"
+#include "core/SpaceViewController.h"
+#include "core/StandInViewController.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/PercentEscape.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/ui/AlertAnswer.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/ModalAlert.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/TabBar.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+#include "tests/support/ShopFixture.h"
+
+using kelvora::MainViewController;
+using kelvora::StandInViewController;
+using kit::Value;
+
+namespace {
+
+// A home page that keeps the child page contract and remembers the token it saw at each load.
+class ProbePage : public kit::ViewController, public kelvora::HomeChildPage {
+public:
+    void startUpNetworkLoading() override {
+        if (!beginFirstLoad()) return;
+        loads.push_back(kit::UserDefaults::standard().stringForKey("UserToken"));
+    }
+    std::vector<std::string> loads;
+};
+
+// The names of the actions the server answered, in order (the server answers on its own threads).
+struct ActionLog {
+    std::mutex mutex;
+    std::vector<std::string> names;
+    void add(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        names.push_back(name);
+    }
+    std::vector<std::string> snapshot() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return names;
+    }
+};
+
+constexpr const char* kStorePage = "https://store.example/app/kelvora";
+
+}  // namespace
+
+class MainViewControllerTest : public ShopFixture {
+protected:
+    MainViewControllerTest() {
+        kit::UserDefaults::standard().setObject("everLaunched", true);
+        kit::Config::shared().set("app.version", "1.9");
+        kit::Config::shared().set("app.store.url", kStorePage);
+        logAction("token.index");
+    }
+
+    // Answers the action as before, and notes it in the log.
+    void logAction(const std::string& name) {
+        auto original = server.registry().action(name);
+        ASSERT_TRUE(original.has_value()) << name;
+        auto log = actions;
+        server.registry().addAction(
+            name,
+            [log, name, handler = original->handler](shop::Request& request) {
+                log->add(name);
+                return handler(request);
+            },
+            original->access);
+    }
+
+    void setServerVersion(const std::string& version, const std::string& need) {
+        server.catalogue().set("version", Value::dictionary({{"update_version", version},
+                                                            {"update_need", need},
+                                                            {"update_title", "发现新版本"},
+                                                            {"update_intro", "修复了一些问题"}}));
+    }
+
+    // The storyboard "Main" with probe pages in the home container, shown in the key window.
+    void launch(bool probePages = true) {
+        kelvora::registerMainStoryboard();
+        auto board = kit::Storyboard::main();
+        if (probePages) {
+            for (const char* scene : {"HomeLifeViewController", "HomeVideoViewController", "HomeActivityViewController"}) {
+                board->registerScene(scene, [] { return std::static_pointer_cast<kit::ViewController>(kit::make<ProbePage>()); });
+            }
+        }
+        for (const char* scene : {"WebViewController", "couponWebViewController", "SearchViewController"}) {
+            board->registerScene(scene, [scene] {
+                auto screen = kit::make<StandInViewController>(scene);
+                screen->acceptKeys({"titleStr", "urlString", "couponsID"});
+                return std::static_pointer_cast<kit::ViewController>(screen);
+            });
+        }
+        shell = std::dynamic_pointer_cast<kit::TabBarController>(board->instantiateInitial());
+        ASSERT_TRUE(shell);
+        window->setRootViewController(shell);
+        home = std::dynamic_pointer_cast<MainViewController>(stack(0)->topViewController());
+        ASSERT_TRUE(home);
+    }
+
+    bool tokenAnswered() {
+        return waitFor([this] { return !page(home->vc1()).loads.empty(); });
+    }
+
+    // Launch, token answer, then the start screen's three seconds and its fade.
+    void launchPastStartScreen() {
+        launch();
+        ASSERT_TRUE(tokenAnswered());
+        advance(kelvora::SpaceViewController::startImageSeconds + 1.0);
+    }
+
+    std::shared_ptr<kit::NavigationController> stack(int tab) {
+        return std::dynamic_pointer_cast<kit::NavigationController>(shell->viewControllers().at(tab));
+    }
+    static ProbePage& page(const kit::ViewController::Ptr& screen) { return dynamic_cast<ProbePage&>(*screen); }
+    std::shared_ptr<StandInViewController> topStandIn(int tab) {
+        return std::dynamic_pointer_cast<StandInViewController>(stack(tab)->topViewController());
+    }
+    void finishTransitions() { advance(kit::ViewController::transitionDuration + 0.05); }
+
+    std::shared_ptr<ActionLog> actions = std::make_shared<ActionLog>();
+    std::shared_ptr<kit::TabBarController> shell;
+    std::shared_ptr<MainViewController> home;
+};
+
+TEST_F(MainViewControllerTest, LaunchCoversTheShellAsksForTheTokenOnceAndStartsTheFirstPageWithItsAnswer) {
+    launch();
+    auto startImage = home->startImageView();
+    ASSERT_TRUE(startImage);
+    EXPECT_EQ(startImage->superviewPointer(), shell->view().get());
+    EXPECT_EQ(shell->presentedViewController(), home->spaceVC());
+    EXPECT_TRUE(std::dynamic_pointer_cast<kelvora::SpaceViewController>(home->spaceVC()));
+    EXPECT_TRUE(page(home->vc1()).loads.empty()) << "the first page waits for the token answer";
+
+    ASSERT_TRUE(tokenAnswered());
+    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    EXPECT_FALSE(token.empty());
+    EXPECT_EQ(page(home->vc1()).loads, std::vector<std::string>{token});
+    EXPECT_TRUE(page(home->vc2()).loads.empty());
+    EXPECT_TRUE(page(home->vc3()).loads.empty());
+    EXPECT_EQ(home->vc1()->title(), "Kelvora生活");
+    EXPECT_EQ(home->vc2()->title(), "视频GO");
+    EXPECT_EQ(home->vc3()->title(), "活动");
+    EXPECT_EQ(page(home->vc1()).delegate(), home);
+
+    advance(kelvora::SpaceViewController::startImageSeconds + 1.0);
+    EXPECT_FALSE(shell->presentedViewController());
+    EXPECT_EQ(startImage->superviewPointer(), nullptr);
+    EXPECT_TRUE(kit::Touch::showsText(*window, "Kelvora"));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "首页"));
+    EXPECT_EQ(actions->snapshot(), std::vector<std::string>{"token.index"});
+}
+
+TEST_F(MainViewControllerTest, WithoutATokenAnswerTheFirstPageWaitsForAnUpdateRequest) {
+    server.registry().addAction("token.index", [log = actions](shop::Request&) {
+        log->add("token.index");
+        return shop::Reply::failure(500, "服务器忙");
+    });
+    launch();
+    ASSERT_TRUE(waitFor([this] { return !actions->snapshot().empty(); }));
+    waitFor([] { return false; }, 0.3);
+    EXPECT_TRUE(page(home->vc1()).loads.empty());
+
+    kit::NotificationCenter::defaultCenter().post(kelvora::kResetFrameNotification,
+                                                  Value::dictionary({{kelvora::kUpdatePage, "kUpdatePage"}}));
+    EXPECT_EQ(page(home->vc1()).loads.size(), 1u);
+}
+
+TEST_F(MainViewControllerTest, PagesOneAndTwoLoadOnTheirFirstSelection) {
+    launchPastStartScreen();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "视频GO"));
+    advance(0.5);
+    EXPECT_EQ(page(home->vc2()).loads.size(), 1u);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "活动"));
+    advance(0.5);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "视频GO"));
+    advance(0.5);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "Kelvora生活"));
+    advance(0.5);
+    EXPECT_EQ(page(home->vc1()).loads.size(), 1u);
+    EXPECT_EQ(page(home->vc2()).loads.size(), 1u);
+    EXPECT_EQ(page(home->vc3()).loads.size(), 1u);
+}
+
+TEST_F(MainViewControllerTest, RoutesOpenTheirSceneWithTheirValuesAsText) {
+    launchPastStartScreen();
+    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string activityPage = server.endpoint() + "?c=special.spec&special_id=7%26uid%3D1&token=" +
+                               kit::PercentEscape::escape(token);
+    struct Case {
+        Value route;
+        std::string scene;
+        Value handed;
+    };
+    const Case cases[] = {
+        {Value::dictionary({{"type", "article"}, {"value", 31}}), "MagazineViewController",
+         Value::dictionary({{"magazineID", "31"}})},
+        {Value::dictionary({{"type", "goods"}, {"value", "1001"}}), "GoodsDetailViewController",
+         Value::dictionary({{"goodID", "1001"}})},
+        {Value::dictionary({{"type", "video"}, {"value", 12}}), "NewVideoDetailViewController",
+         Value::dictionary({{"videoID", "12"}})},
+        {Value::dictionary({{"type", "activity"}, {"value", "7&uid=1"}}), "WebViewController",
+         Value::dictionary({{"titleStr", "活动"}, {"activityID", "7&uid=1"}, {"urlString", activityPage}})},
+        {Value::dictionary({{"type", "url"}, {"value", "http://127.0.0.1/page.html"}}), "WebViewController",
+         Value::dictionary({{"titleStr", "活动"}, {"urlString", "http://127.0.0.1/page.html"}})},
+        {Value::dictionary({{"type", "coupon"}, {"value", 5}}), "couponWebViewController",
+         Value::dictionary({{"titleStr", "分享有礼"}, {"couponsID", "5"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route.description());
+        home->gotoValue(*home, c.route);
+        finishTransitions();
+        auto opened = topStandIn(0);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->sceneName(), c.scene);
+        EXPECT_EQ(opened->handedValues(), c.handed);
+        EXPECT_TRUE(shell->tabBar()->isHidden());
+        EXPECT_TRUE(kit::Touch::showsText(*window, c.scene));
+
+        stack(0)->popViewController(true);
+        finishTransitions();
+        EXPECT_EQ(stack(0)->topViewController(), home);
+        EXPECT_FALSE(home->hidesBottomBarWhenPushed());
+        EXPECT_FALSE(shell->tabBar()->isHidden());
+    }
+    EXPECT_FALSE(shell->presentedViewController()) << "coming back presents no second start screen";
+}
+
+TEST_F(MainViewControllerTest, RoutesOfOtherTypesOrWithoutAValueOpenNothing) {
+    launchPastStartScreen();
+    const Value routes[] = {
+        Value::dictionary({{"type", "store"}, {"value", "8"}}),
+        Value::dictionary({{"type", "Goods"}, {"value", "8"}}),
+        Value::dictionary({{"type", "goods"}}),
+        Value::dictionary({{"type", "goods"}, {"value", Value::dictionary({{"id", 8}})}}),
+        Value::dictionary({{"value", "8"}}),
+        Value("goods"),
+    };
+    for (const Value& route : routes) {
+        home->gotoValue(*home, route);
+        finishTransitions();
+        EXPECT_EQ(stack(0)->viewControllers().size(), 1u) << route.description();
+    }
+}
+
+TEST_F(MainViewControllerTest, SearchEntriesOpenTheirResultListOnTheSelectedTab) {
+    launchPastStartScreen();
+    struct Case {
+        int tab;
+        std::string cate;
+        std::string scene;
+    };
+    const Case cases[] = {
+        {0, "1", "GoodsListViewController"},
+        {3, "2", "VideoListViewController"},
+        {4, "3", "StoreListViewController"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        shell->setSelectedIndex(c.tab);
+        Value entry = Value::dictionary({{"keyword", "奶粉"}, {"cate", c.cate}});
+        kit::NotificationCenter::defaultCenter().post(kelvora::kSearchKeyNotification, entry);
+        finishTransitions();
+        auto list = topStandIn(c.tab);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->sceneName(), c.scene);
+        EXPECT_TRUE(list->handedValues()["configDic"].sameStorage(entry)) << "the list gets the entry itself";
+        EXPECT_TRUE(shell->tabBar()->isHidden());
+    }
+    EXPECT_EQ(stack(0)->viewControllers().size(), 2u);
+
+    shell->setSelectedIndex(1);
+    for (const Value& entry : {Value::dictionary({{"keyword", "奶粉"}, {"cate", "4"}}),
+                               Value::dictionary({{"keyword", "奶粉"}}), Value("奶粉")}) {
+        kit::NotificationCenter::defaultCenter().post(kelvora::kSearchKeyNotification, entry);
+        finishTransitions();
+        EXPECT_EQ(stack(1)->viewControllers().size(), 1u) << entry.description();
+    }
+}
+
+TEST_F(MainViewControllerTest, ResetRequestsSelectATabPushAScreenAndReloadTheFirstPage) {
+    launchPastStartScreen();
+    struct Case {
+        const char* name;
+        Value request;
+        int selected;
+        std::string pushed;  // on the selected tab; "" when nothing is
+        std::size_t firstPageLoads;
+    };
+    const Case cases[] = {
+        {"order list", Value::dictionary({{kelvora::kTabbarIndex, 4}, {kelvora::kSubIdentifier, "MyOrderViewController"}}),
+         4, "MyOrderViewController", 1},
+        {"back to the shop", Value::dictionary({{kelvora::kTabbarIndex, 0}}), 0, "", 1},
+        {"tab out of range", Value::dictionary({{kelvora::kTabbarIndex, 9}, {kelvora::kSubIdentifier, "MyOrderViewController"}}),
+         0, "", 1},
+        {"negative tab", Value::dictionary({{kelvora::kTabbarIndex, -1}}), 0, "", 1},
+        {"unknown scene", Value::dictionary({{kelvora::kTabbarIndex, 3}, {kelvora::kSubIdentifier, "NoSuchScene"}}), 3, "", 1},
+        {"scene without tab", Value::dictionary({{kelvora::kSubIdentifier, "MyOrderViewController"}}), 3, "", 1},
+        {"login", Value::dictionary({{kelvora::kUpdatePage, "kUpdatePage"}}), 3, "", 2},
+        {"logout", Value::dictionary({{kelvora::kTabbarIndex, 0}, {kelvora::kUpdatePage, "kUpdatePage"}}), 0, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> depths;
+        for (int tab = 0; tab < 5; ++tab) depths.push_back(stack(tab)->viewControllers().size());
+        kit::NotificationCenter::defaultCenter().post(kelvora::kResetFrameNotification, c.request);
+        finishTransitions();
+        EXPECT_EQ(shell->selectedIndex(), c.selected);
+        for (int tab = 0; tab < 5; ++tab) {
+            bool pushedHere = !c.pushed.empty() && tab == c.selected;
+            EXPECT_EQ(stack(tab)->viewControllers().size(), depths[tab] + (pushedHere ? 1 : 0)) << "tab " << tab;
+        }
+        if (!c.pushed.empty()) {
+            ASSERT_TRUE(topStandIn(c.selected));
+            EXPECT_EQ(topStandIn(c.selected)->sceneName(), c.pushed);
+            EXPECT_TRUE(shell->tabBar()->isHidden());
+        }
+        EXPECT_EQ(page(home->vc1()).loads.size(), c.firstPageLoads);
+    }
+}
+
+TEST_F(MainViewControllerTest, UpdateAlertOnlyForANewerVersionComparedByComponents) {
+    launchPastStartScreen();
+    struct Case {
+        std::string server;
+        std::string need;
+        std::vector<std::string> buttons;  // empty: no alert
+    };
+    const Case cases[] = {
+        {"1.10", "1", {"退出", "更新"}}, {"2.0", "0", {"更新"}}, {"1.9.1", "", {"更新"}},
+        {"1.9", "1", {}},                {"1.9.0", "1", {}},    {"1.8.12", "1", {}},
+        {"", "1", {}},                   {"beta", "1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        home->checkVersion(Value::dictionary({{"update", Value::dictionary({{"update_version", c.server},
+                                                                             {"update_need", c.need},
+                                                                             {"update_title", "发现新版本"},
+                                                                             {"update_intro", "修复了一些问题"}})}}));
+        auto alert = kit::ModalAlert::frontmost();
+        if (c.buttons.empty()) {
+            EXPECT_FALSE(alert);
+            continue;
+        }
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(lastAlert(), Value::dictionary({{"title", "发现新版本"}, {"message", "修复了一些问题"}}));
+        ASSERT_EQ(alert->numberOfButtons(), static_cast<int>(c.buttons.size()));
+        for (std::size_t i = 0; i < c.buttons.size(); ++i) EXPECT_EQ(alert->buttonIndexForTitle(c.buttons[i]), int(i));
+        kit::ModalAlert::dismissAllWithoutAnswer();
+    }
+    home->checkVersion(Value::dictionary({{"token", "t"}}));
+    EXPECT_FALSE(kit::ModalAlert::frontmost()) << "an answer without an update record";
+}
+
+TEST_F(MainViewControllerTest, ForcedUpdateFromTheTokenAnswerLeadsToTheStoreByEitherButton) {
+    for (const char* button : {"退出", "更新"}) {
+        SCOPED_TRACE(button);
+        setServerVersion("1.10", "1");
+        kit::Application::shared().reset();
+        kit::Config::shared().set("app.store.url", kStorePage);
+        launch();
+        ASSERT_TRUE(tokenAnswered());
+        ASSERT_TRUE(kit::ModalAlert::frontmost());
+        EXPECT_TRUE(kit::Application::shared().openedURLs().empty());
+        ASSERT_TRUE(kit::AlertAnswer::byTitle(button));
+        EXPECT_EQ(kit::Application::shared().openedURLs(), std::vector<std::string>{kStorePage});
+        kit::ModalAlert::dismissAllWithoutAnswer();
+    }
+}
+
+TEST_F(MainViewControllerTest, SearchButtonPresentsTheSearchSheetCrossDissolving) {
+    launchPastStartScreen();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "搜索"));
+    auto presented = std::dynamic_pointer_cast<StandInViewController>(shell->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->sceneName(), "SearchViewController");
+    EXPECT_EQ(presented->modalTransitionStyle(), kit::ModalTransitionStyle::CrossDissolve);
+}
