@@ -120,6 +120,8 @@ void Utility::startTime(const std::shared_ptr<kit::Button>& button) {
 kit::Size Utility::getTextString(const std::string* text, const kit::Font& font, float frameWidth,
                                  const kit::AttributedString* attributedString) {
     if (!text) return {};
+    // An empty text still occupies one line of its font, as the platform measures it.
+    if (text->empty() && !attributedString) return kit::Size{0, font.lineHeight()};
     double width = frameWidth >= std::numeric_limits<float>::max() ? 0 : frameWidth;
     if (attributedString) {
         kit::TextBox box;
