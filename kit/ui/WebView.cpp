@@ -31,18 +31,32 @@ void WebView::followLink(const std::string& url, WebNavigationType type) {
     navigate(std::move(navigation), type);
 }
 
-void WebView::stopLoading() { cancelLoadInProgress(); }
+void WebView::stopLoading() {
+    ++_stops;
+    cancelLoadInProgress();
+}
 
 void WebView::navigate(Navigation navigation, WebNavigationType type) {
+    std::weak_ptr<WebView> weakSelf = std::static_pointer_cast<WebView>(shared_from_this());
+    unsigned long long stops = _stops;
+    RunLoop::main().post([weakSelf, navigation = std::move(navigation), type, stops] {
+        auto self = weakSelf.lock();
+        if (self && self->_stops == stops) self->askDelegate(navigation, type);
+    });
+}
+
+void WebView::askDelegate(const Navigation& navigation, WebNavigationType type) {
     auto answered = std::make_shared<bool>(false);
     std::weak_ptr<WebView> weakSelf = std::static_pointer_cast<WebView>(shared_from_this());
-    WebViewDelegate::DecisionHandler handler = [weakSelf, navigation, answered](WebNavigationPolicy policy) {
+    unsigned long long stops = _stops;
+    WebViewDelegate::DecisionHandler handler = [weakSelf, navigation, answered, stops](WebNavigationPolicy policy) {
         if (*answered) {
             Log::print("web view: a navigation decision came twice for ", navigation.request.url);
             return;
         }
         *answered = true;
-        if (auto self = weakSelf.lock()) self->decided(navigation, policy);
+        auto self = weakSelf.lock();
+        if (self && self->_stops == stops) self->decided(navigation, policy);
     };
     if (auto target = delegate()) {
         target->decidePolicyForNavigation(*this, navigation.request, type, std::move(handler));

@@ -2,8 +2,8 @@
 // kit::WebView: a web page's place on screen, without an HTML engine. It loads and records
 // addresses and HTML texts, asks its delegate before each navigation, injects its user scripts
 // into each document it commits and records the scripts evaluated in it. A load runs in steps on
-// the main loop: the delegate's decision, then did-start at once, then at a later turn the
-// document is committed (address recorded, user scripts injected) and did-finish follows. A newer
+// the main loop, never within the call that asks for it: at the next turn the delegate's
+// decision, then did-start at once, then at a later turn the document is committed (address recorded, user scripts injected) and did-finish follows. A newer
 // allowed load supersedes one still in progress (did-fail "cancelled"). What a page does itself (a link
 // followed, a script setting the location) comes in through followLink().
 
@@ -50,6 +50,7 @@ public:
     void loadRequest(const URLRequest& request);
     // The page navigates by itself: a followed link, a submitted form, a script.
     void followLink(const std::string& url, WebNavigationType type = WebNavigationType::LinkClicked);
+    // Drops the load in progress and every navigation not yet decided.
     void stopLoading();
     bool isLoading() const { return _loading; }
 
@@ -75,6 +76,7 @@ private:
     };
 
     void navigate(Navigation navigation, WebNavigationType type);
+    void askDelegate(const Navigation& navigation, WebNavigationType type);
     void decided(const Navigation& navigation, WebNavigationPolicy policy);
     void commit(unsigned long long generation, const Navigation& navigation);
     void injectScripts(UserScriptInjectionTime time);
@@ -91,6 +93,7 @@ private:
     std::vector<std::string> _cancelled;
     bool _loading = false;
     unsigned long long _generation = 0;  // the load in progress; older steps are dropped
+    unsigned long long _stops = 0;       // navigations asked for before a stop are dropped
 };
 
 }  // namespace kit

@@ -49,6 +49,8 @@ TEST_F(WebViewTest, LoadsAskFirstThenCommitAtALaterTurnWithTheUserScriptsInjecte
     web->addUserScript({"bridge()", kit::UserScriptInjectionTime::AtDocumentEnd, true});
     web->addUserScript({"early()", kit::UserScriptInjectionTime::AtDocumentStart, true});
     web->loadHTMLString("<p>hi</p>");
+    EXPECT_TRUE(delegate->events.empty());  // never within the call
+    kit::RunLoop::main().runOnce();
     EXPECT_EQ(delegate->events, (Strings{"decide about:blank", "start"}));
     EXPECT_TRUE(web->isLoading());
     EXPECT_TRUE(web->loadedAddresses().empty());
@@ -106,14 +108,21 @@ TEST_F(WebViewTest, DecisionsCountOnceAndANewerLoadSupersedesTheOlder) {
 }
 
 TEST_F(WebViewTest, StopLoadingDropsTheLoadAndAGoneViewIgnoresItsDecision) {
+    web->loadRequest({"http://127.0.0.1/unasked"});
+    web->stopLoading();  // before the delegate was even asked
+    turn();
+    EXPECT_TRUE(delegate->events.empty());
     web->loadRequest({"http://127.0.0.1/slow"});
+    kit::RunLoop::main().runOnce();
     web->stopLoading();
     turn();
     EXPECT_TRUE(web->loadedAddresses().empty());
-    EXPECT_EQ(delegate->events.back(), "fail cancelled");
+    EXPECT_EQ(delegate->events, (Strings{"decide http://127.0.0.1/slow", "start", "fail cancelled"}));
 
     delegate->holdDecisions = true;
     web->loadRequest({"http://127.0.0.1/late"});
+    kit::RunLoop::main().runOnce();
+    ASSERT_EQ(delegate->held.size(), 1u);
     web.reset();
     delegate->held.back()(WebNavigationPolicy::Allow);  // the view is gone: nothing to do
     turn();
