@@ -7,7 +7,8 @@
     GROUP(Goods) \
     GROUP(Cart) \
     GROUP(Share) \
-    GROUP(Home)
+    GROUP(Home) \
+    GROUP(Page)
 
 namespace shop {
 

@@ -7,6 +7,7 @@
 
 #include "kit/foundation/PercentEscape.h"
 #include "shopserver/GoodsLookup.h"
+#include "shopserver/HtmlText.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 
@@ -89,30 +90,15 @@ Reply shareIndex(Request& request) {
     return Reply::success().list(content);
 }
 
-std::string htmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The page a shared link opens.
 Reply sharePageReply(Request& request) {
     kit::Value content = contentFor(request, request.text("type"), request.text("id"));
     if (content.isNil()) return Reply::raw(404, "text/html; charset=utf-8", "<html><body>内容不存在</body></html>");
-    std::string title = htmlEscaped(content["title"].stringValue());
+    std::string title = HtmlText::escaped(content["title"].stringValue());
     std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
                        "</title></head><body><h1>" + title + "</h1><img src=\"" +
-                       htmlEscaped(content["image"].stringValue()) + "\"><p>" +
-                       htmlEscaped(content["description"].stringValue()) + "</p></body></html>";
+                       HtmlText::escaped(content["image"].stringValue()) + "\"><p>" +
+                       HtmlText::escaped(content["description"].stringValue()) + "</p></body></html>";
     return Reply::raw(200, "text/html; charset=utf-8", body);
 }
 

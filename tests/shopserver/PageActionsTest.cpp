@@ -1,0 +1,48 @@
+// The shop's web pages: an activity and a promotion with links into the application.
+
+#include <gtest/gtest.h>
+
+#include "ShopServerFixture.h"
+#include "kit/foundation/Json.h"
+#include "kit/foundation/PercentEscape.h"
+
+namespace {
+
+using shoptest::Answer;
+using shoptest::ShopServerFixture;
+
+class PageActionsTest : public ShopServerFixture {};
+
+TEST_F(PageActionsTest, ActivityPageShowsTheActivityAndUnknownOnesAreNotFound) {
+    Answer page = get({{"c", "special.spec"}, {"special_id", "2"}, {"token", "any"}});
+    EXPECT_EQ(page.httpStatus, 200);
+    EXPECT_NE(page.contentType.find("text/html"), std::string::npos);
+    EXPECT_NE(page.body.find("<h1>日本药妆节</h1>"), std::string::npos);
+    EXPECT_NE(page.body.find("人气药妆满299减50"), std::string::npos);
+
+    for (const char* id : {"999", "", "2&uid=1"}) {
+        Answer missing = get({{"c", "special.spec"}, {"special_id", id}});
+        EXPECT_EQ(missing.httpStatus, 404) << id;
+    }
+}
+
+TEST_F(PageActionsTest, PromotionPageLinksItsGoodsThroughTheInAppScheme) {
+    Answer page = get({{"c", "promotion.index"}, {"spid", "1"}});
+    ASSERT_EQ(page.httpStatus, 200);
+    std::size_t marker = page.body.find("data-goods-id=\"");
+    ASSERT_NE(marker, std::string::npos);
+    std::size_t hrefStart = page.body.find("href=\"kelvora:", marker);
+    ASSERT_NE(hrefStart, std::string::npos);
+    hrefStart += 6;
+    std::string href = page.body.substr(hrefStart, page.body.find('"', hrefStart) - hrefStart);
+    kit::JsonResult link = kit::Json::decode(kit::PercentEscape::unescape(href.substr(8)));
+    ASSERT_TRUE(link.ok()) << href;
+    EXPECT_EQ(link.value["type"].text(), "goods");
+    std::string id = page.body.substr(marker + 15, page.body.find('"', marker + 15) - marker - 15);
+    EXPECT_EQ(link.value["value"].text(), id);
+
+    EXPECT_EQ(get({{"c", "promotion.index"}, {"spid", "77"}}).httpStatus, 404);
+    EXPECT_EQ(get({{"c", "promotion.index"}}).httpStatus, 404);
+}
+
+}  // namespace
