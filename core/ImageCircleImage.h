@@ -9,7 +9,8 @@ namespace kelvora {
 
 class ImageCircleImage {
 public:
-    // A new image of the same size, clear outside the oval; a null image stays null.
+    // A new image of the same size at the screen's scale, clear outside the oval; a null image
+    // stays null.
     static kit::Image circleImage(const kit::Image& image);
     // The named resource image, clipped.
     static kit::Image circleImageWithNamed(std::string_view name);

@@ -149,6 +149,14 @@ TEST_F(SmallViewKitTest, CircleImageKeepsTheSizeAndClearsOutsideTheOval) {
     EXPECT_DOUBLE_EQ(round.colorAt(100, 50).red, 1);
     EXPECT_TRUE(ImageCircleImage::circleImage({}).isNull());
 
+    // Drawn at the screen's scale, whatever the picture's own.
+    const kit::Image plain = kit::Image::withColor(kit::Color::blueColor(), {100, 50}, 1);
+    const kit::Image sharp = ImageCircleImage::circleImage(plain);
+    EXPECT_EQ(sharp.size(), (kit::Size{100, 50}));
+    EXPECT_EQ(sharp.pixelWidth(), int(100 * kit::Screen::main().scale()));
+    EXPECT_DOUBLE_EQ(sharp.colorAt(sharp.pixelWidth() / 2, sharp.pixelHeight() / 2).blue, 1);
+    EXPECT_DOUBLE_EQ(sharp.colorAt(0, 0).alpha, 0);
+
     const kit::Image placeholder = ImageCircleImage::circleImageWithNamed(ImageViewCircleImage::placeholderName);
     ASSERT_FALSE(placeholder.isNull());
     EXPECT_DOUBLE_EQ(placeholder.colorAt(0, 0).alpha, 0);
@@ -164,7 +172,8 @@ TEST_F(SmallViewKitTest, AvatarShowsARoundPlaceholderThenTheRoundPicture) {
     ASSERT_FALSE(avatar->image().isNull());
     EXPECT_EQ(avatar->image().name(), ImageViewCircleImage::placeholderName);
     EXPECT_DOUBLE_EQ(avatar->image().colorAt(0, 0).alpha, 0);
-    ASSERT_TRUE(waitFor([&] { return avatar->image().pixelWidth() == 80; }));
+    ASSERT_TRUE(waitFor([&] { return avatar->image().size().width == 80; }));
+    EXPECT_EQ(avatar->image().scale(), kit::Screen::main().scale());
     EXPECT_DOUBLE_EQ(avatar->image().colorAt(0, 0).alpha, 0) << "the picture is round too";
     EXPECT_DOUBLE_EQ(avatar->image().colorAt(40, 40).alpha, 1);
 
