@@ -1,8 +1,11 @@
 #include "catalogue/CatalogueScenes.h"
 
+#include "catalogue/GoodsDetailViewController.h"
+
 #include <string>
 #include <vector>
 
+#include "catalogue/HomeTabScenes.h"
 #include "catalogue/HomeTabScenes.h"
 #include "catalogue/MainViewController.h"
 #include "core/StandInViewController.h"
@@ -36,9 +39,10 @@ const std::vector<std::string>& standInScenes() {
         // Video tab, video page, article page and video list.
         "HomeVideoViewController", "NewVideoDetailViewController", "MagazineViewController",
         "VideoListViewController",
-        // Pages of the catalogue itself and the web page screen.
-        "HomeLifeViewController", "HomeActivityViewController", "GoodsDetailViewController",
-        "GoodsListViewController", "StoreListViewController", "WebViewController",
+        // Goods page, goods list, store list and the web page screen.
+        "GoodsDetailViewController", "GoodsListViewController", "StoreListViewController", "WebViewController",
+        // The store page the goods page opens.
+        "ShopDetailsViewController",
     };
     return scenes;
 }
@@ -63,6 +67,8 @@ void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
 void registerCatalogueScenes() {
     auto storyboard = kit::Storyboard::main();
     storyboard->registerScene<MainViewController>(kHomeScene);
+    storyboard->registerScene<GoodsDetailViewController>("GoodsDetailViewController");
+    registerHomeTabScenes(*storyboard);
     registerHomeTabScenes(*storyboard);
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);

@@ -1,0 +1,402 @@
+#include "catalogue/GoodsDetailViewController.h"
+
+#include "account/ChatViewController.h"
+#include "account/ShareView.h"
+#include "catalogue/CommentTableViewCell.h"
+#include "catalogue/DescribeTableViewCell.h"
+#include "catalogue/GoodsDetailFooterView.h"
+#include "catalogue/GoodsDetailView.h"
+#include "catalogue/GoodsSpecView.h"
+#include "catalogue/PhotoItemTableViewCell.h"
+#include "core/AppDelegate.h"
+#include "core/Notifications.h"
+#include "core/TableViewSeparator.h"
+#include "core/UIImagePreviewerView.h"
+#include "core/Utility.h"
+#include "core/WebViewController.h"
+#include "core/ZTNetRequest.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/PercentEscape.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/services/Services.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/TableView.h"
+
+namespace kelvora {
+
+namespace {
+
+const char* const kPhotoCell = "PhotoItemTableViewCell";
+const char* const kDescribeCell = "DescribeTableViewCell";
+const char* const kCommentCell = "CommentTableViewCell";
+const char* const kPage = "GoodsDetailPage";
+const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
+constexpr double kBottomBarHeight = 49;
+
+bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
+
+std::shared_ptr<kit::Button> barButton(const std::string& title, const kit::Color& color) {
+    auto button = kit::make<kit::Button>();
+    button->setTitle(title);
+    button->setTitleColor(color);
+    button->titleLabel()->setFont(kit::Font::named("STHeitiSC-Light", 14));
+    return button;
+}
+
+}  // namespace
+
+GoodsDetailViewController::GoodsDetailViewController() {
+    declareKey("goodID", [this](const kit::Value& value) { _goodID = value.stringValue(); },
+               [this] { return kit::Value(_goodID); });
+}
+
+GoodsDetailViewController::~GoodsDetailViewController() {
+    // The sheets live on the navigation controller's view: they go with the page.
+    if (_goodsSpecView) _goodsSpecView->removeFromSuperview();
+    if (_shareView) _shareView->removeFromSuperview();
+}
+
+void GoodsDetailViewController::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    setTitle("商品详情");
+    kit::Rect bounds = view()->bounds();
+    view()->setBackgroundColor(kit::Color::whiteColor());
+    _tableview = kit::make<kit::TableView>(kit::Rect{{0, 0}, {bounds.width(), bounds.height() - kBottomBarHeight}});
+    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    _tableview->setDataSource(self<kit::TableViewDataSource>());
+    _tableview->setDelegate(self<kit::TableViewDelegate>());
+    _tableview->registerClass<PhotoItemTableViewCell>(kPhotoCell);
+    _tableview->registerClass<DescribeTableViewCell>(kDescribeCell);
+    _tableview->registerClass<CommentTableViewCell>(kCommentCell);
+    _tableview->setTableFooterView(kit::make<kit::View>());
+    view()->addSubview(_tableview);
+    buildBottomBar();
+    buildNavigationButtons();
+    _bottomView->setHidden(true);
+
+    kit::Value parameters = kit::Value::dictionary({{"c", "goods.getGoodDetail"}, {"goodsid", _goodID}});
+    std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
+    ZTNetRequest::request().requestAction("", parameters, "", true, [weakSelf](kit::Value reply) {
+        kit::Log::write("商品详情数据===" + reply.description());
+        if (auto page = weakSelf.lock()) page->configUI(reply["list"]);
+    });
+}
+
+void GoodsDetailViewController::buildBottomBar() {
+    kit::Rect bounds = view()->bounds();
+    _bottomView = kit::make<kit::View>(kit::Rect{{0, bounds.height() - kBottomBarHeight}, {bounds.width(), kBottomBarHeight}});
+    _bottomView->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleTopMargin);
+    _bottomView->setBackgroundColor(kit::Color::whiteColor());
+    const kit::Color grey = kit::Color::fromRGB(102, 102, 102);
+    _shopCartBT = barButton("购物车", grey);
+    _shopStoreBT = barButton("店铺", grey);
+    _addShopCartBT = barButton("加入购物车", kAccent);
+    _buyBT = barButton("立即购买", kit::Color::whiteColor());
+    std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
+    auto wire = [&](const std::shared_ptr<kit::Button>& button, void (GoodsDetailViewController::*action)()) {
+        button->setFrame(kit::Rect{{0, 7}, {44, 35}});
+        button->addAction([weakSelf, action](kit::Control&) { if (auto page = weakSelf.lock()) ((*page).*action)(); },
+                          kit::ControlEvent::TouchUpInside);
+        _bottomView->addSubview(button);
+    };
+    wire(_shopCartBT, &GoodsDetailViewController::shopcartClick);
+    wire(_shopStoreBT, &GoodsDetailViewController::shopClick);
+    wire(_addShopCartBT, &GoodsDetailViewController::addCartClick);
+    wire(_buyBT, &GoodsDetailViewController::buyNowClick);
+    view()->addSubview(_bottomView);
+}
+
+void GoodsDetailViewController::buildNavigationButtons() {
+    std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
+    const kit::Color grey = kit::Color::fromRGB(102, 102, 102);
+    _loveGoodsBT = barButton("收藏", grey);
+    _loveGoodsBT->setTitle("已收藏", kit::ControlState::Selected);
+    _loveGoodsBT->setTitleColor(kAccent, kit::ControlState::Selected);
+    _shareBT = barButton("分享", grey);
+    _serviceBT = barButton("客服", grey);
+    std::vector<kit::BarButtonItem::Ptr> items;
+    auto wire = [&](const std::shared_ptr<kit::Button>& button, void (GoodsDetailViewController::*action)()) {
+        button->setFrame(kit::Rect{{0, 0}, {48, 30}});
+        button->addAction([weakSelf, action](kit::Control&) { if (auto page = weakSelf.lock()) ((*page).*action)(); },
+                          kit::ControlEvent::TouchUpInside);
+        items.push_back(kit::BarButtonItem::withCustomView(button));
+    };
+    wire(_serviceBT, &GoodsDetailViewController::contantService);
+    wire(_shareBT, &GoodsDetailViewController::headerShareClick);
+    wire(_loveGoodsBT, &GoodsDetailViewController::headerLoveClick);
+    navigationItem()->setRightBarButtonItems(items);
+}
+
+void GoodsDetailViewController::viewWillAppear(bool animated) {
+    kit::ViewController::viewWillAppear(animated);
+    kit::Services::analytics()->event("GoodsDetail", kit::Value::dictionary({{"goodsID", _goodID}}));
+    kit::Services::analytics()->beginLogPageView(kPage);
+}
+
+void GoodsDetailViewController::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    kit::Services::analytics()->endLogPageView(kPage);
+}
+
+void GoodsDetailViewController::layoutBottomBar(bool selfSold) {
+    double s = 30 * ratio();
+    double width = kit::Screen::main().bounds().width();
+    auto place = [](const std::shared_ptr<kit::Button>& button, double x, double w) {
+        kit::Rect frame = button->frame();
+        button->setFrame(kit::Rect{{x, frame.minY()}, {w, frame.height()}});
+    };
+    place(_shopCartBT, s, _shopCartBT->frame().width());
+    double right = _shopCartBT->frame().maxX();
+    _shopStoreBT->setHidden(selfSold);
+    if (!selfSold) {
+        place(_shopStoreBT, right + s, _shopStoreBT->frame().width());
+        right = _shopStoreBT->frame().maxX();
+    }
+    double wide = (width - right - 3 * s) / 2;
+    place(_addShopCartBT, right + s, wide);
+    place(_buyBT, _addShopCartBT->frame().maxX() + s, wide);
+    _addShopCartBT->setCornerRadius(4);
+    _addShopCartBT->setBorderWidth(0.5);
+    _addShopCartBT->setBorderColor(kAccent);
+    _buyBT->setCornerRadius(4);
+    _buyBT->setBackgroundColor(kAccent);
+}
+
+void GoodsDetailViewController::configUI(const kit::Value& record) {
+    if (!record.isDictionary()) return;  // nothing to show; the page stays empty
+    _loveGoodsBT->setSelected(record["fav_goods"].boolValue());
+    bool selfSold = record["self"].boolValue();
+    if (!selfSold) {
+        for (const char* key : {"store_avatar", "store_collect", "store_id", "store_name"}) {
+            if (record.has(key)) _shopDetail.set(key, record[key]);
+        }
+    }
+    layoutBottomBar(selfSold);
+    _bottomView->setHidden(false);
+    for (const kit::Value& element : record["desclist"].items()) {
+        auto frame = std::make_shared<SABasePhotoItemFrame>();
+        frame->setStatus(PhotoItmes::statusWithObject(element));
+        _goodsTextArray.push_back(frame);
+    }
+    for (const kit::Value& element : record["goodsdesc"].items()) {
+        auto frame = std::make_shared<SABaseDescribeFrame>();
+        frame->setStauts(DescribeModel::statusWithObject(element));
+        _goodsSpecArray.push_back(frame);
+    }
+    if (!_goodsDetailView) {
+        _goodsDetailView = kit::make<GoodsDetailView>();
+        _goodsDetailView->configGoodsDetailView(record);
+        _goodsDetailView->setDelegate(self<GoodsDetailDelegate>());
+        _tableview->setTableHeaderView(_goodsDetailView);
+    }
+    if (!_goodsDetailFooterView) {
+        _goodsDetailFooterView = kit::make<GoodsDetailFooterView>();
+        _goodsDetailFooterView->setDelegate(self<GoodsDetailFooterDelegate>());
+        _goodsDetailFooterView->setFrame(
+            kit::Rect{{0, 0}, {kit::Screen::main().bounds().width(), 88 * ratio()}});
+    }
+    goodsDetailFooter(0);
+}
+
+void GoodsDetailViewController::goodsDetailFooter(long index) {
+    _goodsDetailType = index;
+    if (index == 0) {
+        _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
+    } else {
+        _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::SingleLine);
+        if (index == 2 && _fristLoadComment) {
+            _fristLoadComment = false;
+            commentCurrentPage = 1;
+            getCommentList();
+        }
+    }
+    _tableview->reloadData();
+}
+
+void GoodsDetailViewController::getCommentList() {
+    kit::Value parameters = kit::Value::dictionary(
+        {{"c", "goods.getGoodsComment"}, {"goodsid", _goodID}, {"page", commentCurrentPage}});
+    std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
+    ZTNetRequest::request().requestAction("", parameters, "", true, [weakSelf](kit::Value reply) {
+        auto page = weakSelf.lock();
+        if (!page) return;
+        if (!reply["list"].isArray()) {
+            Utility::topAlertView("暂无评论");
+            return;
+        }
+        for (const kit::Value& element : reply["list"].items()) {
+            auto frame = std::make_shared<SABaseCommentFrame>();
+            frame->setStatus(CommentModel::statusWithDictionary(element));
+            page->_goodsCommArray.push_back(frame);
+        }
+        page->_tableview->reloadData();
+    });
+}
+
+int GoodsDetailViewController::numberOfRows(kit::TableView&, int) {
+    switch (_goodsDetailType) {
+    case 0: return static_cast<int>(_goodsTextArray.size());
+    case 1: return static_cast<int>(_goodsSpecArray.size());
+    case 2: return static_cast<int>(_goodsCommArray.size());
+    default: return 0;
+    }
+}
+
+double GoodsDetailViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
+    auto row = static_cast<std::size_t>(indexPath.row);
+    switch (_goodsDetailType) {
+    case 0: return row < _goodsTextArray.size() ? _goodsTextArray[row]->cellHeight() : 0;
+    case 1: return row < _goodsSpecArray.size() ? _goodsSpecArray[row]->cellHeight() : 0;
+    case 2: return row < _goodsCommArray.size() ? _goodsCommArray[row]->cellHeight() : 0;
+    default: return 0;
+    }
+}
+
+std::shared_ptr<kit::TableViewCell> GoodsDetailViewController::cellForRow(kit::TableView& tableView,
+                                                                          const kit::IndexPath& indexPath) {
+    auto row = static_cast<std::size_t>(indexPath.row);
+    if (_goodsDetailType == 1) {
+        auto cell = tableView.dequeueReusableCellAs<DescribeTableViewCell>(kDescribeCell, indexPath);
+        if (row < _goodsSpecArray.size()) cell->setCellFrame(_goodsSpecArray[row]);
+        return cell;
+    }
+    if (_goodsDetailType == 0) {
+        auto cell = tableView.dequeueReusableCellAs<PhotoItemTableViewCell>(kPhotoCell, indexPath);
+        if (row < _goodsTextArray.size()) cell->setCellFrame(_goodsTextArray[row]);
+        return cell;
+    }
+    auto cell = tableView.dequeueReusableCellAs<CommentTableViewCell>(kCommentCell, indexPath);
+    if (row < _goodsCommArray.size()) cell->setCellFrame(_goodsCommArray[row]);
+    return cell;
+}
+
+double GoodsDetailViewController::heightForHeader(kit::TableView&, int section) {
+    return section == 0 && _goodsDetailFooterView ? _goodsDetailFooterView->frame().height() : 0;
+}
+
+std::shared_ptr<kit::View> GoodsDetailViewController::viewForHeader(kit::TableView&, int section) {
+    return section == 0 ? _goodsDetailFooterView : nullptr;
+}
+
+void GoodsDetailViewController::willDisplayCell(kit::TableView& tableView, kit::TableViewCell& cell,
+                                                const kit::IndexPath& indexPath) {
+    TableViewSeparator::willDisplayCell(tableView, cell, indexPath);
+}
+
+void GoodsDetailViewController::headerLoveClick() {
+    bool selected = !_loveGoodsBT->isSelected();
+    _loveGoodsBT->setSelected(selected);
+    kit::Value parameters = kit::Value::dictionary(
+        {{"c", "favorite.favAddOrRemove"}, {"type", "1"}, {"am", selected ? "1" : "2"}, {"id", _goodID}});
+    std::shared_ptr<kit::Button> button = _loveGoodsBT;
+    std::string goodID = _goodID;
+    ZTNetRequest::request().requestAction(
+        "", parameters, "", false,
+        [button, goodID](kit::Value reply) {
+            kit::Value info = kit::Value::dictionary(
+                {{"type", button->isSelected() ? 1 : 0}, {"id", goodID}, {"count", reply["count"]}});
+            kit::NotificationCenter::defaultCenter().post(kLoveGoodsNotification, info);
+        },
+        [button, selected] { button->setSelected(!selected); });  // the request failed: the mark goes back
+}
+
+void GoodsDetailViewController::headerShareClick() {
+    auto navigation = navigationController();
+    if (!_shareView) {
+        _shareView = kit::make<ShareView>();
+        if (navigation) navigation->view()->addSubview(_shareView);
+    }
+    _shareView->setPresentingController(shared_from_this());
+    _shareView->setSrouceDic(kit::Value::dictionary({{"c", "share.index"}, {"id", _goodID}, {"type", "goods"}}));
+    _shareView->show();
+}
+
+void GoodsDetailViewController::openSheet(bool buyNow) {
+    if (!_goodsSpecView) {
+        _goodsSpecView = kit::make<GoodsSpecView>(
+            view()->bounds(), kit::Value::dictionary({{"c", "goods.addToCart"}, {"goodsid", _goodID}}));
+        _goodsSpecView->setDelegate(self<GoodsSpecDelegate>());
+        if (auto navigation = navigationController()) navigation->view()->addSubview(_goodsSpecView);
+    }
+    _goodsSpecView->show();
+    _buyNO = buyNow;
+}
+
+void GoodsDetailViewController::addCartClick() { openSheet(false); }
+
+void GoodsDetailViewController::buyNowClick() {
+    if (!loggedIn()) {
+        Utility::showLogin();
+        return;
+    }
+    openSheet(true);
+}
+
+void GoodsDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) {
+    if (!_buyNO) {
+        auto alert = kit::make<kit::AlertView>(std::nullopt, "加入购物车成功", self<kit::AlertViewDelegate>(),
+                                               std::string("取消"), std::vector<std::string>{"去结算"});
+        alert->show();
+        return;
+    }
+    // The checkout gets the page's own goods identifier; the server orders the variant chosen last.
+    kit::Value entry = kit::Value::dictionary({{"c", "order.index"}, {"type", "1"}, {"num", sheet.num()},
+                                               {"gdid", sheet.sourceDic()["goodsid"].stringValue()}});
+    pushScene("PayViewController", entry);
+}
+
+void GoodsDetailViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
+    if (buttonIndex == 1) shopcartClick();
+}
+
+void GoodsDetailViewController::pushScene(const std::string& identifier, const kit::Value& sourceDic) {
+    auto screen = kit::Storyboard::main()->instantiate(identifier);
+    auto navigation = navigationController();
+    if (!screen || !navigation) return;
+    if (!sourceDic.isNil()) screen->setValueForKey("_sourceDic", sourceDic);
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void GoodsDetailViewController::shopClick() { pushScene("ShopDetailsViewController", _shopDetail); }
+
+void GoodsDetailViewController::shopcartClick() { pushScene("ShoppingCartViewController"); }
+
+void GoodsDetailViewController::contantService() { ChatViewController::openCustomerService(shared_from_this()); }
+
+void GoodsDetailViewController::rulesID(GoodsDetailView&, const std::string& rulesID) {
+    auto screen = kit::Storyboard::main()->instantiateAs<WebViewController>("WebViewController");
+    auto navigation = navigationController();
+    if (!screen || !navigation) return;
+    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    screen->setTitleStr("活动");
+    screen->setActivityID(rulesID);
+    screen->setUrlString(ZTNetRequest::endpoint() + "?c=promotion.index&spid=" + kit::PercentEscape::escape(rulesID) +
+                         "&token=" + kit::PercentEscape::escape(token));
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void GoodsDetailViewController::didTapBannerAtIndex(GoodsDetailView& header, kit::ScrollView&, unsigned long index) {
+    std::vector<PreviewerObj> pictures;
+    std::size_t start = 0;
+    const auto& views = header.bannerImageViews();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (views[i]->image().isNull()) continue;  // not arrived yet
+        if (i < index) ++start;
+        pictures.push_back(PreviewerObj::withImage(views[i]->image()));
+    }
+    if (pictures.empty()) return;
+    UIImagePreviewerView::showWithObjArray(std::move(pictures), std::min(start, pictures.size() - 1));
+}
+
+}  // namespace kelvora
