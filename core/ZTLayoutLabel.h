@@ -1,7 +1,8 @@
 #pragma once
 // ZTLayoutLabel: a label that can show its text with a letter spacing and a line spacing. The two
 // values only switch the spacings on: any non-zero characterSpacing gives 1 point between letters,
-// any non-zero linesSpacing 5 points between lines.
+// any non-zero linesSpacing 5 points between lines. Set text and font through this class (the
+// label's own setters do not renew the spaced text).
 
 #include <cstdint>
 #include <string>
