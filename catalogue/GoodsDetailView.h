@@ -7,6 +7,7 @@
 // brand block; then it sets its own height.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,15 @@ public:
     const std::shared_ptr<kit::Label>& brandDetailLB() const { return _brandDetailLB; }
 
 private:
+    static double screenWidth();
+    static double space();      // the side margin, 30 design points
+    static double textWidth();  // a text block's width between the margins
     void initSubView();
     void initStoreSubviews();
     void initBrandSubviews();
+    void clearOptionalParts();
+    void placeText(const std::shared_ptr<kit::Label>& label, double top, double height);
+    void placeSpacedText(const std::shared_ptr<kit::Label>& label, double top, const std::optional<std::string>& text);
     void layoutBanner(const kit::Value& record);
     void layoutName(const kit::Value& record);
     void layoutPlatformPrices(const kit::Value& record);
