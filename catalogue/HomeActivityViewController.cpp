@@ -1,5 +1,6 @@
 #include "catalogue/HomeActivityViewController.h"
 
+#include "catalogue/FillingTable.h"
 #include "catalogue/HomeActivityTableViewCell.h"
 #include "core/AppDelegate.h"
 #include "core/ZTNetRequest.h"
@@ -39,13 +40,7 @@ std::shared_ptr<HomeActivityViewController> HomeActivityViewController::self() {
 void HomeActivityViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     _listArr = kit::Value::array();
-    _tableview = kit::make<kit::TableView>(view()->bounds());
-    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
-    _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    _tableview->registerClass<HomeActivityTableViewCell>(HomeActivityTableViewCell::reuseIdentifier);
-    _tableview->setDataSource(self());
-    _tableview->setDelegate(self());
-    view()->addSubview(_tableview);
+    _tableview = makeFillingTable<HomeActivityTableViewCell>(self(), HomeActivityTableViewCell::reuseIdentifier);
 }
 
 void HomeActivityViewController::startUpNetworkLoading() {

@@ -1,5 +1,6 @@
 #include "catalogue/HomeLifeViewController.h"
 
+#include "catalogue/FillingTable.h"
 #include "catalogue/MediaTableViewCell.h"
 #include "core/AppDelegate.h"
 #include "core/InfiniteScrollView.h"
@@ -37,13 +38,7 @@ void HomeLifeViewController::viewDidLoad() {
 }
 
 void HomeLifeViewController::buildTable() {
-    _tableview = kit::make<kit::TableView>(view()->bounds());
-    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
-    _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    _tableview->registerClass<MediaTableViewCell>(MediaTableViewCell::reuseIdentifier);
-    _tableview->setDataSource(self());
-    _tableview->setDelegate(self());
-    view()->addSubview(_tableview);
+    _tableview = makeFillingTable<MediaTableViewCell>(self(), MediaTableViewCell::reuseIdentifier);
 }
 
 void HomeLifeViewController::buildBanner() {

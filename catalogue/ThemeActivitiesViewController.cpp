@@ -1,5 +1,6 @@
 #include "catalogue/ThemeActivitiesViewController.h"
 
+#include "catalogue/FillingTable.h"
 #include "catalogue/MainViewController.h"
 #include "catalogue/ThemeActivitiesTableViewCell.h"
 #include "core/ZTNetRequest.h"
@@ -17,13 +18,7 @@ std::shared_ptr<ThemeActivitiesViewController> ThemeActivitiesViewController::se
 void ThemeActivitiesViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     _listArr.clear();
-    _tableview = kit::make<kit::TableView>(view()->bounds());
-    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
-    _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    _tableview->registerClass<ThemeActivitiesTableViewCell>(ThemeActivitiesTableViewCell::reuseIdentifier);
-    _tableview->setDataSource(self());
-    _tableview->setDelegate(self());
-    view()->addSubview(_tableview);
+    _tableview = makeFillingTable<ThemeActivitiesTableViewCell>(self(), ThemeActivitiesTableViewCell::reuseIdentifier);
 
     std::weak_ptr<ThemeActivitiesViewController> weakSelf = self();
     ZTNetRequest::request().requestAction("", kit::Value::dictionary({{"c", "message.getActivityList"}}), "", true,

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/ViewControllerDelegate.h"
 #include "core/AppDelegate.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
@@ -14,19 +13,11 @@
 #include "kit/ui/Window.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/catalogue/RouteRecorder.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::HomeActivityViewController;
 using kit::Value;
-
-namespace {
-
-struct RouteRecorder : kelvora::ViewControllerDelegate {
-    std::vector<Value> routes;
-    void gotoValue(kit::ViewController&, const Value& value) override { routes.push_back(value); }
-};
-
-}  // namespace
 
 class HomeActivityViewControllerTest : public ShopFixture {
 protected:

@@ -12,7 +12,6 @@
 #include <set>
 
 #include "catalogue/MediaTableViewCell.h"
-#include "catalogue/ViewControllerDelegate.h"
 #include "core/AppDelegate.h"
 #include "core/InfiniteScrollView.h"
 #include "core/Notifications.h"
@@ -30,6 +29,7 @@
 #include "kit/ui/Window.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/catalogue/RouteRecorder.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::HomeLifeViewController;
@@ -37,11 +37,6 @@ using kelvora::MediaTableViewCell;
 using kit::Value;
 
 namespace {
-
-struct RouteRecorder : kelvora::ViewControllerDelegate {
-    std::vector<Value> routes;
-    void gotoValue(kit::ViewController&, const Value& value) override { routes.push_back(value); }
-};
 
 // The feed action of the server, with a page that fails or is held back until released; a held
 // page lets the other requests through meanwhile.
