@@ -7,7 +7,7 @@
 // folder's libraries, e.g.:
 //   B=build/startweb; g++ -std=c++20 -fsanitize=address,undefined -I. scripts/make-start-resources.cpp \
 //     $B/libkit_render.a $B/libkit_ui.a $B/libkit_foundation.a \
-//     $(pkg-config --libs pangocairo sdl2) -o /tmp/make-start-resources && /tmp/make-start-resources
+//     $(pkg-config --libs pangocairo sdl2 stb libcrypto) -o /tmp/make-start-resources && /tmp/make-start-resources
 
 #include <cstdint>
 #include <cstdio>
@@ -55,18 +55,19 @@ std::shared_ptr<kit::View> experienceButton() {
     return root;
 }
 
-// A share glyph: three dots joined by two strokes.
+// A share glyph in the navigation bar's grey: three dots joined by two strokes.
 std::shared_ptr<kit::View> shareIcon() {
+    const kit::Color grey = kit::Color::fromHex(0x666666);
     auto root = kit::make<kit::View>(kit::Rect{0, 0, 22, 22});
     auto dot = [&](double x, double y) {
         auto view = kit::make<kit::View>(kit::Rect{x - 3.5, y - 3.5, 7, 7});
-        view->setBackgroundColor(kit::Color::whiteColor());
+        view->setBackgroundColor(grey);
         view->setCornerRadius(3.5);
         root->addSubview(view);
     };
     auto stroke = [&](double x, double y, double w) {
         auto view = kit::make<kit::View>(kit::Rect{x, y, w, 2});
-        view->setBackgroundColor(kit::Color::whiteColor());
+        view->setBackgroundColor(grey);
         root->addSubview(view);
     };
     stroke(5, 7, 12);
