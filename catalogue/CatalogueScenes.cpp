@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "catalogue/HomeTabScenes.h"
-#include "catalogue/HomeTabScenes.h"
 #include "catalogue/MainViewController.h"
 #include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
@@ -68,7 +67,6 @@ void registerCatalogueScenes() {
     auto storyboard = kit::Storyboard::main();
     storyboard->registerScene<MainViewController>(kHomeScene);
     storyboard->registerScene<GoodsDetailViewController>("GoodsDetailViewController");
-    registerHomeTabScenes(*storyboard);
     registerHomeTabScenes(*storyboard);
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
