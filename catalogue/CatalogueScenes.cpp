@@ -1,10 +1,9 @@
 #include "catalogue/CatalogueScenes.h"
 
-#include "catalogue/GoodsDetailViewController.h"
-
 #include <string>
 #include <vector>
 
+#include "catalogue/GoodsDetailViewController.h"
 #include "catalogue/HomeTabScenes.h"
 #include "catalogue/MainViewController.h"
 #include "core/StandInViewController.h"

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/MainStoryboard.h"
 #include "catalogue/HomeChildPage.h"
+#include "catalogue/HomeLifeViewController.h"
 #include "core/Notifications.h"
 #include "core/SpaceViewController.h"
 #include "core/StandInViewController.h"
@@ -101,7 +103,7 @@ protected:
                 board->registerScene(scene, [] { return std::static_pointer_cast<kit::ViewController>(kit::make<ProbePage>()); });
             }
         }
-        for (const char* scene : {"WebViewController", "couponWebViewController", "SearchViewController"}) {
+        for (const char* scene : {"couponWebViewController", "SearchViewController"}) {
             board->registerScene(scene, [scene] {
                 auto screen = kit::make<StandInViewController>(scene);
                 screen->acceptKeys({"titleStr", "urlString", "couponsID"});
@@ -168,6 +170,22 @@ TEST_F(MainViewControllerTest, LaunchCoversTheShellAsksForTheTokenOnceAndStartsT
     EXPECT_EQ(actions->snapshot(), std::vector<std::string>{"token.index"});
 }
 
+TEST_F(MainViewControllerTest, TheLifeTabLoadsItsBannerAndFeedOnlyAfterTheTokenAnswer) {
+    logAction("home.index");
+    logAction("home.getArtVideo");
+    launch(false);
+    auto life = std::dynamic_pointer_cast<kelvora::HomeLifeViewController>(home->vc1());
+    ASSERT_TRUE(life);
+    EXPECT_FALSE(life->MARKER()) << "nothing loads before the token answer";
+    EXPECT_EQ(life->delegate(), home);
+    ASSERT_TRUE(waitFor([&] { return life->bannerArr().count() > 0 && life->listArr().count() > 0; }));
+    std::vector<std::string> names = actions->snapshot();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names.front(), "token.index");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "token.index"), 1);
+    EXPECT_TRUE(life->MARKER());
+}
+
 TEST_F(MainViewControllerTest, WithoutATokenAnswerTheFirstPageWaitsForAnUpdateRequest) {
     server.registry().addAction("token.index", [log = actions](shop::Request&) {
         log->add("token.index");
@@ -227,12 +245,11 @@ TEST_F(MainViewControllerTest, RoutesOpenTheirSceneWithTheirValuesAsText) {
         SCOPED_TRACE(c.route.description());
         home->gotoValue(*home, c.route);
         finishTransitions();
-        auto opened = topStandIn(0);
-        ASSERT_TRUE(opened);
-        EXPECT_EQ(opened->sceneName(), c.scene);
-        EXPECT_EQ(opened->handedValues(), c.handed);
+        auto opened = stack(0)->topViewController();
+        ASSERT_NE(opened, home);
+        EXPECT_EQ(opened->storyboardIdentifier(), c.scene);
+        for (const std::string& key : c.handed.keys()) EXPECT_EQ(opened->valueForKey(key), c.handed[key]) << key;
         EXPECT_TRUE(shell->tabBar()->isHidden());
-        EXPECT_TRUE(kit::Touch::showsText(*window, c.scene));
 
         stack(0)->popViewController(true);
         finishTransitions();
