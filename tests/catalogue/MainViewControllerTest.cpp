@@ -19,6 +19,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Color.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/ModalAlert.h"
@@ -161,6 +162,7 @@ TEST_F(MainViewControllerTest, LaunchCoversTheShellAsksForTheTokenOnceAndStartsT
     EXPECT_EQ(home->vc2()->title(), "视频GO");
     EXPECT_EQ(home->vc3()->title(), "活动");
     EXPECT_EQ(page(home->vc1()).delegate(), home);
+    EXPECT_EQ(shell->tabBar()->selectedTintColor(), kit::Color::fromRGB(239 / 255.0, 72 / 255.0, 36 / 255.0));
 
     advance(kelvora::SpaceViewController::startImageSeconds + 1.0);
     EXPECT_FALSE(shell->presentedViewController());
@@ -351,6 +353,11 @@ TEST_F(MainViewControllerTest, ResetRequestsSelectATabPushAScreenAndReloadTheFir
         }
         EXPECT_EQ(page(home->vc1()).loads.size(), c.firstPageLoads);
     }
+
+    // Posters that put the request in the user info are understood too.
+    kit::NotificationCenter::defaultCenter().post(kelvora::kResetFrameNotification, {},
+                                                  Value::dictionary({{kelvora::kTabbarIndex, 2}}));
+    EXPECT_EQ(shell->selectedIndex(), 2);
 }
 
 TEST_F(MainViewControllerTest, UpdateAlertOnlyForANewerVersionComparedByComponents) {
