@@ -108,6 +108,7 @@ TEST_F(GoodsDetailViewTest, PlatformGoodsStackPricesReferenceOriginTaxAndRules) 
     const auto& priceRuns = price->attributedText()->runs();
     ASSERT_TRUE(priceRuns.back().attachment);  // the platform mark closes the line
     EXPECT_EQ(priceRuns.back().attachment->size, (kit::Size{49, 15}));
+    EXPECT_FALSE(priceRuns.back().attachment->image.isNull());
     EXPECT_EQ(price->attributedText()->string(), priceText + "\xEF\xBF\xBC");
     EXPECT_DOUBLE_EQ(price->top(), name->bottom() + s);
     EXPECT_GT(price->height(), 23);
@@ -212,6 +213,7 @@ TEST_F(GoodsDetailViewTest, StoreGoodsShowOnePriceLineAndTheStoreBlockWithoutRul
         EXPECT_NEAR(guarantees[i].first->left(), xs[i], 1e-9);
         EXPECT_DOUBLE_EQ(guarantees[i].first->top(), iconTop);
         EXPECT_EQ(guarantees[i].second->text(), captions[i]);
+        EXPECT_FALSE(std::static_pointer_cast<kit::ImageView>(guarantees[i].first)->image().isNull());
         EXPECT_NEAR(guarantees[i].second->left(), xs[i] - 25, 1e-9);
         EXPECT_DOUBLE_EQ(guarantees[i].second->top(), iconTop + 78 * scale + 20 * scale);
     }
