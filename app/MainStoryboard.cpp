@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueScenes.h"
 #include "core/AppDelegate.h"
 #include "core/StandInViewController.h"
+#include "core/WebViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kTabShellScene = "MainTabBarController";
 constexpr const char* kLoginScene = "UserVC";
+constexpr const char* kWebPageScene = "WebViewController";
+constexpr const char* kGoodsPageScene = "GoodsDetailViewController";
 
 struct Tab {
     const char* title;
@@ -66,6 +69,8 @@ void registerMainStoryboard() {
     auto storyboard = kit::Storyboard::main();
     for (const Tab& tab : tabs()) registerStandIn(*storyboard, tab.rootScene);
     if (!storyboard->hasScene(kLoginScene)) storyboard->registerScene(kLoginScene, makeLoginScene);
+    storyboard->registerScene<WebViewController>(kWebPageScene);
+    registerStandIn(*storyboard, kGoodsPageScene);  // the web page's in-app links open it
     registerCatalogueScenes();
     std::weak_ptr<kit::Storyboard> weakStoryboard = storyboard;
     storyboard->registerScene(kTabShellScene, [weakStoryboard] { return makeTabShell(weakStoryboard); });
