@@ -67,7 +67,6 @@ GoodsDetailViewController::~GoodsDetailViewController() {
 
 void GoodsDetailViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
-    setTitle("商品详情");
     kit::Rect bounds = view()->bounds();
     view()->setBackgroundColor(kit::Color::whiteColor());
     _tableview = kit::make<kit::TableView>(kit::Rect{{0, 0}, {bounds.width(), bounds.height() - kBottomBarHeight}});
