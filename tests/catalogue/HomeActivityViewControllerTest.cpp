@@ -102,7 +102,8 @@ TEST_F(HomeActivityViewControllerTest, NoActivitiesOrNoFirstPictureShowNoRows) {
         int before = requests;
         fresh->startUpNetworkLoading();
         ASSERT_TRUE(waitFor([&] { return requests == before + 1; }));
-        waitFor([] { return false; }, 0.3);
+        waitFor([&] { return fresh->listArr().count() == images.size(); });
+        waitFor([] { return false; }, 0.3);  // the background look at the first picture ends
         EXPECT_EQ(fresh->listArr().count(), images.size());
         EXPECT_EQ(fresh->tableview()->numberOfSections(), 0);
         EXPECT_EQ(HomeActivityViewController::rowHeight(), 0);

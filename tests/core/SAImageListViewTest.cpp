@@ -114,8 +114,8 @@ TEST_F(SAImageListViewTest, ThePictureLoadsAfterTheCurrentWork) {
     grid->setImageList({url});
     auto thumbnail = grid->imageViews()[0];
     EXPECT_TRUE(thumbnail->image().isNull());
-    ASSERT_TRUE(waitFor([&] { return !thumbnail->image().isNull(); }));
-    EXPECT_EQ(thumbnail->image().size(), (kit::Size{30, 20}));
+    // The placeholder shows first; the picture replaces it when it arrives.
+    ASSERT_TRUE(waitFor([&] { return thumbnail->image().size() == kit::Size{30, 20}; }));
 
     // A thumbnail gone before its turn comes loads nothing.
     auto orphan = kit::make<SAImageView>();
