@@ -1,6 +1,7 @@
 #include "account/ShareView.h"
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
 #include "kit/services/Services.h"
@@ -54,8 +55,8 @@ void ShareView::addTitleAndClose(double r) {
     const double w = width();
     auto title = kit::make<kit::Label>(kit::Rect{0, 0, w, kTitleHeight * r});
     title->setText("分享");
-    title->setFont(kit::Font::named("STHeitiSC-Light", 15));
-    title->setTextColor(kit::Color::fromWhite(0.2));
+    title->setFont(Palette::font(15));
+    title->setTextColor(Palette::grey02());
     title->setTextAlignment(kit::TextAlignment::Center);
     foldsView()->addSubview(title);
 

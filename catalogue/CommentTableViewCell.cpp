@@ -1,5 +1,6 @@
 #include "catalogue/CommentTableViewCell.h"
 
+#include "core/Palette.h"
 #include "core/SAImageListView.h"
 #include "core/UIImagePreviewerView.h"
 #include "kit/net/ImageDownloader.h"
@@ -11,9 +12,7 @@ namespace kelvora {
 
 namespace {
 std::shared_ptr<kit::Label> label(double size, const kit::Color& color, int lines) {
-    auto made = kit::make<kit::Label>();
-    made->setFont(kit::Font::named("STHeitiSC-Light", size));
-    made->setTextColor(color);
+    auto made = Palette::label(size, color);
     made->setNumberOfLines(lines);
     return made;
 }
@@ -22,14 +21,13 @@ std::shared_ptr<kit::Label> label(double size, const kit::Color& color, int line
 void CommentTableViewCell::didCreate() {
     kit::TableViewCell::didCreate();
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    const kit::Color grey02 = kit::Color::fromRGB(51, 51, 51);
     _avatar = kit::make<kit::ImageView>();
     _avatar->setContentMode(kit::ContentMode::ScaleAspectFill);
     _avatar->setClipsToBounds(true);
-    _nameLB = label(14, grey02, 1);
-    _contentLB = label(14, grey02, 0);
-    _timeLB = label(12, kit::Color::fromRGB(153, 153, 153), 0);
-    _explain = label(12, kit::Color::fromRGB(239, 72, 36), 0);
+    _nameLB = label(14, Palette::grey02(), 1);
+    _contentLB = label(14, Palette::grey02(), 0);
+    _timeLB = label(12, Palette::grey06(), 0);
+    _explain = label(12, Palette::accent(), 0);
     _imageLIstView = kit::make<SAImageListView>();
     _imageLIstView->setDelegate(std::dynamic_pointer_cast<CommentTableViewCell>(shared_from_this()));
     for (const kit::View::Ptr& view :

@@ -1,19 +1,15 @@
 #include "catalogue/DescribeTableViewCell.h"
 
+#include "core/Palette.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Make.h"
 
 namespace kelvora {
 
 void DescribeTableViewCell::didCreate() {
     kit::TableViewCell::didCreate();
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    _keyLB = kit::make<kit::Label>();
-    _keyLB->setFont(kit::Font::named("STHeitiSC-Light", 12));
-    _keyLB->setTextColor(kit::Color::fromRGB(51, 51, 51));
-    _valueLB = kit::make<kit::Label>();
-    _valueLB->setFont(kit::Font::named("STHeitiSC-Light", 12));
-    _valueLB->setTextColor(kit::Color::fromRGB(239, 72, 36));
+    _keyLB = Palette::label(12, Palette::grey02());
+    _valueLB = Palette::label(12, Palette::accent());
     _valueLB->setNumberOfLines(0);
     contentView()->addSubview(_keyLB);
     contentView()->addSubview(_valueLB);

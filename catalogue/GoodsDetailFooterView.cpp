@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -13,17 +14,7 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kGrey02 = kit::Color::fromRGB(51, 51, 51);
-const kit::Color kHairline = kit::Color::fromRGB(221, 221, 221);
-const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
-const char* const kFont = "STHeitiSC-Light";
 const char* const kTitles[] = {"图文详情", "规格参数", "商品评价"};
-
-std::shared_ptr<kit::View> hairline(kit::Rect frame) {
-    auto line = kit::make<kit::View>(frame);
-    line->setBackgroundColor(kHairline);
-    return line;
-}
 
 }  // namespace
 
@@ -37,19 +28,19 @@ void GoodsDetailFooterView::didCreate() {
 void GoodsDetailFooterView::initSubView() {
     double width = kit::Screen::main().bounds().width();
     double tabHeight = 88 * ratio();
-    addSubview(hairline(kit::Rect{{0, 0}, {width, 0.5}}));
+    addSubview(Palette::hairlineView(kit::Rect{{0, 0}, {width, 0.5}}));
     _button1 = tabButton(0, kTitles[0], tabHeight);
     _button2 = tabButton(1, kTitles[1], tabHeight);
     _button3 = tabButton(2, kTitles[2], tabHeight);
 
     std::string firstTitle = kTitles[0];
     double underlineWidth =
-        Utility::getTextString(&firstTitle, kit::Font::named(kFont, 14), std::numeric_limits<float>::max()).width;
+        Utility::getTextString(&firstTitle, Palette::font(14), std::numeric_limits<float>::max()).width;
     _selectImage = kit::make<kit::ImageView>(
         kit::Rect{{_button1->centerX() - underlineWidth / 2, _button1->bottom() - 2}, {underlineWidth, 2}});
-    _selectImage->setBackgroundColor(kAccent);
+    _selectImage->setBackgroundColor(Palette::accent());
     addSubview(_selectImage);
-    addSubview(hairline(kit::Rect{{0, _button1->bottom() - 0.5}, {width, 0.5}}));
+    addSubview(Palette::hairlineView(kit::Rect{{0, _button1->bottom() - 0.5}, {width, 0.5}}));
 
     _button1->setSelected(true);
     _lastSelectedIndex = firstTabTag;
@@ -59,9 +50,9 @@ std::shared_ptr<kit::Button> GoodsDetailFooterView::tabButton(int index, const s
     double tabWidth = kit::Screen::main().bounds().width() / 3;
     auto button = kit::make<kit::Button>(kit::Rect{{index * tabWidth, 0}, {tabWidth, tabHeight}});
     button->setTitle(title);
-    button->titleLabel()->setFont(kit::Font::named(kFont, 14));
-    button->setTitleColor(kGrey02);
-    button->setTitleColor(kAccent, kit::ControlState::Selected);
+    button->titleLabel()->setFont(Palette::font(14));
+    button->setTitleColor(Palette::grey02());
+    button->setTitleColor(Palette::accent(), kit::ControlState::Selected);
     button->setTag(firstTabTag + index);
     std::weak_ptr<GoodsDetailFooterView> weakSelf = std::static_pointer_cast<GoodsDetailFooterView>(shared_from_this());
     button->addAction(

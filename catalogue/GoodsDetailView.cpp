@@ -6,6 +6,7 @@
 #include "catalogue/RulesView.h"
 #include "catalogue/UIAboutTaxView.h"
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "core/ZTPageControl.h"
 #include "kit/foundation/Log.h"
@@ -23,24 +24,16 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kGrey02 = kit::Color::fromRGB(51, 51, 51);
-const kit::Color kGrey04 = kit::Color::fromRGB(102, 102, 102);
 const kit::Color kGrey128 = kit::Color::fromRGB(128, 128, 128);
-const kit::Color kGrey06 = kit::Color::fromRGB(153, 153, 153);
-const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
-const char* const kFont = "STHeitiSC-Light";
 const char* const kFiveBlanks = "     ";
 const char* const kReferenceCaption = "国内参考价：";
 constexpr double kTaxWidth = 50;
 constexpr double kTaxHeight = 30;
 
-kit::Font font(double size) { return kit::Font::named(kFont, size); }
 kit::Font priceFont() { return kit::Font::boldSystemFont(23); }
 
 std::shared_ptr<kit::Label> label(double size, const kit::Color& color, bool centred, bool multiline = false) {
-    auto made = kit::make<kit::Label>();
-    made->setFont(font(size));
-    made->setTextColor(color);
+    auto made = Palette::label(size, color);
     if (centred) made->setTextAlignment(kit::TextAlignment::Center);
     if (multiline) made->setNumberOfLines(0);
     return made;
@@ -98,12 +91,12 @@ void GoodsDetailView::initSubView() {
     _pageControl->setSelectImage(kit::Image::named("icon_pageControl_selected"));
     addSubview(_pageControl);
 
-    _goodsTitleLB = label(16, kGrey02, true, true);
-    _priceLB = label(23, kAccent, true);
+    _goodsTitleLB = label(16, Palette::grey02(), true, true);
+    _priceLB = label(23, Palette::accent(), true);
     _priceLB->setFont(priceFont());
-    _lastPriceLB = label(14, kGrey06, true);
+    _lastPriceLB = label(14, Palette::grey06(), true);
     _aboutTaxViewView = kit::make<UIAboutTaxView>();
-    _addressLB = label(14, kGrey04, true);
+    _addressLB = label(14, Palette::grey04(), true);
     _goodsDetailLB = label(14, kGrey128, false, true);
     for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
              _goodsTitleLB, _priceLB, _lastPriceLB, _aboutTaxViewView, _addressLB, _goodsDetailLB}) {
@@ -118,17 +111,17 @@ void GoodsDetailView::initSubView() {
 
 void GoodsDetailView::initStoreSubviews() {
     _avatarIMG = aspectFillImageView();
-    _shopNameLB = label(16, kGrey02, true);
-    _shopAddressLB = label(14, kGrey04, true);
-    _fansNumLB = label(14, kGrey04, true);
+    _shopNameLB = label(16, Palette::grey02(), true);
+    _shopAddressLB = label(14, Palette::grey04(), true);
+    _fansNumLB = label(14, Palette::grey04(), true);
     _iconRenZheng = bundleImageView("icon_renzheng@2x");
     _iconZhengPin = bundleImageView("icon_zhengpin@2x");
     _iconDangbao = bundleImageView("icon_dangbao@2x");
-    _renZhengLB = label(12, kGrey06, true);
+    _renZhengLB = label(12, Palette::grey06(), true);
     _renZhengLB->setText("身份认证");
-    _zhengPinLB = label(12, kGrey06, true);
+    _zhengPinLB = label(12, Palette::grey06(), true);
     _zhengPinLB->setText("正品保证");
-    _dangBaoLB = label(12, kGrey06, true);
+    _dangBaoLB = label(12, Palette::grey06(), true);
     _dangBaoLB->setText("担保交易");
     for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
              _avatarIMG, _shopNameLB, _shopAddressLB, _fansNumLB, _iconRenZheng, _iconZhengPin, _iconDangbao,
@@ -139,7 +132,7 @@ void GoodsDetailView::initStoreSubviews() {
 }
 
 void GoodsDetailView::initBrandSubviews() {
-    _brandTagLB = label(17, kGrey02, true);
+    _brandTagLB = label(17, Palette::grey02(), true);
     _brandTagLB->setText("品牌介绍");
     _brandTagIMG = kit::make<kit::ImageView>();
     _brandTagIMG->setContentMode(kit::ContentMode::ScaleAspectFill);
@@ -202,7 +195,7 @@ void GoodsDetailView::layoutName(const kit::Value& record) {
     auto name = textOf(record["goods_name"]);
     _goodsTitleLB->setText(name.value_or(""));
     double top = _bannerView->bottom() + space();
-    placeText(_goodsTitleLB, top, measuredHeight(name, font(16), textWidth()));
+    placeText(_goodsTitleLB, top, measuredHeight(name, Palette::font(16), textWidth()));
 }
 
 // Sold by the platform: price with the platform mark, struck-through domestic reference price,
@@ -210,21 +203,23 @@ void GoodsDetailView::layoutName(const kit::Value& record) {
 void GoodsDetailView::layoutPlatformPrices(const kit::Value& record) {
     std::string price = "¥ " + record["goods_price"].stringValue() + kFiveBlanks;
     kit::AttributedString priceText(price, priceFont());
-    priceText.addColor(kAccent, priceText.wholeRange());
+    priceText.addColor(Palette::accent(), priceText.wholeRange());
     priceText.appendAttachment(kit::Image::named("icon_self"), kit::Size{49, 15});
     _priceLB->setAttributedText(priceText);
     placeText(_priceLB, _goodsTitleLB->bottom() + space(), measuredHeight(price, priceFont(), textWidth(), &priceText));
 
     std::string reference = std::string(kReferenceCaption) + "¥ " + record["goods_marketprice"].stringValue();
-    kit::AttributedString referenceText(reference, font(14));
-    referenceText.addColor(kGrey06, referenceText.wholeRange());
+    kit::AttributedString referenceText(reference, Palette::font(14));
+    referenceText.addColor(Palette::grey06(), referenceText.wholeRange());
     std::size_t captionLength = kit::utf16::length(kReferenceCaption);
     referenceText.addStrikethrough(true, kit::TextRange{captionLength, referenceText.length() - captionLength});
     _lastPriceLB->setAttributedText(referenceText);
-    placeText(_lastPriceLB, _priceLB->bottom() + space(), measuredHeight(reference, font(14), textWidth(), &referenceText));
+    placeText(_lastPriceLB, _priceLB->bottom() + space(),
+              measuredHeight(reference, Palette::font(14), textWidth(), &referenceText));
 
     _addressLB->setText(record["product_area"].stringValue() + kFiveBlanks + record["store_name"].stringValue());
-    placeText(_addressLB, _lastPriceLB->bottom() + space(), measuredHeight(_addressLB->text(), font(14), textWidth()));
+    placeText(_addressLB, _lastPriceLB->bottom() + space(),
+              measuredHeight(_addressLB->text(), Palette::font(14), textWidth()));
     _viewHeigth = _addressLB->bottom();
 
     double taxX = kit::Screen::main().applicationFrame().width() - kTaxWidth - space();
@@ -245,12 +240,12 @@ void GoodsDetailView::layoutStorePrices(const kit::Value& record) {
     std::string price = "¥ " + record["goods_price"].stringValue() + kFiveBlanks;
     std::string text = price + "¥ " + record["goods_marketprice"].stringValue();
     kit::AttributedString priceText(text, priceFont());
-    priceText.addColor(kAccent, priceText.wholeRange());
+    priceText.addColor(Palette::accent(), priceText.wholeRange());
     std::size_t marketStart = kit::utf16::length(price);
     kit::TextRange market{marketStart, priceText.length() - marketStart};
     priceText.addStrikethrough(true, market);
-    priceText.addFont(font(14), market);
-    priceText.addColor(kGrey06, market);
+    priceText.addFont(Palette::font(14), market);
+    priceText.addColor(Palette::grey06(), market);
     _priceLB->setAttributedText(priceText);
     placeText(_priceLB, _goodsTitleLB->bottom() + space(), measuredHeight(text, priceFont(), textWidth(), &priceText));
     _viewHeigth = _priceLB->bottom();
@@ -274,9 +269,9 @@ void GoodsDetailView::placeSpacedText(const std::shared_ptr<kit::Label>& label, 
         placeText(label, top, 0);
         return;
     }
-    kit::AttributedString spaced = Utility::getAttributedString(&*text, font(14), 1, 5);
+    kit::AttributedString spaced = Utility::getAttributedString(&*text, Palette::font(14), 1, 5);
     label->setAttributedText(spaced);
-    placeText(label, top, measuredHeight(text, font(14), textWidth(), &spaced));
+    placeText(label, top, measuredHeight(text, Palette::font(14), textWidth(), &spaced));
 }
 
 // The store's picture, name, area and followers, then the three guarantees in one row.
@@ -289,10 +284,10 @@ void GoodsDetailView::layoutStoreBlock(const kit::Value& record) {
 
     auto name = textOf(record["store_name"]);
     _shopNameLB->setText(name.value_or(""));
-    placeText(_shopNameLB, _avatarIMG->bottom() + space(), measuredHeight(name, font(16), textWidth()));
+    placeText(_shopNameLB, _avatarIMG->bottom() + space(), measuredHeight(name, Palette::font(16), textWidth()));
     auto area = textOf(record["areainfo"]);
     _shopAddressLB->setText(area.value_or(""));
-    placeText(_shopAddressLB, _shopNameLB->bottom() + 24 * scale, measuredHeight(area, font(14), textWidth()));
+    placeText(_shopAddressLB, _shopNameLB->bottom() + 24 * scale, measuredHeight(area, Palette::font(14), textWidth()));
     _fansNumLB->setText("粉丝：" + record["store_collect"].stringValue());
     placeText(_fansNumLB, _shopAddressLB->bottom() + 24 * scale, _shopAddressLB->height());
 
@@ -328,7 +323,7 @@ void GoodsDetailView::layoutRules(const kit::Value& record) {
 void GoodsDetailView::layoutBrand(const kit::Value& record) {
     double scale = ratio();
     std::string caption = _brandTagLB->text();
-    placeText(_brandTagLB, _viewHeigth + 2 * space(), measuredHeight(caption, font(17), textWidth()));
+    placeText(_brandTagLB, _viewHeigth + 2 * space(), measuredHeight(caption, Palette::font(17), textWidth()));
     const kit::Value brand = record["brandlist"];
     double side = 120 * scale;
     _brandTagIMG->setFrame(kit::Rect{{(screenWidth() - side) / 2, _brandTagLB->bottom() + 40 * scale}, {side, side}});

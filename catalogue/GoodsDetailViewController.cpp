@@ -10,6 +10,7 @@
 #include "catalogue/PhotoItemTableViewCell.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
+#include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/UIImagePreviewerView.h"
 #include "core/Utility.h"
@@ -39,7 +40,6 @@ const char* const kPhotoCell = "PhotoItemTableViewCell";
 const char* const kDescribeCell = "DescribeTableViewCell";
 const char* const kCommentCell = "CommentTableViewCell";
 const char* const kPage = "GoodsDetailPage";
-const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
 constexpr double kBottomBarHeight = 49;
 
 bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
@@ -48,7 +48,7 @@ std::shared_ptr<kit::Button> barButton(const std::string& title, const kit::Colo
     auto button = kit::make<kit::Button>();
     button->setTitle(title);
     button->setTitleColor(color);
-    button->titleLabel()->setFont(kit::Font::named("STHeitiSC-Light", 14));
+    button->titleLabel()->setFont(Palette::font(14));
     return button;
 }
 
@@ -95,10 +95,9 @@ void GoodsDetailViewController::buildBottomBar() {
     _bottomView = kit::make<kit::View>(kit::Rect{{0, bounds.height() - kBottomBarHeight}, {bounds.width(), kBottomBarHeight}});
     _bottomView->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleTopMargin);
     _bottomView->setBackgroundColor(kit::Color::whiteColor());
-    const kit::Color grey = kit::Color::fromRGB(102, 102, 102);
-    _shopCartBT = barButton("购物车", grey);
-    _shopStoreBT = barButton("店铺", grey);
-    _addShopCartBT = barButton("加入购物车", kAccent);
+    _shopCartBT = barButton("购物车", Palette::grey04());
+    _shopStoreBT = barButton("店铺", Palette::grey04());
+    _addShopCartBT = barButton("加入购物车", Palette::accent());
     _buyBT = barButton("立即购买", kit::Color::whiteColor());
     std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
     auto wire = [&](const std::shared_ptr<kit::Button>& button, void (GoodsDetailViewController::*action)()) {
@@ -116,12 +115,11 @@ void GoodsDetailViewController::buildBottomBar() {
 
 void GoodsDetailViewController::buildNavigationButtons() {
     std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
-    const kit::Color grey = kit::Color::fromRGB(102, 102, 102);
-    _loveGoodsBT = barButton("收藏", grey);
+    _loveGoodsBT = barButton("收藏", Palette::grey04());
     _loveGoodsBT->setTitle("已收藏", kit::ControlState::Selected);
-    _loveGoodsBT->setTitleColor(kAccent, kit::ControlState::Selected);
-    _shareBT = barButton("分享", grey);
-    _serviceBT = barButton("客服", grey);
+    _loveGoodsBT->setTitleColor(Palette::accent(), kit::ControlState::Selected);
+    _shareBT = barButton("分享", Palette::grey04());
+    _serviceBT = barButton("客服", Palette::grey04());
     std::vector<kit::BarButtonItem::Ptr> items;
     auto wire = [&](const std::shared_ptr<kit::Button>& button, void (GoodsDetailViewController::*action)()) {
         button->setFrame(kit::Rect{{0, 0}, {48, 30}});
@@ -165,9 +163,9 @@ void GoodsDetailViewController::layoutBottomBar(bool selfSold) {
     place(_buyBT, _addShopCartBT->frame().maxX() + s, wide);
     _addShopCartBT->setCornerRadius(4);
     _addShopCartBT->setBorderWidth(0.5);
-    _addShopCartBT->setBorderColor(kAccent);
+    _addShopCartBT->setBorderColor(Palette::accent());
     _buyBT->setCornerRadius(4);
-    _buyBT->setBackgroundColor(kAccent);
+    _buyBT->setBackgroundColor(Palette::accent());
 }
 
 void GoodsDetailViewController::configUI(const kit::Value& record) {

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/CountingNumView.h"
+#include "core/Palette.h"
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Json.h"
@@ -19,18 +20,6 @@
 namespace kelvora {
 
 namespace {
-
-const kit::Color kGrey02 = kit::Color::fromRGB(51, 51, 51);
-const kit::Color kGrey06 = kit::Color::fromRGB(153, 153, 153);
-const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
-const char* const kFont = "STHeitiSC-Light";
-
-std::shared_ptr<kit::Label> label(double size, const kit::Color& color) {
-    auto made = kit::make<kit::Label>();
-    made->setFont(kit::Font::named(kFont, size));
-    made->setTextColor(color);
-    return made;
-}
 
 double screenWidth() { return kit::Screen::main().bounds().width(); }
 
@@ -61,13 +50,13 @@ void GoodsSpecView::initSubView() {
     _closeButton->addAction([weakSelf](kit::Control&) { if (auto self = weakSelf.lock()) self->closeClick(); },
                             kit::ControlEvent::TouchUpInside);
     double nameX = _goodsImage->frame().maxX() + 20 * scale;
-    _titleLable = label(14, kGrey02);
+    _titleLable = Palette::label(14, Palette::grey02());
     _titleLable->setFrame(kit::Rect{{nameX, _goodsImage->frame().minY()}, {_closeButton->frame().minX() - nameX, 16}});
-    _priceDetailLabel = label(12, kGrey02);
+    _priceDetailLabel = Palette::label(12, Palette::grey02());
     _priceDetailLabel->setTextAlignment(kit::TextAlignment::Center);
     double priceWidth = width - nameX - 30 * scale;
     _priceDetailLabel->setFrame(kit::Rect{{nameX, _titleLable->frame().maxY() + _space}, {priceWidth, 22}});
-    _selectDetialLable = label(12, kGrey06);
+    _selectDetialLable = Palette::label(12, Palette::grey06());
     _selectDetialLable->setFrame(kit::Rect{{nameX, _goodsImage->frame().maxY() - 17}, {priceWidth, 17}});
     _scrollview = kit::make<kit::ScrollView>();
     _scrollview->setFrame(kit::Rect{{_space, _goodsImage->frame().maxY() + 2 * _space},
@@ -127,10 +116,10 @@ void GoodsSpecView::showPrice(const kit::Value& record) {
     std::string price = "¥ " + record["goods_price"].stringValue();
     std::string text = price + "    (库存" + record["goods_storage"].stringValue() + "件)";
     kit::AttributedString attributed(text, _priceDetailLabel->font());
-    attributed.addColor(kGrey02, attributed.wholeRange());
+    attributed.addColor(Palette::grey02(), attributed.wholeRange());
     kit::TextRange head{0, kit::utf16::length(price)};
     attributed.addFont(kit::Font::boldSystemFont(18), head);
-    attributed.addColor(kAccent, head);
+    attributed.addColor(Palette::accent(), head);
     _priceDetailLabel->setAttributedText(attributed);
 }
 
@@ -150,7 +139,7 @@ double GoodsSpecView::layoutGroups(const kit::Value& speclist) {
     double y = 0;
     double areaWidth = _scrollview->frame().width();
     for (std::size_t i = 0; i < speclist.count(); ++i) {
-        auto title = label(14, kGrey02);
+        auto title = Palette::label(14, Palette::grey02());
         title->setText(speclist[i]["sp_name"].stringValue());
         title->setFrame(kit::Rect{{0, y}, {100, 15}});
         _scrollview->addSubview(title);
@@ -188,7 +177,7 @@ std::shared_ptr<kit::Button> GoodsSpecView::valueButton(const kit::Value& value,
     for (const kit::Value& chosen : _selectArr.items()) {
         if (chosen["sp_value_id"].intValue() != id) continue;
         button->setSelected(true);
-        button->setBackgroundColor(kAccent);
+        button->setBackgroundColor(Palette::accent());
         button->setBorderWidth(0);
         button->setBorderColor(kit::Color::clearColor());
         break;
@@ -198,10 +187,10 @@ std::shared_ptr<kit::Button> GoodsSpecView::valueButton(const kit::Value& value,
 
 void GoodsSpecView::layoutQuantity(const kit::Value& record, double top, bool inScrollArea) {
     double scale = ratio();
-    _numTitleLable = label(14, kGrey02);
+    _numTitleLable = Palette::label(14, Palette::grey02());
     _numTitleLable->setText("数量");
     _countingView = kit::make<CountingNumView>();
-    _limitLabel = label(12, kAccent);
+    _limitLabel = Palette::label(12, Palette::accent());
     kit::Rect area = _scrollview->frame();
     kit::Rect stepper;
     if (inScrollArea) {

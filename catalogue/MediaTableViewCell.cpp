@@ -4,6 +4,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
+#include "core/Palette.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/net/ImageDownloader.h"
@@ -26,10 +27,7 @@ constexpr std::array<MediaTableViewCell::FavouriteKind, 4> kFavouriteKinds = {{
     {"article", "4", kLoveArticleNotification},
 }};
 
-constexpr const char* kFont = "STHeitiSC-Light";
 constexpr const char* kPlaceholder = "placeholder_long";
-
-kit::Color secondaryGrey() { return kit::Color::fromRGB(153, 153, 153); }
 
 std::string titleOf(const kit::Value& first, const kit::Value& second) {
     return first.stringValue() + "  " + second.stringValue();
@@ -70,14 +68,14 @@ void MediaTableViewCell::initSubview() {
     contentView()->addSubview(_image);
 
     _titleLB = kit::make<kit::Label>(kit::Rect(10, _image->frame().maxY() + 20 * r, W - 20, 34.5 * r));
-    _titleLB->setFont(kit::Font::named(kFont, 14));
-    _titleLB->setTextColor(secondaryGrey());
+    _titleLB->setFont(Palette::font(14));
+    _titleLB->setTextColor(Palette::grey06());
     _titleLB->setTextAlignment(kit::TextAlignment::Center);
     addSubview(_titleLB);
 
     _subTitle = kit::make<kit::Label>(kit::Rect(W / 2, _titleLB->frame().maxY() + 20 * r, W / 2, 34.5 * r));
-    _subTitle->setFont(kit::Font::named(kFont, 12));
-    _subTitle->setTextColor(secondaryGrey());
+    _subTitle->setFont(Palette::font(12));
+    _subTitle->setTextColor(Palette::grey06());
     addSubview(_subTitle);
 
     _collectionBT = kit::make<kit::Button>(kit::Rect(W / 2 - 40, _subTitle->frame().y(), 40, _subTitle->frame().height()));

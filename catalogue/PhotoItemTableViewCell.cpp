@@ -1,5 +1,6 @@
 #include "catalogue/PhotoItemTableViewCell.h"
 
+#include "core/Palette.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -10,9 +11,7 @@ namespace kelvora {
 void PhotoItemTableViewCell::didCreate() {
     kit::TableViewCell::didCreate();
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    _label = kit::make<kit::Label>();
-    _label->setFont(kit::Font::named("STHeitiSC-Light", 12));
-    _label->setTextColor(kit::Color::fromRGB(51, 51, 51));
+    _label = Palette::label(12, Palette::grey02());
     _label->setNumberOfLines(0);
     _imageView = kit::make<kit::ImageView>();
     contentView()->addSubview(_label);

@@ -1,6 +1,7 @@
 #include "catalogue/RulesView.h"
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -11,8 +12,6 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kHairline = kit::Color::fromRGB(221, 221, 221);
-const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
 constexpr double kDotSide = 9;
 
 }  // namespace
@@ -47,15 +46,13 @@ void RulesView::initSubView() {
 
     double titleX = _dot->right() + inset;
     _titleLB = kit::make<kit::Label>(kit::Rect{{titleX, 0}, {_arrowButton->right() - _dot->right() - 2 * inset, rowHeight}});
-    _titleLB->setFont(kit::Font::named("STHeitiSC-Light", 14));
-    _titleLB->setTextColor(kAccent);
+    _titleLB->setFont(Palette::font(14));
+    _titleLB->setTextColor(Palette::accent());
     addSubview(_titleLB);
 }
 
 void RulesView::addLine(double y, double width, double inset) {
-    auto line = kit::make<kit::View>(kit::Rect{{inset, y}, {width - 2 * inset, 0.5}});
-    line->setBackgroundColor(kHairline);
-    addSubview(line);
+    addSubview(Palette::hairlineView(kit::Rect{{inset, y}, {width - 2 * inset, 0.5}}));
 }
 
 void RulesView::setText(const std::string& text) {

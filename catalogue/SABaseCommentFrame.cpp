@@ -1,6 +1,7 @@
 #include "catalogue/SABaseCommentFrame.h"
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/ui/Screen.h"
 
@@ -8,7 +9,7 @@ namespace kelvora {
 
 namespace {
 kit::Size measured(const std::string& text, double size, double width) {
-    return Utility::getTextString(&text, kit::Font::named("STHeitiSC-Light", size), static_cast<float>(width));
+    return Utility::getTextString(&text, Palette::font(size), static_cast<float>(width));
 }
 }  // namespace
 

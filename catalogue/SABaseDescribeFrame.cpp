@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/ui/Screen.h"
 
@@ -14,7 +15,7 @@ void SABaseDescribeFrame::setStauts(std::shared_ptr<DescribeModel> stauts) {
     double scale = ratio();
     double s = 30 * scale;
     double width = kit::Screen::main().bounds().width();
-    kit::Font font = kit::Font::named("STHeitiSC-Light", 12);
+    kit::Font font = Palette::font(12);
     std::string key = _stauts->key();
     std::string value = _stauts->value();
     double k = Utility::getTextString(&key, font, std::numeric_limits<float>::max()).height;

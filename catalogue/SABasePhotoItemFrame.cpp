@@ -1,6 +1,7 @@
 #include "catalogue/SABasePhotoItemFrame.h"
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/ui/Screen.h"
 
@@ -17,8 +18,7 @@ void SABasePhotoItemFrame::setStatus(std::shared_ptr<PhotoItmes> status) {
     if (object.isText()) {
         std::string text = object.text();
         double textWidth = width - 2 * s;
-        double height = Utility::getTextString(&text, kit::Font::named("STHeitiSC-Light", 12),
-                                               static_cast<float>(textWidth)).height;
+        double height = Utility::getTextString(&text, Palette::font(12), static_cast<float>(textWidth)).height;
         _objectRect = kit::Rect{{s, s}, {textWidth, height}};
         _cellHeight = _objectRect.maxY() + s;
         return;

@@ -1,8 +1,8 @@
 #include "catalogue/SBThemeActivitiesFrame.h"
 
 #include "core/AppDelegate.h"
+#include "core/Palette.h"
 #include "core/Utility.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
@@ -21,8 +21,7 @@ void SBThemeActivitiesFrame::setStatus(std::shared_ptr<ThemeActivitiesModel> sta
     std::string content = _status ? _status->content : std::string();
     kit::Size text;  // no description: no room for it
     if (!content.empty()) {
-        text = Utility::getTextString(&content, kit::Font::named("STHeitiSC-Light", contentFontSize),
-                                      static_cast<float>(cardWidth - 2 * p));
+        text = Utility::getTextString(&content, Palette::font(contentFontSize), static_cast<float>(cardWidth - 2 * p));
     }
     _contentRect = kit::Rect(p, _coverRect.maxY() + p, text.width, text.height);
     _lineRect = kit::Rect(0, _contentRect.maxY() + p, cardWidth, 0.5);

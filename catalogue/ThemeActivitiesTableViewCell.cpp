@@ -1,29 +1,14 @@
 #include "catalogue/ThemeActivitiesTableViewCell.h"
 
+#include "core/Palette.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/Control.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
 
 namespace kelvora {
-
-namespace {
-
-constexpr const char* kFont = "STHeitiSC-Light";
-
-kit::Color bodyGrey() { return kit::Color::fromRGB(102, 102, 102); }
-
-std::shared_ptr<kit::Label> makeLabel(double size, const kit::Color& color) {
-    auto label = kit::make<kit::Label>();
-    label->setFont(kit::Font::named(kFont, size));
-    label->setTextColor(color);
-    return label;
-}
-
-}  // namespace
 
 ThemeActivitiesTableViewCell::ThemeActivitiesTableViewCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier)) {}
@@ -35,7 +20,7 @@ void ThemeActivitiesTableViewCell::didCreate() {
 }
 
 void ThemeActivitiesTableViewCell::initSubview() {
-    _timeLB = makeLabel(12, bodyGrey());
+    _timeLB = Palette::label(12, Palette::grey04());
     _timeLB->setTextAlignment(kit::TextAlignment::Center);
     addSubview(_timeLB);
 
@@ -50,19 +35,19 @@ void ThemeActivitiesTableViewCell::initSubview() {
     _image->setClipsToBounds(true);
     _control->addSubview(_image);
 
-    _titleLB = makeLabel(15, kit::Color::whiteColor());
+    _titleLB = Palette::label(15, kit::Color::whiteColor());
     _titleLB->setBackgroundColor(kit::Color::fromRGB(0, 0, 0, 0.65));
     _control->addSubview(_titleLB);
 
-    _contentLB = makeLabel(14, bodyGrey());
+    _contentLB = Palette::label(14, Palette::grey04());
     _contentLB->setNumberOfLines(0);
     _control->addSubview(_contentLB);
 
     _lineLB = kit::make<kit::Label>();
-    _lineLB->setBackgroundColor(kit::Color::fromRGB(221, 221, 221));
+    _lineLB->setBackgroundColor(Palette::hairline());
     _control->addSubview(_lineLB);
 
-    _lableLB = makeLabel(12, bodyGrey());
+    _lableLB = Palette::label(12, Palette::grey04());
     _lableLB->setText(promptText);
     _control->addSubview(_lableLB);
 

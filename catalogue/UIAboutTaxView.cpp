@@ -1,5 +1,6 @@
 #include "catalogue/UIAboutTaxView.h"
 
+#include "core/Palette.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Button.h"
@@ -16,20 +17,11 @@ namespace kelvora {
 namespace {
 const char* const kTitle = "税费";
 const char* const kDirectMailMessage = "直邮商品需向中国海关申报及纳税,如产生税费,请联系客服.";
-const kit::Color kGrey02 = kit::Color::fromRGB(51, 51, 51);
-const kit::Color kGrey06 = kit::Color::fromRGB(153, 153, 153);
-const kit::Color kGrey221 = kit::Color::fromRGB(221, 221, 221);
-
-std::shared_ptr<kit::View> line() {
-    auto view = kit::make<kit::View>();
-    view->setBackgroundColor(kGrey221);
-    return view;
-}
 
 std::shared_ptr<kit::Label> sheetLabel(double size) {
     auto label = kit::make<kit::Label>();
     label->setFont(kit::Font::systemFont(size));
-    label->setTextColor(kGrey02);
+    label->setTextColor(Palette::grey02());
     label->setTextAlignment(kit::TextAlignment::Left);
     return label;
 }
@@ -58,7 +50,7 @@ void UIAboutTaxView::configurationView() {
 void UIAboutTaxView::buildRow() {
     _leftTitleLabel = kit::make<kit::Label>();
     _leftTitleLabel->setFont(kit::Font::systemFont(14));
-    _leftTitleLabel->setTextColor(kGrey06);
+    _leftTitleLabel->setTextColor(Palette::grey06());
     _leftTitleLabel->setTextAlignment(kit::TextAlignment::Center);
     kit::AttributedString title(kTitle, kit::Font::systemFont(14));
     title.addUnderline(true, title.wholeRange());
@@ -77,11 +69,11 @@ void UIAboutTaxView::buildSheet() {
     _mainPageTitleLabel = sheetLabel(14);
     _mainPageTitleLabel->setText(kTitle);
     _mainPageTaxNumLabel = sheetLabel(16);
-    _vLine1 = line();
-    _vLine2 = line();
+    _vLine1 = Palette::hairlineView();
+    _vLine2 = Palette::hairlineView();
     _infoMsgTextView = kit::make<kit::TextView>();
     _infoMsgTextView->setFont(kit::Font::systemFont(14));
-    _infoMsgTextView->setTextColor(kGrey06);
+    _infoMsgTextView->setTextColor(Palette::grey06());
     _infoMsgTextView->setTextAlignment(kit::TextAlignment::Left);
     _infoMsgTextView->setTextContainerInset(kit::EdgeInsets{0, -4, 0, 4});
     _infoMsgTextView->setShowsVerticalScrollIndicator(false);

@@ -1,5 +1,6 @@
 #include "core/AlertView.h"
 
+#include "core/Palette.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
@@ -38,25 +39,23 @@ void AlertView::createPanel() {
 
     _titleLabel = kit::make<kit::Label>(kit::Rect{15, 15, panelWidth - 30, 22});
     _titleLabel->setText("温馨提示");
-    _titleLabel->setFont(kit::Font::named("STHeitiSC-Light", 17));
-    _titleLabel->setTextColor(kit::Color::fromRGB(51, 51, 51));
+    _titleLabel->setFont(Palette::font(17));
+    _titleLabel->setTextColor(Palette::grey02());
     _titleLabel->setTextAlignment(kit::TextAlignment::Center);
     panel->addSubview(_titleLabel);
 
     _messageLabel = kit::make<kit::Label>(kit::Rect{15, 42, panelWidth - 30, panelHeight - buttonHeight - 52});
-    _messageLabel->setFont(kit::Font::named("STHeitiSC-Light", 14));
-    _messageLabel->setTextColor(kit::Color::fromRGB(102, 102, 102));
+    _messageLabel->setFont(Palette::font(14));
+    _messageLabel->setTextColor(Palette::grey04());
     _messageLabel->setTextAlignment(kit::TextAlignment::Center);
     _messageLabel->setNumberOfLines(0);
     panel->addSubview(_messageLabel);
 
-    auto hairline = kit::make<kit::View>(kit::Rect{0, panelHeight - buttonHeight - 0.5, panelWidth, 0.5});
-    hairline->setBackgroundColor(kit::Color::fromRGB(221, 221, 221));
-    panel->addSubview(hairline);
+    panel->addSubview(Palette::hairlineView(kit::Rect{0, panelHeight - buttonHeight - 0.5, panelWidth, 0.5}));
 
     _ignoreButton = kit::make<kit::Button>(kit::Rect{0, panelHeight - buttonHeight, panelWidth, buttonHeight});
     _ignoreButton->setTitle(ignoreTitle);
-    _ignoreButton->setTitleColor(kit::Color::fromRGB(239, 72, 36));
+    _ignoreButton->setTitleColor(Palette::accent());
     std::weak_ptr<AlertView> weak = std::static_pointer_cast<AlertView>(shared_from_this());
     _ignoreButton->addTarget(this, [weak](kit::Control& sender) {
         if (auto self = weak.lock()) self->clickIgnore(sender);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Notifications.h"
+#include "core/Palette.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -23,7 +24,6 @@
 namespace kelvora {
 namespace {
 
-constexpr const char* kTextFont = "STHeitiSC-Light";
 constexpr int kAlertBadgeSound = kit::NotificationTypeAlert | kit::NotificationTypeBadge | kit::NotificationTypeSound;
 // Where the share service's completion toast goes: off, in effect.
 constexpr int kHiddenToastPosition = 1000001;
@@ -157,8 +157,8 @@ void AppDelegate::rc_imConfiguration() {
 void AppDelegate::themeConfiguration() {
     kit::Appearance& look = kit::Appearance::shared();
     kit::Color grey = kit::Color::fromRGB(0.4, 0.4, 0.4, 1);
-    look.navigationBar.titleText = kit::TextAttributes{kit::Font::named(kTextFont, 17), grey};
-    look.barButtonItem.normalTitle = kit::TextAttributes{kit::Font::named(kTextFont, 14), grey};
+    look.navigationBar.titleText = kit::TextAttributes{Palette::font(17), grey};
+    look.barButtonItem.normalTitle = kit::TextAttributes{Palette::font(14), grey};
     look.barButtonItem.backButtonBackgroundImage = kit::Image::named("item_back").stretchable(kit::EdgeInsets{0, 30, 0, 0});
     // So far off the screen that only the back image shows.
     double offscreen = static_cast<double>(std::numeric_limits<long long>::min());

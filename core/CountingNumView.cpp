@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/ui/Font.h"
+#include "core/Palette.h"
 
 namespace kelvora {
 
@@ -21,8 +21,8 @@ void CountingNumView::initSubview() {
     _plus = makeButton("+", &CountingNumView::plusClick);
 
     _num = kit::make<kit::Label>();
-    _num->setFont(kit::Font::named("STHeitiSC-Light", 14));
-    _num->setTextColor(kit::Color::fromRGB(51, 51, 51));
+    _num->setFont(Palette::font(14));
+    _num->setTextColor(Palette::grey02());
     _num->setTextAlignment(kit::TextAlignment::Center);
     addSubview(_num);
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/Palette.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
 
@@ -15,7 +15,6 @@ namespace kelvora {
 
 namespace {
 
-constexpr const char* titleFontName = "STHeitiSC-Light";
 constexpr double hairlineTop = 43.5;
 constexpr double hairlineHeight = 0.5;
 
@@ -54,8 +53,8 @@ void SUNSlideSwitchView::initValues() {
     _userSelectedChannelID = firstButtonTag;
     _userContentOffsetX = 0;
     _isBuildUI = false;
-    _tabItemNormalColor = kit::Color::fromRGB(102, 102, 102);
-    _tabItemSelectedColor = kit::Color::fromRGB(239, 72, 36);
+    _tabItemNormalColor = Palette::grey04();
+    _tabItemSelectedColor = Palette::accent();
     _tabbarBackgroundColor = kit::Color::whiteColor();
 }
 
@@ -167,7 +166,7 @@ std::shared_ptr<kit::Button> SUNSlideSwitchView::makeTitleButton(std::size_t ind
     button->setTitleColor(_tabItemNormalColor, kit::ControlState::Normal);
     button->setTitleColor(_tabItemSelectedColor, kit::ControlState::Selected);
     button->setBackgroundColor(_tabbarBackgroundColor);
-    button->titleLabel()->setFont(kit::Font::named(titleFontName, titleFontSize));
+    button->titleLabel()->setFont(Palette::font(titleFontSize));
     std::weak_ptr<kit::View> weakSelf = weak_from_this();
     button->addTarget(
         this,
@@ -186,7 +185,7 @@ void SUNSlideSwitchView::addHairline() {
     }
     auto hairline = kit::make<kit::Label>(kit::Rect{0, hairlineTop, screenWidth(), hairlineHeight});
     hairline->setTag(hairlineTag);
-    hairline->setBackgroundColor(kit::Color::fromRGB(221, 221, 221));
+    hairline->setBackgroundColor(Palette::hairline());
     _topScrollView->addSubview(hairline);
 }
 

@@ -1,18 +1,10 @@
 #include "core/TabIndexView.h"
 
 #include "core/AppDelegate.h"
-#include "kit/ui/Font.h"
+#include "core/Palette.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
-
-namespace {
-
-const kit::Color kTitleGrey = kit::Color::fromRGB(51, 51, 51);
-const kit::Color kAccent = kit::Color::fromRGB(239, 72, 36);
-const kit::Color kHairline = kit::Color::fromRGB(221, 221, 221);
-
-}  // namespace
 
 TabIndexView::TabIndexView(std::vector<std::string> titleList) : _titleList(std::move(titleList)) {}
 
@@ -21,9 +13,7 @@ void TabIndexView::didCreate() {
     setFrame({0, 64, screenWidth, 88 * ratio()});
     setBackgroundColor(kit::Color::whiteColor());
 
-    auto hairline = kit::make<kit::View>(kit::Rect{0, height() - 0.5, width(), 0.5});
-    hairline->setBackgroundColor(kHairline);
-    addSubview(hairline);
+    addSubview(Palette::hairlineView(kit::Rect{0, height() - 0.5, width(), 0.5}));
 
     if (_titleList.empty()) return;  // nothing to select: an empty strip
     _buttonWidth = static_cast<float>(screenWidth / _titleList.size());
@@ -31,9 +21,9 @@ void TabIndexView::didCreate() {
     for (std::size_t i = 0; i < _titleList.size(); ++i) {
         auto button = kit::make<kit::Button>(kit::Rect{i * _buttonWidth, 0, _buttonWidth, height()});
         button->setTitle(_titleList[i]);
-        button->setTitleColor(kTitleGrey);
-        button->setTitleColor(kAccent, kit::ControlState::Selected);
-        button->titleLabel()->setFont(kit::Font::named("STHeitiSC-Light", 14));
+        button->setTitleColor(Palette::grey02());
+        button->setTitleColor(Palette::accent(), kit::ControlState::Selected);
+        button->titleLabel()->setFont(Palette::font(14));
         button->addTarget(this, [weak](kit::Control& sender) {
             if (auto self = std::static_pointer_cast<TabIndexView>(weak.lock())) self->selectNameButton(sender);
         }, kit::ControlEvent::TouchUpInside);
@@ -43,7 +33,7 @@ void TabIndexView::didCreate() {
     _buttonArr.front()->setSelected(true);
     _indexLable = kit::make<kit::Label>(
         kit::Rect{_buttonArr.front()->centerX() - indicatorWidth() / 2, height() - 2, indicatorWidth(), 2});
-    _indexLable->setBackgroundColor(kAccent);
+    _indexLable->setBackgroundColor(Palette::accent());
     addSubview(_indexLable);
 }
 

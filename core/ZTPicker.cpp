@@ -2,11 +2,11 @@
 
 #include <mutex>
 
+#include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/foundation/Date.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DatePicker.h"
-#include "kit/ui/Font.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -16,8 +16,6 @@ namespace kelvora {
 namespace {
 constexpr double buttonSide = 50;
 constexpr double wheelHeight = 216;
-const kit::Color accentColor = kit::Color::fromRGB(239, 72, 36);
-const kit::Color hairlineColor = kit::Color::fromRGB(221, 221, 221);
 
 std::shared_ptr<ZTPicker> gSharedPicker;
 std::once_flag gSharedPickerOnce;
@@ -66,7 +64,7 @@ void ZTPicker::buildPanel() {
     }, kit::ControlEvent::TouchUpInside);
 
     auto hairline = kit::make<kit::Label>(kit::Rect{0, buttonSide, screen.width(), 0.5});
-    hairline->setBackgroundColor(hairlineColor);
+    hairline->setBackgroundColor(Palette::hairline());
     _bottomView->addSubview(hairline);
     buildDatePicker();
 }
@@ -74,8 +72,8 @@ void ZTPicker::buildPanel() {
 std::shared_ptr<kit::Button> ZTPicker::makePanelButton(const std::string& title, kit::Rect frame) {
     auto button = kit::make<kit::Button>(frame);
     button->setTitle(title);
-    button->setTitleColor(accentColor);
-    button->titleLabel()->setFont(kit::Font::named("STHeitiSC-Light", 14));
+    button->setTitleColor(Palette::accent());
+    button->titleLabel()->setFont(Palette::font(14));
     _bottomView->addSubview(button);
     return button;
 }
