@@ -17,6 +17,8 @@ namespace kit {
 
 namespace {
 
+constexpr std::chrono::microseconds kSpinBeforeSleep{200};
+
 // A repeating timer shorter than this would spin the loop (and a manual advance) forever.
 constexpr double kMinimumRepeatInterval = 0.0001;
 // Work that keeps re-posting itself must not hang drain() or advance().
@@ -195,6 +197,16 @@ struct RunLoop::Impl {
     void waitForWork(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex);
         if (!posts.empty()) return;
+        // Work from another thread (a reply) often follows within microseconds; waking from a
+        // sleep costs tens of them, so look a few times before going to sleep.
+        std::uint64_t before = changes;
+        auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + kSpinBeforeSleep);
+        while (std::chrono::steady_clock::now() < spinEnd) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+            if (changes != before || !posts.empty()) return;
+        }
         auto wakeAt = deadline;
         if (!dynamic_cast<ManualClock*>(clock.load())) {
             if (auto next = earliestFireDateLocked())

@@ -3,10 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace kit {
 
 namespace {
+
+constexpr std::chrono::microseconds kSpinBeforeSleep{200};
 constexpr std::size_t kIdleHandlesKept = 16;
 }
 
@@ -49,8 +53,25 @@ void HttpWorker::run() {
         int stillRunning = 0;
         curl_multi_perform(_multi, &stillRunning);
         collectFinished();
-        curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+        waitForActivity();
     }
+}
+
+// Sleeps in curl until a socket or a wake-up needs us. Replies and new requests often come within
+// microseconds, and waking from a sleep costs tens of them, so it looks briefly before sleeping.
+void HttpWorker::waitForActivity() {
+    auto spinEnd = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    while (std::chrono::steady_clock::now() < spinEnd) {
+        int ready = 0;
+        curl_multi_poll(_multi, nullptr, 0, 0, &ready);
+        if (ready > 0) return;
+        {
+            std::lock_guard lock(_mutex);
+            if (_stopping || !_queue.empty()) return;
+        }
+        std::this_thread::yield();
+    }
+    curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
 }
 
 CURL* HttpWorker::takeHandle() {

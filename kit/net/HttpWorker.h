@@ -43,6 +43,7 @@ private:
     };
 
     void run();
+    void waitForActivity();
     void startQueued();
     void collectFinished();
     CURL* takeHandle();
