@@ -1,5 +1,7 @@
 #include "catalogue/MainViewController.h"
 
+#include "core/Palette.h"
+
 #include <sstream>
 #include <vector>
 
@@ -31,7 +33,7 @@ namespace kelvora {
 namespace {
 
 const kit::Color& accentColor() {
-    static const kit::Color color = kit::Color::fromRGB(239 / 255.0, 72 / 255.0, 36 / 255.0);
+    static const kit::Color color = Palette::accent();
     return color;
 }
 

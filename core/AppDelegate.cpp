@@ -156,7 +156,7 @@ void AppDelegate::rc_imConfiguration() {
 
 void AppDelegate::themeConfiguration() {
     kit::Appearance& look = kit::Appearance::shared();
-    kit::Color grey = kit::Color::fromRGB(0.4, 0.4, 0.4, 1);
+    kit::Color grey = Palette::grey04();  // grey 0.4
     look.navigationBar.titleText = kit::TextAttributes{Palette::font(17), grey};
     look.barButtonItem.normalTitle = kit::TextAttributes{Palette::font(14), grey};
     look.barButtonItem.backButtonBackgroundImage = kit::Image::named("item_back").stretchable(kit::EdgeInsets{0, 30, 0, 0});

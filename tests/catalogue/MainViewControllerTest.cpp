@@ -162,7 +162,7 @@ TEST_F(MainViewControllerTest, LaunchCoversTheShellAsksForTheTokenOnceAndStartsT
     EXPECT_EQ(home->vc2()->title(), "视频GO");
     EXPECT_EQ(home->vc3()->title(), "活动");
     EXPECT_EQ(page(home->vc1()).delegate(), home);
-    EXPECT_EQ(shell->tabBar()->selectedTintColor(), kit::Color::fromRGB(239 / 255.0, 72 / 255.0, 36 / 255.0));
+    EXPECT_EQ(shell->tabBar()->selectedTintColor(), kit::Color::fromRGB(239, 72, 36));
 
     advance(kelvora::SpaceViewController::startImageSeconds + 1.0);
     EXPECT_FALSE(shell->presentedViewController());

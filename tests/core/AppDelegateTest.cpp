@@ -391,7 +391,7 @@ TEST_F(AppDelegateTest, TheLogNeverHoldsTheChatKeyOrToken) {
 TEST_F(AppDelegateTest, ThemeSetsTheBarLook) {
     launch();
     const kit::Appearance& look = kit::Appearance::shared();
-    kit::Color grey = kit::Color::fromRGB(0.4, 0.4, 0.4, 1);
+    kit::Color grey = kit::Color::fromWhite(0.4);
     ASSERT_TRUE(look.navigationBar.titleText.font.has_value());
     EXPECT_EQ(look.navigationBar.titleText.font->pointSize(), 17);
     EXPECT_EQ(look.navigationBar.titleText.color, grey);
