@@ -139,37 +139,30 @@ std::optional<IndexPath> CollectionView::indexPathForItem(Point point) {
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-    for (auto& [path, shown] : _visible)
-        if (shown.get() == &cell) return path;
-    return std::nullopt;
+    return _visible.indexPathOf(cell);
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::cellAt(const IndexPath& indexPath) const {
-    auto it = _visible.find(indexPath);
-    return it == _visible.end() ? nullptr : it->second;
+void CollectionView::tileIfStale() {
+    if (!_loaded || needsLayout()) tile();
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& indexPath) {
-    if (!_loaded || needsLayout()) tile();
-    return cellAt(indexPath);
+    tileIfStale();
+    return _visible.at(indexPath);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
-    if (!_loaded || needsLayout()) tile();
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (auto& [path, cell] : _visible) cells.push_back(cell);
-    return cells;
+    tileIfStale();
+    return _visible.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
-    if (!_loaded || needsLayout()) tile();
-    std::vector<IndexPath> paths;
-    for (auto& [path, cell] : _visible) paths.push_back(path);
-    return paths;
+    tileIfStale();
+    return _visible.indexPaths();
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const std::string& kind, int section) {
-    if (!_loaded || needsLayout()) tile();
+    tileIfStale();
     auto it = _supplementary.find({kind, section});
     return it == _supplementary.end() ? nullptr : it->second;
 }
@@ -186,14 +179,11 @@ void CollectionView::tile() {
     if ((vertical ? contentSize().width != width() : contentSize().height != height())) computeLayout();
     Rect visible = bounds();
     auto wanted = _layout->itemsIn(visible);
-    std::vector<IndexPath> leaving;
-    for (auto& [path, cell] : _visible)
-        if (!std::binary_search(wanted.begin(), wanted.end(), path)) leaving.push_back(path);
-    for (auto& path : leaving) recycle(path);
+    for (auto& path : _visible.indexPathsNotIn(wanted)) recycle(path);
     auto source = dataSource();
     auto watcher = delegate();
     for (auto& path : wanted) {
-        if (auto cell = cellAt(path)) {
+        if (auto cell = _visible.at(path)) {
             cell->setFrame(_layout->frameForItem(path));
             continue;
         }
@@ -203,9 +193,9 @@ void CollectionView::tile() {
             cell = make<CollectionViewCell>();
         }
         cell->setFrame(_layout->frameForItem(path));
-        cell->setSelected(_selected.count(path) > 0);
+        cell->setSelected(_selected.contains(path));
         insertSubviewAt(cell, 0);
-        _visible[path] = cell;
+        _visible.insert(path, cell);
         cell->layoutIfNeeded();
         if (watcher) watcher->willDisplayCell(*this, *cell, path);
     }
@@ -249,18 +239,14 @@ void CollectionView::recycleView(const std::shared_ptr<CollectionReusableView>& 
 }
 
 void CollectionView::recycle(const IndexPath& indexPath) {
-    auto it = _visible.find(indexPath);
-    if (it == _visible.end()) return;
-    auto cell = std::move(it->second);
-    _visible.erase(it);
+    auto cell = _visible.take(indexPath);
+    if (!cell) return;
     recycleView(cell, cellKey(cell->reuseIdentifier()));
     if (auto watcher = delegate()) watcher->didEndDisplayingCell(*this, *cell, indexPath);
 }
 
 void CollectionView::recycleAll() {
-    std::vector<IndexPath> paths;
-    for (auto& [path, cell] : _visible) paths.push_back(path);
-    for (auto& path : paths) recycle(path);
+    for (auto& path : _visible.indexPaths()) recycle(path);
     for (auto& [key, view] : _supplementary)
         if (view) recycleView(view, supplementaryKey(key.first, view->reuseIdentifier()));
     _supplementary.clear();
@@ -277,11 +263,8 @@ void CollectionView::reloadData() {
 
 void CollectionView::reloadSections(const std::set<int>& sections) {
     if (!_loaded) return reloadData();
-    std::vector<IndexPath> stale;
-    for (auto& [path, cell] : _visible)
-        if (sections.count(path.section)) stale.push_back(path);
-    for (auto& path : stale) recycle(path);
-    std::erase_if(_selected, [&sections](const IndexPath& path) { return sections.count(path.section) > 0; });
+    for (auto& path : _visible.indexPathsInSections(sections)) recycle(path);
+    _selected.eraseSections(sections);
     computeLayout();
     tile();
 }
@@ -325,16 +308,15 @@ void CollectionView::selectItem(const IndexPath& indexPath, bool animated, Colle
     ensureLoaded();
     if (!isValid(indexPath)) return;
     if (!_allowsMultipleSelection)
-        for (auto& path : std::vector<IndexPath>(_selected.begin(), _selected.end()))
-            if (path != indexPath) deselectItem(path, false);
+        for (auto& path : _selected.othersThan(indexPath)) deselectItem(path, false);
     _selected.insert(indexPath);
-    if (auto cell = cellAt(indexPath)) cell->setSelected(true);
+    if (auto cell = _visible.at(indexPath)) cell->setSelected(true);
     if (position != CollectionViewScrollPosition::None) scrollToItem(indexPath, position, animated);
 }
 
 void CollectionView::deselectItem(const IndexPath& indexPath, bool) {
     _selected.erase(indexPath);
-    if (auto cell = cellAt(indexPath)) cell->setSelected(false);
+    if (auto cell = _visible.at(indexPath)) cell->setSelected(false);
 }
 
 bool CollectionView::selectItemAsUser(const IndexPath& indexPath) {
@@ -343,20 +325,14 @@ bool CollectionView::selectItemAsUser(const IndexPath& indexPath) {
     if (!isValid(indexPath) || !_allowsSelection) return false;
     auto watcher = delegate();
     if (watcher && !watcher->shouldSelectItem(*this, indexPath)) return false;
-    if (_allowsMultipleSelection && _selected.count(indexPath)) {
-        deselectItem(indexPath, false);
-        if (watcher) watcher->didDeselectItem(*this, indexPath);
-        return false;
+    bool togglesOff = _allowsMultipleSelection && _selected.contains(indexPath);
+    for (auto& path : _selected.deselectedByTap(indexPath, _allowsMultipleSelection)) {
+        deselectItem(path, false);
+        if (watcher) watcher->didDeselectItem(*this, path);
     }
-    if (!_allowsMultipleSelection) {
-        for (auto& path : std::vector<IndexPath>(_selected.begin(), _selected.end())) {
-            if (path == indexPath) continue;
-            deselectItem(path, false);
-            if (watcher) watcher->didDeselectItem(*this, path);
-        }
-    }
+    if (togglesOff) return false;
     _selected.insert(indexPath);
-    if (auto cell = cellAt(indexPath)) cell->setSelected(true);
+    if (auto cell = _visible.at(indexPath)) cell->setSelected(true);
     if (watcher) watcher->didSelectItem(*this, indexPath);
     return true;
 }
@@ -367,21 +343,21 @@ void CollectionView::touchesBegan(const TouchPoint& touch) {
     if (!_allowsSelection) return;
     auto watcher = delegate();
     if (!watcher || watcher->shouldHighlightItem(*this, *_touchedItem))
-        if (auto cell = cellAt(*_touchedItem)) cell->setHighlighted(true);
+        if (auto cell = _visible.at(*_touchedItem)) cell->setHighlighted(true);
 }
 
 void CollectionView::touchesEnded(const TouchPoint& touch) {
     auto keep = shared_from_this();
     auto item = std::exchange(_touchedItem, std::nullopt);
     if (!item) return ScrollView::touchesEnded(touch);
-    if (auto cell = cellAt(*item)) cell->setHighlighted(false);
+    if (auto cell = _visible.at(*item)) cell->setHighlighted(false);
     if (indexPathForItem(touch.locationIn(this)) == item) selectItemAsUser(*item);
 }
 
 void CollectionView::touchesCancelled(const TouchPoint&) {
     auto item = std::exchange(_touchedItem, std::nullopt);
     if (!item) return;
-    if (auto cell = cellAt(*item)) cell->setHighlighted(false);
+    if (auto cell = _visible.at(*item)) cell->setHighlighted(false);
 }
 
 }  // namespace kit

@@ -15,7 +15,9 @@
 #include "kit/ui/CollectionViewDataSource.h"
 #include "kit/ui/CollectionViewDelegate.h"
 #include "kit/ui/CollectionViewFlowLayout.h"
+#include "kit/ui/IndexPathSelection.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/VisibleCells.h"
 
 namespace kit {
 
@@ -90,7 +92,7 @@ public:
     void setAllowsSelection(bool allows) { _allowsSelection = allows; }
     bool allowsMultipleSelection() const { return _allowsMultipleSelection; }
     void setAllowsMultipleSelection(bool allows) { _allowsMultipleSelection = allows; }
-    std::vector<IndexPath> indexPathsForSelectedItems() const { return {_selected.begin(), _selected.end()}; }
+    std::vector<IndexPath> indexPathsForSelectedItems() const { return _selected.paths(); }
     void selectItem(const IndexPath& indexPath, bool animated, CollectionViewScrollPosition position);
     void deselectItem(const IndexPath& indexPath, bool animated);
     // What a tap on an item does (should-select, deselect the previous item, did-select).
@@ -121,7 +123,8 @@ private:
     void recycle(const IndexPath& indexPath);
     void recycleView(const std::shared_ptr<CollectionReusableView>& view, const std::string& key);
     void recycleAll();
-    std::shared_ptr<CollectionViewCell> cellAt(const IndexPath& indexPath) const;
+    // Tiles first when the layout or the data is stale, so lookups see what the screen will show.
+    void tileIfStale();
     bool isValid(const IndexPath& indexPath) const;
 
     std::shared_ptr<CollectionViewFlowLayout> _layout;
@@ -131,9 +134,9 @@ private:
     bool _tiling = false;
     std::unordered_map<std::string, Factory> _factories;
     std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> _queues;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> _visible;
+    VisibleCells<CollectionViewCell> _visible;
     std::map<std::pair<std::string, int>, std::shared_ptr<CollectionReusableView>> _supplementary;
-    std::set<IndexPath> _selected;
+    IndexPathSelection _selected;
     bool _allowsSelection = true;
     bool _allowsMultipleSelection = false;
     std::optional<IndexPath> _touchedItem;

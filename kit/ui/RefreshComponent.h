@@ -37,6 +37,21 @@ public:
     std::shared_ptr<ScrollView> scrollView() const { return _scrollView.lock(); }
 
 protected:
+    // What the strips' own attach and of do: one strip of a kind per scroll view.
+    template <class Strip>
+    static std::shared_ptr<Strip> attachNew(ScrollView& scrollView, Block block) {
+        if (auto old = firstOf<Strip>(scrollView)) old->removeFromSuperview();
+        auto strip = make<Strip>(std::move(block));
+        strip->RefreshComponent::attach(scrollView);
+        return strip;
+    }
+    template <class Strip>
+    static std::shared_ptr<Strip> firstOf(const ScrollView& scrollView) {
+        for (auto& view : scrollView.subviews())
+            if (auto strip = std::dynamic_pointer_cast<Strip>(view)) return strip;
+        return nullptr;
+    }
+
     void attach(ScrollView& scrollView);
     void setState(RefreshState state);
     // How far the content is pulled past the strip's edge (positive when pulled).

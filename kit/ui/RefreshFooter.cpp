@@ -5,16 +5,11 @@
 namespace kit {
 
 std::shared_ptr<RefreshFooter> RefreshFooter::attach(ScrollView& scrollView, Block block) {
-    if (auto old = of(scrollView)) old->removeFromSuperview();
-    auto footer = make<RefreshFooter>(std::move(block));
-    footer->RefreshComponent::attach(scrollView);
-    return footer;
+    return attachNew<RefreshFooter>(scrollView, std::move(block));
 }
 
 std::shared_ptr<RefreshFooter> RefreshFooter::of(const ScrollView& scrollView) {
-    for (auto& view : scrollView.subviews())
-        if (auto footer = std::dynamic_pointer_cast<RefreshFooter>(view)) return footer;
-    return nullptr;
+    return firstOf<RefreshFooter>(scrollView);
 }
 
 void RefreshFooter::endRefreshingWithNoMoreData() {

@@ -3,16 +3,11 @@
 namespace kit {
 
 std::shared_ptr<RefreshHeader> RefreshHeader::attach(ScrollView& scrollView, Block block) {
-    if (auto old = of(scrollView)) old->removeFromSuperview();
-    auto header = make<RefreshHeader>(std::move(block));
-    header->RefreshComponent::attach(scrollView);
-    return header;
+    return attachNew<RefreshHeader>(scrollView, std::move(block));
 }
 
 std::shared_ptr<RefreshHeader> RefreshHeader::of(const ScrollView& scrollView) {
-    for (auto& view : scrollView.subviews())
-        if (auto header = std::dynamic_pointer_cast<RefreshHeader>(view)) return header;
-    return nullptr;
+    return firstOf<RefreshHeader>(scrollView);
 }
 
 double RefreshHeader::pulledDistance(const ScrollView& scrollView) const {

@@ -275,43 +275,36 @@ std::optional<IndexPath> TableView::indexPathForRow(Point point) {
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-    for (auto& [path, shown] : _visible)
-        if (shown.get() == &cell) return path;
-    return std::nullopt;
+    return _visible.indexPathOf(cell);
 }
 
-std::shared_ptr<TableViewCell> TableView::cellAt(const IndexPath& indexPath) const {
-    auto it = _visible.find(indexPath);
-    return it == _visible.end() ? nullptr : it->second;
+void TableView::tileIfStale() {
+    if (!_loaded || needsLayout()) tile();
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& indexPath) {
-    if (!_loaded || needsLayout()) tile();
-    return cellAt(indexPath);
+    tileIfStale();
+    return _visible.at(indexPath);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
-    if (!_loaded || needsLayout()) tile();
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (auto& [path, cell] : _visible) cells.push_back(cell);
-    return cells;
+    tileIfStale();
+    return _visible.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
-    if (!_loaded || needsLayout()) tile();
-    std::vector<IndexPath> paths;
-    for (auto& [path, cell] : _visible) paths.push_back(path);
-    return paths;
+    tileIfStale();
+    return _visible.indexPaths();
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) {
-    if (!_loaded || needsLayout()) tile();
+    tileIfStale();
     auto it = _headers.find(section);
     return it == _headers.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<View> TableView::footerViewForSection(int section) {
-    if (!_loaded || needsLayout()) tile();
+    tileIfStale();
     auto it = _footers.find(section);
     return it == _footers.end() ? nullptr : it->second;
 }
@@ -353,15 +346,12 @@ void TableView::tileRows(double top, double bottom) {
             wanted.push_back({static_cast<int>(s), static_cast<int>(flat) - _sections[s].firstRow});
         }
     }
-    std::vector<IndexPath> leaving;
-    for (auto& [path, cell] : _visible)
-        if (!std::binary_search(wanted.begin(), wanted.end(), path)) leaving.push_back(path);
-    for (auto& path : leaving) recycle(path);
+    for (auto& path : _visible.indexPathsNotIn(wanted)) recycle(path);
 
     auto source = dataSource();
     auto watcher = delegate();
     for (auto& path : wanted) {
-        if (auto cell = cellAt(path)) {
+        if (auto cell = _visible.at(path)) {
             auto flat = static_cast<std::size_t>(_sections[static_cast<std::size_t>(path.section)].firstRow + path.row);
             cell->setFrame({0, _rowTops[flat], width(), _rowHeights[flat]});
             continue;
@@ -374,7 +364,7 @@ void TableView::tileRows(double top, double bottom) {
         cell->setEditing(_editing);
         configureCell(*cell, path);
         insertSubviewAt(cell, _backgroundView ? 1 : 0);
-        _visible[path] = cell;
+        _visible.insert(path, cell);
         cell->layoutIfNeeded();
         if (watcher) watcher->willDisplayCell(*this, *cell, path);
     }
@@ -384,7 +374,7 @@ void TableView::configureCell(TableViewCell& cell, const IndexPath& path) {
     auto flat = static_cast<std::size_t>(_sections[static_cast<std::size_t>(path.section)].firstRow + path.row);
     cell.setFrame({0, _rowTops[flat], width(), _rowHeights[flat]});
     cell.applyTableStyle(_separatorInset, _separatorColor, _separatorStyle == TableViewSeparatorStyle::SingleLine);
-    bool selected = _selected.count(path) > 0;
+    bool selected = _selected.contains(path);
     if (cell.isSelected() != selected) cell.setSelected(selected);
     std::weak_ptr<View> weakTable = weak_from_this();
     std::weak_ptr<View> weakCell = cell.weak_from_this();
@@ -397,10 +387,8 @@ void TableView::configureCell(TableViewCell& cell, const IndexPath& path) {
 }
 
 void TableView::recycle(const IndexPath& indexPath) {
-    auto it = _visible.find(indexPath);
-    if (it == _visible.end()) return;
-    auto cell = std::move(it->second);
-    _visible.erase(it);
+    auto cell = _visible.take(indexPath);
+    if (!cell) return;
     if (_swipedRow == indexPath) _swipedRow.reset();
     cell->hideDeleteConfirmation();
     cell->removeFromSuperview();
@@ -409,9 +397,7 @@ void TableView::recycle(const IndexPath& indexPath) {
 }
 
 void TableView::recycleAll() {
-    std::vector<IndexPath> paths;
-    for (auto& [path, cell] : _visible) paths.push_back(path);
-    for (auto& path : paths) recycle(path);
+    for (auto& path : _visible.indexPaths()) recycle(path);
     recycleSupplementary();
 }
 
@@ -547,11 +533,8 @@ void TableView::reloadData() {
 
 void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimation) {
     if (!_loaded) return reloadData();
-    std::vector<IndexPath> stale;
-    for (auto& [path, cell] : _visible)
-        if (sections.count(path.section)) stale.push_back(path);
-    for (auto& path : stale) recycle(path);
-    std::erase_if(_selected, [&sections](const IndexPath& path) { return sections.count(path.section) > 0; });
+    for (auto& path : _visible.indexPathsInSections(sections)) recycle(path);
+    _selected.eraseSections(sections);
     recycleSupplementary();
     computeGeometry();
     tile();
@@ -602,25 +585,22 @@ void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition 
 // Selection ----------------------------------------------------------------------------------
 
 std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
-    if (_selected.empty()) return std::nullopt;
-    return *_selected.begin();
+    return _selected.first();
 }
 
 void TableView::selectRow(const IndexPath& indexPath, bool animated, TableViewScrollPosition position) {
     ensureLoaded();
     if (!isValid(indexPath)) return;
-    if (!_allowsMultipleSelection) {
-        for (auto& path : std::vector<IndexPath>(_selected.begin(), _selected.end()))
-            if (path != indexPath) deselectRow(path, false);
-    }
+    if (!_allowsMultipleSelection)
+        for (auto& path : _selected.othersThan(indexPath)) deselectRow(path, false);
     _selected.insert(indexPath);
-    if (auto cell = cellAt(indexPath)) cell->setSelected(true, animated);
+    if (auto cell = _visible.at(indexPath)) cell->setSelected(true, animated);
     if (position != TableViewScrollPosition::None) scrollToRow(indexPath, position, animated);
 }
 
 void TableView::deselectRow(const IndexPath& indexPath, bool animated) {
     _selected.erase(indexPath);
-    if (auto cell = cellAt(indexPath)) cell->setSelected(false, animated);
+    if (auto cell = _visible.at(indexPath)) cell->setSelected(false, animated);
 }
 
 bool TableView::selectRowAsUser(const IndexPath& indexPath) {
@@ -634,22 +614,16 @@ bool TableView::selectRowAsUser(const IndexPath& indexPath) {
     auto watcher = delegate();
     std::optional<IndexPath> target = watcher ? watcher->willSelectRow(*this, indexPath) : indexPath;
     if (!target || !isValid(*target)) return false;
-    if (_allowsMultipleSelection && _selected.count(*target)) {
-        deselectRow(*target, false);
-        if (watcher) watcher->didDeselectRow(*this, *target);
-        return false;
+    bool togglesOff = _allowsMultipleSelection && _selected.contains(*target);
+    for (auto& path : _selected.deselectedByTap(*target, _allowsMultipleSelection)) {
+        deselectRow(path, false);
+        if (watcher) watcher->didDeselectRow(*this, path);
     }
-    if (!_allowsMultipleSelection) {
-        for (auto& path : std::vector<IndexPath>(_selected.begin(), _selected.end())) {
-            if (path == *target) continue;
-            deselectRow(path, false);
-            if (watcher) watcher->didDeselectRow(*this, path);
-        }
-    }
+    if (togglesOff) return false;
     _selected.insert(*target);
-    if (auto cell = cellAt(*target)) cell->setSelected(true);
+    if (auto cell = _visible.at(*target)) cell->setSelected(true);
     if (watcher) watcher->didSelectRow(*this, *target);
-    return _selected.count(*target) > 0;
+    return _selected.contains(*target);
 }
 
 void TableView::touchesBegan(const TouchPoint& touch) {
@@ -658,14 +632,14 @@ void TableView::touchesBegan(const TouchPoint& touch) {
     auto watcher = delegate();
     bool selectable = _allowsSelection && (!_editing || _allowsSelectionDuringEditing);
     if (selectable && !_swipedRow && (!watcher || watcher->shouldHighlightRow(*this, *_touchedRow)))
-        if (auto cell = cellAt(*_touchedRow)) cell->setHighlighted(true);
+        if (auto cell = _visible.at(*_touchedRow)) cell->setHighlighted(true);
 }
 
 void TableView::touchesEnded(const TouchPoint& touch) {
     auto keep = shared_from_this();
     auto row = std::exchange(_touchedRow, std::nullopt);
     if (!row) return ScrollView::touchesEnded(touch);
-    if (auto cell = cellAt(*row)) cell->setHighlighted(false);
+    if (auto cell = _visible.at(*row)) cell->setHighlighted(false);
     if (indexPathForRow(touch.locationIn(this)) != row) return;
     selectRowAsUser(*row);
 }
@@ -673,7 +647,7 @@ void TableView::touchesEnded(const TouchPoint& touch) {
 void TableView::touchesCancelled(const TouchPoint&) {
     auto row = std::exchange(_touchedRow, std::nullopt);
     if (!row) return;
-    if (auto cell = cellAt(*row)) cell->setHighlighted(false);
+    if (auto cell = _visible.at(*row)) cell->setHighlighted(false);
 }
 
 // Editing ------------------------------------------------------------------------------------
@@ -714,14 +688,14 @@ void TableView::endSwipeToDelete() {
     if (!_swipedRow) return;
     auto path = *_swipedRow;
     _swipedRow.reset();
-    if (auto cell = cellAt(path)) cell->hideDeleteConfirmation();
+    if (auto cell = _visible.at(path)) cell->hideDeleteConfirmation();
     if (auto watcher = delegate()) watcher->didEndEditingRow(*this, path);
 }
 
 void TableView::commitDelete(const IndexPath& indexPath) {
     auto keep = shared_from_this();
     if (!isValid(indexPath)) return;
-    if (auto cell = cellAt(indexPath)) cell->hideDeleteConfirmation();
+    if (auto cell = _visible.at(indexPath)) cell->hideDeleteConfirmation();
     _swipedRow.reset();
     if (auto source = dataSource()) source->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, indexPath);
     if (auto watcher = delegate()) watcher->didEndEditingRow(*this, indexPath);

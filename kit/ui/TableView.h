@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "kit/ui/IndexPath.h"
+#include "kit/ui/IndexPathSelection.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 #include "kit/ui/TableViewHeaderFooterView.h"
+#include "kit/ui/VisibleCells.h"
 
 namespace kit {
 
@@ -138,7 +140,7 @@ public:
     bool allowsSelectionDuringEditing() const { return _allowsSelectionDuringEditing; }
     void setAllowsSelectionDuringEditing(bool allows) { _allowsSelectionDuringEditing = allows; }
     std::optional<IndexPath> indexPathForSelectedRow() const;
-    std::vector<IndexPath> indexPathsForSelectedRows() const { return {_selected.begin(), _selected.end()}; }
+    std::vector<IndexPath> indexPathsForSelectedRows() const { return _selected.paths(); }
     // In code: the delegate is not told.
     void selectRow(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
     void deselectRow(const IndexPath& indexPath, bool animated);
@@ -201,7 +203,8 @@ private:
     Rect stickyHeaderRect(int section, double visibleTop) const;
     void layoutSectionIndex();
     void geometryChanged();
-    std::shared_ptr<TableViewCell> cellAt(const IndexPath& indexPath) const;
+    // Tiles first when the geometry or the data is stale, so lookups see what the screen will show.
+    void tileIfStale();
 
     TableViewStyle _style;
     std::weak_ptr<TableViewDataSource> _dataSource;
@@ -224,7 +227,7 @@ private:
     std::vector<double> _rowTops;     // flat, all sections
     std::vector<double> _rowHeights;  // flat, all sections
 
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> _visible;
+    VisibleCells<TableViewCell> _visible;
     std::map<int, std::shared_ptr<View>> _headers;
     std::map<int, std::shared_ptr<View>> _footers;
     std::unordered_map<std::string, CellFactory> _cellFactories;
@@ -235,7 +238,7 @@ private:
     bool _allowsSelection = true;
     bool _allowsMultipleSelection = false;
     bool _allowsSelectionDuringEditing = false;
-    std::set<IndexPath> _selected;
+    IndexPathSelection _selected;
     std::optional<IndexPath> _touchedRow;
 
     bool _editing = false;
