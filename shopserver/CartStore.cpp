@@ -22,6 +22,10 @@ long long CartStore::totalQuantity(long long userId) const {
         .integerValue();
 }
 
+kit::Value CartStore::lines(long long userId) const {
+    return _db.query("SELECT goods_id, num FROM cart WHERE user_id = ? ORDER BY id", {userId});
+}
+
 kit::Value CartStore::lastLineOf(long long userId, const kit::Value& variantIds) const {
     kit::Value lines = _db.query("SELECT goods_id, num FROM cart WHERE user_id = ? ORDER BY id DESC", {userId});
     for (const kit::Value& line : lines.items()) {

@@ -17,6 +17,8 @@ public:
     long long quantityOf(long long userId, const std::string& goodsId) const;
     void add(long long userId, const std::string& goodsId, long long num);
     long long totalQuantity(long long userId) const;
+    // Every line {goods_id, num}, oldest first.
+    kit::Value lines(long long userId) const;
     // The line {goods_id, num} of one of these variants that was added last, or nil: buy now
     // hands the checkout the family's identifier, and this is the variant the shopper chose.
     kit::Value lastLineOf(long long userId, const kit::Value& variantIds) const;

@@ -6,6 +6,7 @@
     GROUP(Token) \
     GROUP(Goods) \
     GROUP(Cart) \
+    GROUP(Order) \
     GROUP(Share) \
     GROUP(Home) \
     GROUP(Page)
