@@ -258,8 +258,16 @@ std::shared_ptr<kit::View> deleteButton() {
     return root;
 }
 
+// The back arrow of the navigation bars: grey, so it shows on the light bars and on the black ones.
+std::shared_ptr<kit::View> backArrow() {
+    auto root = canvas(12, 21);
+    root->addSubview(text("‹", {-4, -9, 20, 36}, 32, kit::Color::fromRGB(102, 102, 102)));
+    return root;
+}
+
 std::vector<Picture> controlPictures() {
     return {
+        {"item_back@2x.png", backArrow()},
         {"aboutTaxIcon@2x.png", aboutTaxIcon()},
         {"avatar_small@2x.png", smallAvatar()},
         {"bg_counting@2x.png", countingBackground()},
