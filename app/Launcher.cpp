@@ -190,7 +190,7 @@ bool Launcher::chooseShopServer(std::string& error) {
     if (!kit::Config::shared().get("shop.endpoint").empty()) return true;
     shop::ShopOptions options;
     options.databasePath = kit::Paths::home() + "/shop.sqlite";
-    options.seedFolder = KELVORA_SOURCE_DIR "/shopserver/seed";
+    options.seedFolder = kit::Paths::sourceTree() + "/shopserver/seed";
     if (!kit::Paths::makeFolder(kit::Paths::home())) {
         error = "cannot make the home folder " + kit::Paths::home();
         return false;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "kit/foundation/Json.h"
+#include "kit/foundation/Paths.h"
 
 namespace shop {
 
@@ -64,6 +65,6 @@ std::vector<std::string> Catalogue::names() const {
     return result;
 }
 
-std::string Catalogue::defaultSeedFolder() { return std::string(KELVORA_SOURCE_DIR) + "/shopserver/seed"; }
+std::string Catalogue::defaultSeedFolder() { return kit::Paths::sourceTree() + "/shopserver/seed"; }
 
 }  // namespace shop

@@ -69,8 +69,10 @@ std::string Paths::preferences() { return folderBelowHome("Library/Preferences")
 
 std::string Paths::resources() {
     std::string root = environment("KELVORA_RESOURCES");
-    return root.empty() ? std::string(KELVORA_SOURCE_DIR "/resources") : root;
+    return root.empty() ? sourceTree() + "/resources" : root;
 }
+
+std::string Paths::sourceTree() { return KELVORA_SOURCE_DIR; }
 
 std::string Paths::resource(std::string_view name, std::string_view ext) {
     if (name.empty()) return "";

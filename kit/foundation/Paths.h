@@ -18,6 +18,8 @@ public:
 
     // The read-only resource bundle: KELVORA_RESOURCES, else the source tree's resources folder.
     static std::string resources();
+    // The folder the program was built from (its resources and seed data live there).
+    static std::string sourceTree();
     // resources()/name.ext (or name alone when ext is empty) when it is a file, else "".
     static std::string resource(std::string_view name, std::string_view ext = "");
 

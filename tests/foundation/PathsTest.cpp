@@ -65,7 +65,7 @@ TEST_F(PathsTest, ExistingFoldersKeepTheirModeAndAFileInTheWayFails) {
 TEST_F(PathsTest, ResourcesFromEnvironmentElseTheSourceTree) {
     {
         EnvironmentScope unset("KELVORA_RESOURCES", std::nullopt);
-        EXPECT_EQ(Paths::resources(), std::string(KELVORA_SOURCE_DIR) + "/resources");
+        EXPECT_EQ(Paths::resources(), Paths::sourceTree() + "/resources");
         EXPECT_NE(Paths::resource("kelvora", "conf"), "");
     }
     EnvironmentScope resources("KELVORA_RESOURCES", folder.path());
