@@ -9,7 +9,9 @@
     GROUP(Order) \
     GROUP(Share) \
     GROUP(Home) \
-    GROUP(Page)
+    GROUP(Page) \
+    GROUP(Choose) \
+    GROUP(Category)
 
 namespace shop {
 
