@@ -64,7 +64,8 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeue(const std::strin
     return factory == _factories.end() ? nullptr : factory->second();
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&) {
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
+                                                                        const IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<CollectionViewCell>(dequeue(cellKey(reuseIdentifier)));
     if (!cell) {
         if (!_factories.count(cellKey(reuseIdentifier)))
@@ -72,6 +73,8 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
         cell = make<CollectionViewCell>();
     }
     cell->setReuseIdentifier(reuseIdentifier);
+    // As on the platform, the cell has its item's frame before the data source configures it.
+    if (_layout) cell->setFrame(_layout->frameForItem(indexPath));
     return cell;
 }
 
