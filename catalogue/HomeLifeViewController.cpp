@@ -113,34 +113,23 @@ void HomeLifeViewController::configUI(const kit::Value& list) {
 }
 
 void HomeLifeViewController::getListData(std::function<void()> completion) {
-    long long page = _currentPage;
-    long long serial = ++_requestSerial;
-    if (page == 1) _refreshSerial = serial;
     std::weak_ptr<HomeLifeViewController> weakSelf = self();
-    auto finish = [weakSelf, completion](bool) {
-        auto strong = weakSelf.lock();
-        if (!strong) return;
-        strong->_currentPage = strong->_loadedPage;
-        if (completion) completion();
-    };
-    ZTNetRequest::request().requestAction(
-        "", kit::Value::dictionary({{"c", "home.getArtVideo"}, {"page", page}}), "", true,
-        [weakSelf, finish, serial, page](kit::Value reply) {
-            if (auto strong = weakSelf.lock()) finish(strong->takeFeedPage(serial, page, reply["list"]));
+    _paging->load(
+        _currentPage, kit::Value::dictionary({{"c", "home.getArtVideo"}, {"page", _currentPage}}),
+        [weakSelf](long long page, const kit::Value& list) {
+            if (auto strong = weakSelf.lock()) strong->takeFeedPage(page, list);
         },
-        [finish] { finish(false); });
+        [weakSelf, completion](long long loadedPage) {
+            auto strong = weakSelf.lock();
+            if (!strong) return;
+            strong->_currentPage = loadedPage;
+            if (completion) completion();
+        });
 }
 
-bool HomeLifeViewController::takeFeedPage(long long serial, long long page, const kit::Value& list) {
-    if (page <= 1) {
-        if (serial != _refreshSerial) return false;
-        _listArr = kit::Value::array();
-    } else if (serial < _refreshSerial || page != _loadedPage + 1) {
-        return false;
-    }
+void HomeLifeViewController::takeFeedPage(long long page, const kit::Value& list) {
+    if (page <= 1) _listArr = kit::Value::array();
     for (const kit::Value& record : list.items()) _listArr.append(record);
-    _loadedPage = page;
-    return true;
 }
 
 // Only the rows of the notification's kind count: a goods and a video may share an identifier.

@@ -5,16 +5,14 @@
 // dictionary that a tap hands to the container. Favourite changes made anywhere reach it by the
 // four favourite notifications and update the row of that kind and identifier.
 //
-// Paging: each request remembers the page it asked for. A first-page reply replaces the rows only
-// when it answers the newest pull-down; a later page is appended only when it is the page after
-// the ones shown and was asked after that pull-down, so a late reply of an older load neither
-// replaces nor duplicates rows. When a load ends (answered, dropped or failed) the page counter
-// is the last page the rows hold.
+// Paging (ListPaging): a late reply of an older load neither replaces nor duplicates rows. When a
+// load ends (answered, dropped or failed) the page counter is the last page the rows hold.
 
 #include <functional>
 #include <memory>
 
 #include "catalogue/HomeChildPage.h"
+#include "core/ListPaging.h"
 #include "core/InfiniteScrollViewDelegate.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Value.h"
@@ -64,17 +62,15 @@ private:
     void addRefreshControls();
     void observeFavourites();
     void loadBanner();
-    // Applies a feed reply of the request `serial` for `page`; false when it came too late.
-    bool takeFeedPage(long long serial, long long page, const kit::Value& list);
+    // Applies a feed reply that came in time.
+    void takeFeedPage(long long page, const kit::Value& list);
 
     std::shared_ptr<kit::TableView> _tableview;
     std::shared_ptr<InfiniteScrollView> _bannerView;
     kit::Value _bannerArr = kit::Value::array();
     kit::Value _listArr = kit::Value::array();
     long long _currentPage = 0;
-    long long _loadedPage = 0;     // the last page the rows hold
-    long long _requestSerial = 0;  // the newest feed request
-    long long _refreshSerial = 0;  // the newest first-page request
+    std::shared_ptr<ListPaging> _paging = std::make_shared<ListPaging>();
 };
 
 }  // namespace kelvora
