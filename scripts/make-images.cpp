@@ -275,6 +275,48 @@ std::vector<Picture> controlPictures() {
     };
 }
 
+// Catalogue --------------------------------------------------------------------------------------
+
+// The sort menu's marks: a small triangle pointing down or up.
+std::shared_ptr<kit::View> sortMark(const std::string& shape, kit::Color color) {
+    auto root = canvas(10, 10);
+    root->addSubview(text(shape, {0, -1, 10, 12}, 8, color));
+    return root;
+}
+
+// Over the picture of a goods whose stock is gone.
+std::shared_ptr<kit::View> soldOutBadge() {
+    auto root = outline({0, 0, 72, 72}, kWhite, 2, 36);
+    root->setBackgroundColor(kit::Color::fromRGB(0, 0, 0, 0.5));
+    root->addSubview(text("已售罄", {0, 0, 72, 72}, 15, kWhite));
+    return root;
+}
+
+std::shared_ptr<kit::View> smallPlayMark() {
+    auto root = outline({0, 0, 44, 44}, kWhite, 1.5, 22);
+    root->setBackgroundColor(kit::Color::fromRGB(0, 0, 0, 0.45));
+    root->addSubview(text("▶", {3, 0, 41, 44}, 17, kWhite));
+    return root;
+}
+
+std::shared_ptr<kit::View> searchIcon() {
+    auto root = canvas(16, 16);
+    root->addSubview(outline({1, 1, 10, 10}, kGrey, 1.5, 5));
+    root->addSubview(text("╲", {8, 7, 8, 9}, 8, kGrey));
+    return root;
+}
+
+std::vector<Picture> cataloguePictures() {
+    return {
+        {"down@2x.png", sortMark("▼", kGrey)},
+        {"arrow_down@2x.png", sortMark("▼", kGrey)},
+        {"arrow_up@2x.png", sortMark("▲", kAccent)},
+        {"icon_saleNo@2x.png", soldOutBadge()},
+        {"button_video_play_small@2x.png", smallPlayMark()},
+        {"icon_search@2x.png", searchIcon()},
+    };
+}
+
 bool writePicture(const Picture& picture) {
     kit::Renderer renderer(2);
     renderer.setDrawsStatusBar(false);
@@ -428,7 +470,7 @@ bool writeGuideVideo(const std::string& path) {
 int main() {
     bool ok = true;
     for (const auto& group : {startPictures(), sharePictures(), homePictures(), goodsHeaderPictures(),
-                              controlPictures()})
+                              controlPictures(), cataloguePictures()})
         for (const Picture& picture : group) ok = writePicture(picture) && ok;
     ok = writeGuideVideo("resources/kelvora.mp4") && ok;
     return ok ? 0 : 1;
