@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ClassViewController.h"
 #include "catalogue/GoodsDetailViewController.h"
+#include "catalogue/GoodsListViewController.h"
 #include "catalogue/HomeTabScenes.h"
 #include "catalogue/MainViewController.h"
+#include "catalogue/SearchViewController.h"
 #include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
@@ -37,8 +40,8 @@ const std::vector<std::string>& standInScenes() {
         // Video tab, video page, article page and video list.
         "HomeVideoViewController", "NewVideoDetailViewController", "MagazineViewController",
         "VideoListViewController",
-        // Goods page, goods list, store list and the web page screen.
-        "GoodsDetailViewController", "GoodsListViewController", "StoreListViewController", "WebViewController",
+        // Goods page, store list and the web page screen.
+        "GoodsDetailViewController", "StoreListViewController", "WebViewController",
         // The store page the goods page opens.
         "ShopDetailsViewController",
     };
@@ -49,6 +52,14 @@ const std::vector<std::string>& standInScenes() {
 const std::vector<std::string>& openerKeys() {
     static const std::vector<std::string> keys = {"titleStr", "urlString", "couponsID"};
     return keys;
+}
+
+// The search sheet, the goods list and the categories tab, with the tab's way to the list.
+void registerBrowsingScenes(kit::Storyboard& storyboard) {
+    storyboard.registerScene<SearchViewController>("SearchViewController");
+    storyboard.registerScene<GoodsListViewController>("GoodsListViewController");
+    storyboard.registerScene<ClassViewController>("ClassViewController");
+    storyboard.registerSegue("ClassViewController", "GoodsListVC", "GoodsListViewController", kit::SegueKind::Push);
 }
 
 void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
@@ -67,6 +78,7 @@ void registerCatalogueScenes() {
     storyboard->registerScene<MainViewController>(kHomeScene);
     storyboard->registerScene<GoodsDetailViewController>("GoodsDetailViewController");
     registerHomeTabScenes(*storyboard);
+    registerBrowsingScenes(*storyboard);
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
     }

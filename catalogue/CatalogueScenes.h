@@ -1,6 +1,7 @@
 #pragma once
-// The catalogue's scenes of the storyboard "Main": the home container with its segues, and
-// stand-in screens for the scenes the home container opens that are not built yet.
+// The catalogue's scenes of the storyboard "Main": the home container with its segues, the search
+// sheet, the goods list and the categories tab, and stand-in screens for the scenes they open that
+// are not built yet.
 
 namespace kelvora {
 
