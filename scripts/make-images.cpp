@@ -153,11 +153,11 @@ std::shared_ptr<kit::View> heart(const std::string& shape, kit::Color color) {
     return root;
 }
 
-// The play mark over video pictures.
-std::shared_ptr<kit::View> playMark() {
-    auto root = outline({0, 0, 54, 54}, kWhite, 2, 27);
+// The play mark over video pictures: a white ring on a dark disc of the side, with a triangle.
+std::shared_ptr<kit::View> playMark(double side = 54, double ring = 2, double triangle = 22) {
+    auto root = outline({0, 0, side, side}, kWhite, ring, side / 2);
     root->setBackgroundColor(kit::Color::fromRGB(0, 0, 0, 0.45));
-    root->addSubview(text("▶", {4, 0, 50, 54}, 22, kWhite));
+    root->addSubview(text("▶", {side * 0.07, 0, side * 0.93, side}, triangle, kWhite));
     return root;
 }
 
@@ -292,13 +292,6 @@ std::shared_ptr<kit::View> soldOutBadge() {
     return root;
 }
 
-std::shared_ptr<kit::View> smallPlayMark() {
-    auto root = outline({0, 0, 44, 44}, kWhite, 1.5, 22);
-    root->setBackgroundColor(kit::Color::fromRGB(0, 0, 0, 0.45));
-    root->addSubview(text("▶", {3, 0, 41, 44}, 17, kWhite));
-    return root;
-}
-
 std::shared_ptr<kit::View> searchIcon() {
     auto root = canvas(16, 16);
     root->addSubview(outline({1, 1, 10, 10}, kGrey, 1.5, 5));
@@ -312,7 +305,7 @@ std::vector<Picture> cataloguePictures() {
         {"arrow_down@2x.png", sortMark("▼", kGrey)},
         {"arrow_up@2x.png", sortMark("▲", kAccent)},
         {"icon_saleNo@2x.png", soldOutBadge()},
-        {"button_video_play_small@2x.png", smallPlayMark()},
+        {"button_video_play_small@2x.png", playMark(44, 1.5, 17)},
         {"icon_search@2x.png", searchIcon()},
     };
 }
