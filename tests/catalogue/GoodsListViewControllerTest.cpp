@@ -58,10 +58,11 @@ protected:
     }
 
     kit::CollectionView& grid() { return *list->collectionview(); }
+    // Waits for the loads under way (a loaded machine may take long; a passing wait ends at once).
     bool settled() {
         return waitFor([&] {
             return !kit::RefreshHeader::of(grid())->isRefreshing() && !kit::RefreshFooter::of(grid())->isRefreshing();
-        });
+        }, 30);
     }
     bool pullUp() { return kit::ListTouch::pullAtBottom(grid()) && settled(); }
     bool tapSort(const std::string& title) { return kit::Touch::tapText(*window, title) && settled(); }

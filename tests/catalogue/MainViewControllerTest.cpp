@@ -104,7 +104,8 @@ protected:
                 board->registerScene(scene, [] { return std::static_pointer_cast<kit::ViewController>(kit::make<ProbePage>()); });
             }
         }
-        for (const char* scene : {"couponWebViewController", "SearchViewController"}) {
+        // Stand-ins record what the container hands over; the goods list has its own tests.
+        for (const char* scene : {"couponWebViewController", "SearchViewController", "GoodsListViewController"}) {
             board->registerScene(scene, [scene] {
                 auto screen = kit::make<StandInViewController>(scene);
                 screen->acceptKeys({"titleStr", "urlString", "couponsID"});
