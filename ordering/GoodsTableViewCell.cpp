@@ -92,7 +92,9 @@ void GoodsTableViewCell::configWithGoodsTableViewCell(std::shared_ptr<TBBaseGood
         _rowView->setFrame(_cellFrame->activityInfoRect());
         _rowView->setSourceDic(model.activityInfo());
     }
+    // Display mode has a zero check box; hidden too, so its picture cannot show at the corner.
     _checkButton->setFrame(_cellFrame->selectRect());
+    _checkButton->setHidden(!_cellFrame->operation());
     _checkButton->setSelected(model.selected());
     _pictureView->setFrame(_cellFrame->imageRect());
     kit::ImageDownloader::shared().setImageWithURL(_pictureView, model.imageURl().value_or(""),

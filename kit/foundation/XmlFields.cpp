@@ -68,7 +68,7 @@ std::string XmlFields::escape(std::string_view text) {
         case '<': escaped += "&lt;"; break;
         case '>': escaped += "&gt;"; break;
         case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
+        case '\'': escaped += "&#39;"; break;
         default: escaped += c;
         }
     }

@@ -16,7 +16,7 @@ class XmlFields {
 public:
     // A dictionary of texts.
     static Value parse(std::string_view document);
-    // & < > " ' as entities.
+    // & < > " ' as character references (also right for HTML).
     static std::string escape(std::string_view text);
     // <xml>, one "<name><![CDATA[text]]></name>" line per entry in key order, </xml>.
     static std::string cdataDocument(const Value& fields);

@@ -177,7 +177,7 @@ TEST_F(OrderLineRowsTest, CellShowsQuantityOrStepperLimitAndSoldOut) {
     EXPECT_FALSE(cell->saleNoView()->isHidden());
     EXPECT_EQ(cell->saleNoView()->frame(), soldOut->imageRect());
     EXPECT_FALSE(cell->rowView()->isHidden());
-    EXPECT_EQ(cell->checkButton()->frame(), kit::Rect{}) << "no check box in display mode";
+    EXPECT_TRUE(cell->checkButton()->isHidden()) << "no check box in display mode";
 }
 
 TEST_F(OrderLineRowsTest, CellReportsItsTapsWithTheGoodsId) {
