@@ -5,7 +5,9 @@
 #include <fstream>
 #include <map>
 
+#include "app/LocalMerchantKeys.h"
 #include "app/MainStoryboard.h"
+#include "app/PaymentScriptActions.h"
 #include "core/AppDelegate.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Paths.h"
@@ -207,7 +209,15 @@ bool Launcher::chooseShopServer(std::string& error) {
     }
     kit::Config::shared().set("shop.endpoint", _server->endpoint());
     say("kelvora: local shop server at " + _server->endpoint());
-    return true;
+    return useLocalPayments(error);
+}
+
+// The local shop server also stands in for WeChat Pay; the payments need merchant keys.
+bool Launcher::useLocalPayments(std::string& error) {
+    if (kit::Config::shared().get("wxpay.endpoint").empty()) {
+        kit::Config::shared().set("wxpay.endpoint", _server->baseAddress() + "pay/unifiedorder");
+    }
+    return LocalMerchantKeys::prepare(error);
 }
 
 std::shared_ptr<kit::Window> Launcher::launchApplication() {
@@ -237,6 +247,7 @@ int Launcher::runScript(kit::Window& window) {
     kit::ScriptRunner::Options options;
     options.shotsFolder = _options.shots;
     options.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
+    options.actions = PaymentScriptActions::actions(window);
     kit::ScriptRunner runner(window, renderer, options);
     if (!runner.runFile(_options.script)) {
         say("kelvora: " + runner.failure());

@@ -61,6 +61,7 @@ private:
     bool checkWhatToRun(std::string& error);
     bool prepareSettings(std::string& error);
     bool chooseShopServer(std::string& error);
+    bool useLocalPayments(std::string& error);
     std::shared_ptr<kit::Window> launchApplication();
     int runScript(kit::Window& window);
     int runWindow(const std::shared_ptr<kit::Window>& window);

@@ -310,6 +310,37 @@ std::vector<Picture> cataloguePictures() {
     };
 }
 
+// Order lines -------------------------------------------------------------------------------------
+
+// The check box of a cart line and a store: a grey ring, or an accent disc with a white tick.
+std::shared_ptr<kit::View> checkBox(bool checked) {
+    if (!checked) return outline({0, 0, 20, 20}, kGrey, 1, 10);
+    auto root = dot(20, kAccent);
+    root->addSubview(text("✓", {0, 0, 20, 20}, 13, kWhite));
+    return root;
+}
+
+// The promotion badge behind its type: an accent tag.
+std::shared_ptr<kit::View> discountBadge() { return block({0, 0, 65, 15}, kAccent, 2); }
+
+// The mark in the customs notice: an accent "!" in a ring.
+std::shared_ptr<kit::View> promptMark() {
+    auto root = outline({0, 2, 11, 11}, kAccent, 1, 5.5);
+    root->addSubview(text("!", {0, 0, 11, 11}, 9, kAccent));
+    auto frame = canvas(11, 15);
+    frame->addSubview(root);
+    return frame;
+}
+
+std::vector<Picture> orderPictures() {
+    return {
+        {"button_check_normal@2x.png", checkBox(false)},
+        {"button_check_selected@2x.png", checkBox(true)},
+        {"icon_discount@2x.png", discountBadge()},
+        {"icon_prompt@2x.png", promptMark()},
+    };
+}
+
 bool writePicture(const Picture& picture) {
     kit::Renderer renderer(2);
     renderer.setDrawsStatusBar(false);
@@ -463,7 +494,7 @@ bool writeGuideVideo(const std::string& path) {
 int main() {
     bool ok = true;
     for (const auto& group : {startPictures(), sharePictures(), homePictures(), goodsHeaderPictures(),
-                              controlPictures(), cataloguePictures()})
+                              controlPictures(), cataloguePictures(), orderPictures()})
         for (const Picture& picture : group) ok = writePicture(picture) && ok;
     ok = writeGuideVideo("resources/kelvora.mp4") && ok;
     return ok ? 0 : 1;

@@ -1,20 +1,10 @@
 #include "shopserver/HtmlText.h"
 
+#include "kit/foundation/XmlFields.h"
+
 namespace shop {
 
-std::string HtmlText::escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+// XML and HTML escape the same five characters.
+std::string HtmlText::escaped(std::string_view text) { return kit::XmlFields::escape(text); }
 
 }  // namespace shop

@@ -79,6 +79,15 @@ CREATE TABLE IF NOT EXISTS user_coupons (
     state INTEGER NOT NULL DEFAULT 0,
     received_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
+-- WeChat Pay's stand-in: the unified orders it took (state NOTPAY or SUCCESS).
+CREATE TABLE IF NOT EXISTS wxpay_orders (
+    prepay_id TEXT PRIMARY KEY,
+    out_trade_no TEXT NOT NULL,
+    total_fee INTEGER NOT NULL,
+    notify_url TEXT NOT NULL DEFAULT '',
+    state TEXT NOT NULL DEFAULT 'NOTPAY',
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
 )SQL";
 
 }  // namespace

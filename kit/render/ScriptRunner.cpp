@@ -80,8 +80,17 @@ bool ScriptRunner::perform(const ScriptStep& step) {
         case Kind::Shake: ScreenActions::shake(_window); return true;
         case Kind::Shot: return shot(step);
         case Kind::Expect: return expect(step);
+        case Kind::Run: return runAction(step);
     }
     return fail(step, "unknown step");
+}
+
+bool ScriptRunner::runAction(const ScriptStep& step) {
+    auto action = _options.actions.find(step.text);
+    if (action == _options.actions.end()) return fail(step, "the application offers no action \"" + step.text + "\"");
+    std::string reason;
+    if (!action->second(reason)) return fail(step, reason.empty() ? "the action failed" : reason);
+    return true;
 }
 
 bool ScriptRunner::tap(const ScriptStep& step) {

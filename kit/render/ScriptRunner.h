@@ -7,6 +7,7 @@
 // (a reply from the shop server that is still on its way).
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ public:
         double textTimeout = 5;      // seconds
         double settleSeconds = 0.4;  // after each step
         std::function<void(const std::string&)> log;  // a line per step; none by default
+        // What "run NAME" steps do: false, with a reason, when the action could not be done.
+        std::map<std::string, std::function<bool(std::string& reason)>> actions;
     };
 
     ScriptRunner(Window& window, Renderer& renderer, Options options);
@@ -47,6 +50,7 @@ private:
     bool drag(const ScriptStep& step);
     bool shot(const ScriptStep& step);
     bool expect(const ScriptStep& step);
+    bool runAction(const ScriptStep& step);
     // The frontmost view showing the text exactly, else one whose text contains it; waits.
     std::shared_ptr<View> findText(const std::string& text);
     bool waitFor(const std::function<bool()>& condition, double seconds);

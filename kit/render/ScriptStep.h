@@ -13,6 +13,7 @@
 //   shake                 shakes the phone
 //   shot NAME             writes a picture of the screen, NAME.png, into the shots folder
 //   expect "text"         fails the run unless a visible view shows (or contains) the text
+//   run NAME              runs an action the application offers its scripts under that name
 //   # ...                 a comment; blank lines are skipped
 //
 // Texts are in double quotes with \" \\ and \n escapes; a text without quotes is the rest of the line.
@@ -23,10 +24,10 @@
 namespace kit {
 
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, Drag, DragBy, Back, Tab, Wait, Shake, Shot, Expect };
+    enum class Kind { Tap, TapAt, Type, Drag, DragBy, Back, Tab, Wait, Shake, Shot, Expect, Run };
 
     Kind kind = Kind::Wait;
-    std::string text;             // tap, type, expect; the direction of drag-by; shot's name
+    std::string text;             // tap, type, expect; the direction of drag-by; shot's and run's name
     std::vector<double> numbers;  // points, seconds, the tab's number
     int line = 0;                 // in the script, from 1
     std::string source;           // the line as written

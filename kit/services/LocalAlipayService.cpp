@@ -1,6 +1,8 @@
 #include "kit/services/LocalAlipayService.h"
 
+#include "kit/foundation/Config.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/services/AlipaySignature.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/ServicePrompt.h"
@@ -35,7 +37,7 @@ void LocalAlipayService::payOrder(const std::string& orderString, const std::str
     _state->scheme = fromScheme;
     OrderFields fields = parseOrder(orderString);
     std::weak_ptr<State> weakState = _state;
-    if (!isSigned(fields)) {
+    if (!isSigned(fields) || !AlipaySignature::holds(orderString, Config::shared().get("alipay.publickey"))) {
         RunLoop::main().post([weakState] {
             if (auto state = weakState.lock()) deliver(state, result(kFailed, "订单信息无效", ""));
         });

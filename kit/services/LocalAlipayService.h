@@ -6,8 +6,8 @@
 // whose delegate hands it to processOrderWithPaymentResult, which calls the payment's callback.
 // When the application does not hand the URL back, the callback is called all the same, as the
 // client does when it pays without the Alipay application.
-// Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") the answer is
-// "4000" at once; a payment asked for while another waits is answered "5000".
+// Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") whose signature
+// holds for the merchant's public key (AlipaySignature) the answer is "4000" at once; a payment asked for while another waits is answered "5000".
 
 #include <memory>
 #include <string>

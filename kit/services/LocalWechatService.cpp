@@ -1,6 +1,11 @@
 #include "kit/services/LocalWechatService.h"
 
+#include "kit/foundation/Config.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/XmlFields.h"
+#include "kit/net/HttpClient.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/ServicePrompt.h"
@@ -25,6 +30,49 @@ Value requestValue(const WechatPayReq& request) {
     });
 }
 
+// The fields WeChat signs a payment request over, as the merchant named them.
+Value signedFields(const WechatPayReq& request) {
+    return Value::dictionary({
+        {"appid", request.openId},
+        {"noncestr", request.nonceStr},
+        {"package", request.package},
+        {"partnerid", request.partnerId},
+        {"prepayid", request.prepayId},
+        {"timestamp", std::to_string(request.timeStamp)},
+    });
+}
+
+bool signatureHolds(const WechatPayReq& request) {
+    std::string key = Config::shared().get("wxpay.key");
+    return !key.empty() && ParameterSignature::sign(signedFields(request), key) == request.sign;
+}
+
+// Where WeChat Pay takes the payment of a prepaid order: beside its unified-order address.
+std::string providerPayAddress() {
+    constexpr std::string_view unifiedOrder = "/pay/unifiedorder";
+    std::string endpoint = Config::shared().get("wxpay.endpoint");
+    if (endpoint.size() < unifiedOrder.size() ||
+        endpoint.compare(endpoint.size() - unifiedOrder.size(), unifiedOrder.size(), unifiedOrder) != 0) {
+        return {};
+    }
+    return endpoint.substr(0, endpoint.size() - unifiedOrder.size()) + "/pay/apppay";
+}
+
+// The confirmed payment goes to WeChat Pay, which marks the prepaid order paid; without a provider
+// address (a test of the client alone) there is nobody to tell.
+bool settleWithProvider(const WechatPayReq& request) {
+    std::string address = providerPayAddress();
+    if (address.empty()) return true;
+    Value fields = signedFields(request);
+    fields.set("sign", request.sign);
+    HttpRequest post = HttpRequest::rawPost(address, XmlFields::cdataDocument(fields), "text/xml");
+    post.timeoutSeconds = 5;
+    HttpResponse response = HttpClient::shared().perform(std::move(post));
+    bool paid = response.ok() && XmlFields::parse(response.text())["return_code"].stringValue() == "SUCCESS";
+    if (!paid) Log::print("wechat: WeChat Pay did not take the payment (", response.error, ")");
+    return paid;
+}
+
 }  // namespace
 
 LocalWechatService::LocalWechatService() : _state(std::make_shared<State>()) {}
@@ -46,14 +94,17 @@ bool LocalWechatService::sendReq(const WechatPayReq& request) {
     if (!_state->installed || !_state->supported || request.openId.empty() || _state->pending) return false;
     _state->pending = request;
     std::weak_ptr<State> weakState = _state;
-    if (request.prepayId.empty() || request.package.empty() || request.sign.empty()) {
+    if (request.prepayId.empty() || request.package.empty() || !signatureHolds(request)) {
         RunLoop::main().post([weakState] {
             if (auto state = weakState.lock()) returnToApplication(state, WXErrCodeCommon);
         });
         return true;
     }
     ServicePrompt::ask("微信支付", "确认支付？", CancelTitle, ConfirmTitle, [weakState](bool confirmed) {
-        if (auto state = weakState.lock()) returnToApplication(state, confirmed ? WXSuccess : WXErrCodeUserCancel);
+        auto state = weakState.lock();
+        if (!state) return;
+        if (!confirmed) return returnToApplication(state, WXErrCodeUserCancel);
+        returnToApplication(state, state->pending && settleWithProvider(*state->pending) ? WXSuccess : WXErrCodeCommon);
     });
     return true;
 }

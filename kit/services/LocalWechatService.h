@@ -3,8 +3,11 @@
 // for the WeChat application. A payment request shows a confirm screen ("确认支付" / "取消");
 // the answer returns to the application as the URL "<appid>://pay/?returnKey=<prepayId>&ret=<code>"
 // (the application id begins with "wx"; 0 paid, -2 cancelled) opened on kit::Application, whose
-// delegate hands it to handleOpenURL, which gives the delegate a WechatPayResp. A request without prepay id, package or signature
-// returns -1 at once. Installed and supporting the interface unless a test says otherwise.
+// delegate hands it to handleOpenURL, which gives the delegate a WechatPayResp. A request without
+// prepay id or package, or whose signature does not hold for the merchant key (setting wxpay.key),
+// returns -1 at once. A confirmed payment is taken by WeChat Pay (the "/pay/apppay" address beside
+// the setting wxpay.endpoint, when that is set), which marks the prepaid order paid; when it
+// refuses, the answer is -1. Installed and supporting the interface unless a test says otherwise.
 
 #include <memory>
 #include <optional>

@@ -152,7 +152,7 @@ protected:
 
     kit::ScriptRunner runner() {
         return kit::ScriptRunner(*window, renderer,
-                                 {shots.path(), 1.0, 0.4, [this](const std::string& line) { logged.push_back(line); }});
+                                 {shots.path(), 1.0, 0.4, [this](const std::string& line) { logged.push_back(line); }, {}});
     }
 };
 
@@ -220,6 +220,28 @@ TEST_F(ScriptRunnerTest, UnreadableScriptRunsNoStep) {
     for (const std::string& path : {shots / "missing-script", shots.path()}) {
         EXPECT_FALSE(run.runFile(path));
         EXPECT_NE(run.failure().find("cannot read the script"), std::string::npos);
+    }
+}
+
+TEST_F(ScriptRunnerTest, RunStepsCallTheActionsTheApplicationOffers) {
+    kit::ScriptRunner::Options options{shots.path(), 1.0, 0.4, {}, {}};
+    int calls = 0;
+    options.actions["ping"] = [&calls](std::string&) { return ++calls > 0; };
+    options.actions["refuse"] = [](std::string& reason) {
+        reason = "not now";
+        return false;
+    };
+    kit::ScriptRunner run(*window, renderer, options);
+    EXPECT_TRUE(run.runText("run ping\nrun \"ping\"\n")) << run.failure();
+    EXPECT_EQ(calls, 2);
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"run refuse", "line 1: run refuse: not now"}, Case{"run nothing", "offers no action \"nothing\""},
+                          Case{"run", "cannot be read"}}) {
+        EXPECT_FALSE(run.runText(c.script)) << c.script;
+        EXPECT_NE(run.failure().find(c.reason), std::string::npos) << c.script << " -> " << run.failure();
     }
 }
 

@@ -3,7 +3,12 @@
 // callback of the payment.
 
 #include <gmock/gmock.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
+#include "kit/foundation/Base64.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/PercentEscape.h"
 #include "kit/services/LocalAlipayService.h"
 #include "kit/services/ReturnUrl.h"
 #include "tests/services/ServicesFixture.h"
@@ -14,13 +19,46 @@ using ::testing::Not;
 
 namespace {
 
-const std::string kOrder =
+const std::string kOrderText =
     "partner=\"2088101568358171\"&seller_id=\"pay@shop.local\"&out_trade_no=\"1024\"&subject=\"Kelvora支付\""
-    "&body=\"订单号: 20160501\"&total_fee=\"12.50\"&notify_url=\"http://127.0.0.1/notify?a=1&b=2\""
-    "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"";
+    "&body=\"订单号: 20160501\"&total_fee=\"12.50\"&notify_url=\"http://127.0.0.1/notify?a=1&b=2\"";
+
+// A merchant key of the test's own, whose public half Alipay keeps (the setting alipay.publickey).
+EVP_PKEY* merchantKey() {
+    static EVP_PKEY* key = EVP_RSA_gen(1024);
+    return key;
+}
+
+std::string publicKeyText() {
+    unsigned char* der = nullptr;
+    int length = i2d_PUBKEY(merchantKey(), &der);
+    std::string text = Base64::encode(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(length)));
+    OPENSSL_free(der);
+    return text;
+}
+
+// The order text signed with the merchant key, as the merchant's application sends it.
+std::string signedOrder(const std::string& text) {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    std::size_t length = 256;
+    std::string signature(length, '\0');
+    EVP_DigestSignInit(context, nullptr, EVP_sha1(), nullptr, merchantKey());
+    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                   reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    EVP_MD_CTX_free(context);
+    signature.resize(length);
+    return text + "&sign=\"" + PercentEscape::escape(Base64::encode(signature)) + "\"&sign_type=\"RSA\"";
+}
+
+const std::string kOrder = signedOrder(kOrderText);
 
 class AlipayServiceTest : public servicestest::ServicesTest {
 protected:
+    void SetUp() override {
+        servicestest::ServicesTest::SetUp();
+        Config::shared().set("alipay.publickey", publicKeyText());
+    }
+
     // Pays kOrder (or another order) and collects what reaches the payment's callback.
     std::shared_ptr<std::vector<Value>> pay(const std::string& order = kOrder, const std::string& scheme = "zephrin") {
         auto results = std::make_shared<std::vector<Value>>();
@@ -82,6 +120,8 @@ TEST_F(AlipayServiceTest, UnsignedOrdersFailAndASecondPaymentWaitsItsTurn) {
         "partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"",                        // no signature
         "partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"DSA\"",
         "partner=\"2088\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"RSA\"",               // no trade number
+        signedOrder("partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"").replace(29, 1, "2"),  // altered after signing
+        kOrderText + "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"",                           // not the merchant's
         "",
     };
     for (const std::string& order : unsignedOrders) {

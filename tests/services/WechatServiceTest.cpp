@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "kit/foundation/Config.h"
 #include "kit/services/LocalWechatService.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -13,6 +14,7 @@ using ::testing::ElementsAre;
 namespace {
 
 constexpr const char* kAppId = "wx4c1f97e2d05b6a38";
+constexpr const char* kApiKey = "192006250b4c09247ec02edce69f6a2d";
 
 WechatPayReq payRequest() {
     WechatPayReq request;
@@ -22,12 +24,19 @@ WechatPayReq payRequest() {
     request.nonceStr = "5K8264ILTKCH16CQ2502SI8ZNMTM67VS";
     request.timeStamp = 1412000000;
     request.package = "Sign=WXPay";
-    request.sign = "C380BEC2BFD727A4B6845133519F3AD6";
+    // MD5 of the six fields and the merchant key kApiKey, by md5sum.
+    request.sign = "E2B633BFCD6A53C83284F55D96DD216F";
     return request;
 }
 
 class WechatServiceTest : public servicestest::ServicesTest {
 protected:
+    void SetUp() override {
+        servicestest::ServicesTest::SetUp();
+        Config::shared().set("wxpay.key", kApiKey);
+        Config::shared().set("wxpay.endpoint", "");
+    }
+
     std::shared_ptr<LocalWechatService> wechat = Services::local<LocalWechatService>(Services::wechat());
 };
 
@@ -86,6 +95,13 @@ TEST_F(WechatServiceTest, IncompleteRequestsFailWithoutAConfirmAndOnlyOneRequest
     EXPECT_EQ(AlertAnswer::frontmost(), nullptr);
     RunLoop::main().drain();
     EXPECT_THAT(router->payCodes, ElementsAre(WXErrCodeCommon));
+
+    WechatPayReq altered = payRequest();  // signed for another time
+    altered.timeStamp += 1;
+    EXPECT_TRUE(wechat->sendReq(altered));
+    EXPECT_EQ(AlertAnswer::frontmost(), nullptr) << "a sign that does not hold gets no confirm screen";
+    RunLoop::main().drain();
+    EXPECT_THAT(router->payCodes, ElementsAre(WXErrCodeCommon, WXErrCodeCommon));
 
     WechatPayReq noAppId = payRequest();
     noAppId.openId.clear();

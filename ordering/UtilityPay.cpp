@@ -1,0 +1,116 @@
+// Utility's payment operations, kept with the signing and unified-order code they drive.
+
+#include <optional>
+
+#include "core/Notifications.h"
+#include "core/Utility.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/services/Services.h"
+#include "ordering/Order.h"
+#include "ordering/PayAmount.h"
+#include "ordering/RSADataSigner.h"
+#include "ordering/payRequsestHandler.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr const char* kAlipayScheme = "zephrin";
+constexpr int kAlipayPaid = 9000;
+const char* const kMissingPartner = "缺少partner或者seller。";
+const char* const kWechatMissing = "请检查微信是否已安装";
+const char* const kAmountRefused = "订单金额有误，无法支付。";
+const char* const kOrderRefused = "订单信息有误，无法支付。";
+const char* const kKeyMissing = "缺少支付密钥，无法支付。";
+const char* const kKeyUnusable = "支付密钥无法使用，无法支付。";
+
+std::optional<std::string> textOf(const kit::Value& payload, const char* key) {
+    kit::Value value = payload[key];
+    if (value.isAbsent()) return std::nullopt;
+    return value.stringValue();
+}
+
+Order alipayOrder(const kit::Value& payload, const PayAmount& amount) {
+    const kit::Config& config = kit::Config::shared();
+    Order order;
+    order.partner = config.get("alipay.partner");
+    order.seller = config.get("alipay.seller");
+    order.tradeNO = textOf(payload, "order_id");
+    order.productName = "Kelvora支付";
+    order.productDescription = "订单号: " + textOf(payload, "order_sn").value_or("");
+    order.amount = amount.yuanText();
+    order.notifyURL = textOf(payload, "success_callback");
+    order.service = "mobile.securitypay.pay";
+    order.paymentType = "1";
+    order.inputCharset = "utf-8";
+    order.itBPay = "30m";
+    order.showUrl = config.get("alipay.showurl");
+    return order;
+}
+
+bool canBeQuoted(const Order& order) {
+    for (const auto& [key, value] : order.fields()) {
+        if (!Order::validText(value)) return false;
+    }
+    return true;
+}
+
+void postResult(const char* result) {
+    kit::NotificationCenter::defaultCenter().post(ORDER_PAY_NOTIFICATION, result);
+}
+
+kit::WechatPayReq wechatRequest(const kit::Value& request) {
+    kit::WechatPayReq pay;
+    pay.openId = request["appid"].stringValue();
+    pay.partnerId = request["partnerid"].stringValue();
+    pay.prepayId = request["prepayid"].stringValue();
+    pay.nonceStr = request["noncestr"].stringValue();
+    pay.timeStamp = static_cast<unsigned>(request["timestamp"].integerValue());
+    pay.package = request["package"].stringValue();
+    pay.sign = request["sign"].stringValue();
+    return pay;
+}
+
+}  // namespace
+
+void Utility::sendAlipay(const kit::Value& payload) {
+    const kit::Config& config = kit::Config::shared();
+    if (config.get("alipay.partner").empty() || config.get("alipay.seller").empty()) {
+        topAlertView(kMissingPartner);
+        return;
+    }
+    std::optional<PayAmount> amount = PayAmount::parse(payload["total"]);
+    if (!amount) return topAlertView(kAmountRefused);
+    Order order = alipayOrder(payload, *amount);
+    if (!canBeQuoted(order)) return topAlertView(kOrderRefused);
+    kit::Log::print("orderSpec = out_trade_no ", order.tradeNO.value_or(""), ", total_fee ", *order.amount);
+    std::string key = config.get("alipay.privatekey");
+    if (key.empty()) return topAlertView(kKeyMissing);
+    std::string text = order.description();
+    std::optional<std::string> signature = makeRSADataSigner(key)->signString(text);
+    if (!signature) return topAlertView(kKeyUnusable);
+    std::string orderString = text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"";
+    kit::Services::alipay()->payOrder(orderString, kAlipayScheme, [](const kit::Value& result) {
+        postResult(result["resultStatus"].intValue() == kAlipayPaid ? "alipaySuccess" : "alipayFail");
+    });
+}
+
+void Utility::sendWXPay(const kit::Value& payload) {
+    auto wechat = kit::Services::wechat();
+    if (!wechat->isWXAppInstalled() || !wechat->isWXAppSupportApi()) return topAlertView(kWechatMissing);
+    const kit::Config& config = kit::Config::shared();
+    std::string appid = config.get("wechat.appid"), mchid = config.get("wxpay.mchid"), key = config.get("wxpay.key");
+    if (appid.empty() || mchid.empty() || key.empty()) return topAlertView(kKeyMissing);
+    payRequsestHandler handler;
+    handler.init(appid, mchid);
+    handler.setKey(key);
+    std::optional<kit::Value> request = handler.sendPay_demo(payload);
+    std::string debugLog = handler.getDebugifo();
+    kit::Log::write(debugLog + "\n\n");
+    if (!request) return topAlertView(debugLog);
+    wechat->sendReq(wechatRequest(*request));
+}
+
+}  // namespace kelvora
