@@ -9,7 +9,8 @@
     GROUP(Order) \
     GROUP(Share) \
     GROUP(Home) \
-    GROUP(Page)
+    GROUP(Page) \
+    GROUP(Video)
 
 namespace shop {
 
