@@ -11,6 +11,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
+#include "media/MediaScenes.h"
 
 namespace kelvora {
 namespace {
@@ -71,6 +72,7 @@ void registerMainStoryboard() {
     if (!storyboard->hasScene(kLoginScene)) storyboard->registerScene(kLoginScene, makeLoginScene);
     storyboard->registerScene<WebViewController>(kWebPageScene);
     registerStandIn(*storyboard, kGoodsPageScene);  // the web page's in-app links open it
+    registerMediaScenes();
     registerCatalogueScenes();
     std::weak_ptr<kit::Storyboard> weakStoryboard = storyboard;
     storyboard->registerScene(kTabShellScene, [weakStoryboard] { return makeTabShell(weakStoryboard); });

@@ -104,7 +104,7 @@ protected:
                 board->registerScene(scene, [] { return std::static_pointer_cast<kit::ViewController>(kit::make<ProbePage>()); });
             }
         }
-        for (const char* scene : {"couponWebViewController", "SearchViewController"}) {
+        for (const char* scene : {"couponWebViewController", "SearchViewController", "VideoListViewController"}) {
             board->registerScene(scene, [scene] {
                 auto screen = kit::make<StandInViewController>(scene);
                 screen->acceptKeys({"titleStr", "urlString", "couponsID"});
