@@ -70,6 +70,8 @@ public:
     void motionEnded() override;
     // The status bar goes while the player is full screen.
     bool prefersStatusBarHidden() const override { return _fullScreen; }
+    // Dark text: the page keeps the navigation controller's light bar.
+    kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::Default; }
 
     // Applies a video.getVideoDetail reply.
     void takeReply(const kit::Value& reply);
