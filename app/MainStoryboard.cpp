@@ -12,6 +12,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
 #include "ordering/OrderingScenes.h"
+#include "media/MediaScenes.h"
 
 namespace kelvora {
 namespace {
@@ -73,6 +74,7 @@ void registerMainStoryboard() {
     storyboard->registerScene<WebViewController>(kWebPageScene);
     registerStandIn(*storyboard, kGoodsPageScene);  // the web page's in-app links open it
     registerOrderingScenes();
+    registerMediaScenes();
     registerCatalogueScenes();
     std::weak_ptr<kit::Storyboard> weakStoryboard = storyboard;
     storyboard->registerScene(kTabShellScene, [weakStoryboard] { return makeTabShell(weakStoryboard); });

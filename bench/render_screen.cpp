@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameBudget.h"
 #include "kit/render/Renderer.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60;
 constexpr double kTarget = 0.5;
 constexpr int kRows = 10;
 
@@ -86,13 +86,7 @@ double milliseconds(std::chrono::steady_clock::duration elapsed) {
     return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-void report(benchmark::State& state, double totalMs) {
-    double frameMs = totalMs / static_cast<double>(state.iterations());
-    state.counters["frame_ms"] = frameMs;
-    state.counters["budget_ms"] = kBudgetMs;
-    state.counters["ratio"] = frameMs / kBudgetMs;
-    state.counters["target"] = kTarget;
-}
+void report(benchmark::State& state, double totalMs) { framebudget::report(state, totalMs, kTarget); }
 
 void TableScreen(benchmark::State& state) {
     Screen screen;

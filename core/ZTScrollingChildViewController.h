@@ -15,7 +15,7 @@
 
 namespace kelvora {
 
-class ZTScrollingChildViewController : public kit::ViewController, public kit::ScrollViewDelegate {
+class ZTScrollingChildViewController : public kit::ViewController, public virtual kit::ScrollViewDelegate {
 public:
     std::string typeName() const override { return "ZTScrollingChildViewController"; }
 

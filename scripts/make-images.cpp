@@ -341,6 +341,64 @@ std::vector<Picture> orderPictures() {
     };
 }
 
+// Player and video pages --------------------------------------------------------------------------
+
+// A white glyph on a faint dark disc, so that it shows on any picture.
+std::shared_ptr<kit::View> playerGlyph(const std::string& glyph, double side, double size, kit::Color color = kWhite) {
+    auto root = dot(side, kit::Color::fromRGB(0, 0, 0, 0.35));
+    root->addSubview(text(glyph, {0, -1, side, side + 2}, size, color));
+    return root;
+}
+
+std::shared_ptr<kit::View> sliderThumb(double side, kit::Color color) {
+    auto root = canvas(side, side);
+    auto knob = dot(side - 4, color);
+    knob->setFrame({2, 2, side - 4, side - 4});
+    root->addSubview(knob);
+    return root;
+}
+
+std::shared_ptr<kit::View> qualityMark(kit::Color color) {
+    auto root = outline({0, 0, 40, 25}, color, 1, 4);
+    root->addSubview(text("高清", {0, 0, 40, 25}, 12, color));
+    return root;
+}
+
+// The narrow tab at the right edge of the video page that opens the goods.
+std::shared_ptr<kit::View> goodsTab() {
+    auto root = block({0, 0, 30, 145}, kAccent, 6);
+    auto words = text("查\n看\n商\n品", {0, 20, 30, 105}, 14, kWhite);
+    words->setNumberOfLines(0);
+    root->addSubview(words);
+    return root;
+}
+
+std::shared_ptr<kit::View> serviceMark() {
+    auto root = dot(30, kAccent);
+    root->addSubview(text("客", {0, 0, 30, 30}, 15, kWhite));
+    return root;
+}
+
+std::vector<Picture> mediaPictures() {
+    return {
+        {"video_back@2x.png", playerGlyph("‹", 25, 24)},
+        {"button_pause@2x.png", playerGlyph("❚❚", 25, 10)},
+        {"button_play@2x.png", playerGlyph("▶", 25, 12)},
+        {"button_screen@2x.png", playerGlyph("⤢", 25, 15)},
+        {"video_capture@2x.png", playerGlyph("◎", 25, 15)},
+        {"video_love_normal@2x.png", playerGlyph("♡", 25, 15)},
+        {"video_love_selected@2x.png", playerGlyph("♥", 25, 15, kAccent)},
+        {"video_code_normal@2x.png", qualityMark(kWhite)},
+        {"video_code_selected@2x.png", qualityMark(kAccent)},
+        {"slider_normal@2x.png", sliderThumb(14, kWhite)},
+        {"slider_highlighted@2x.png", sliderThumb(18, kWhite)},
+        {"icon_love_video_normal@2x.png", heart("♡", kGrey)},
+        {"icon_love_video_selected@2x.png", heart("♥", kAccent)},
+        {"swim@2x.png", goodsTab()},
+        {"contant@2x.png", serviceMark()},
+    };
+}
+
 bool writePicture(const Picture& picture) {
     kit::Renderer renderer(2);
     renderer.setDrawsStatusBar(false);
@@ -494,7 +552,8 @@ bool writeGuideVideo(const std::string& path) {
 int main() {
     bool ok = true;
     for (const auto& group : {startPictures(), sharePictures(), homePictures(), goodsHeaderPictures(),
-                              controlPictures(), cataloguePictures(), orderPictures()})
+                              controlPictures(), cataloguePictures(), orderPictures(),
+                              mediaPictures()})
         for (const Picture& picture : group) ok = writePicture(picture) && ok;
     ok = writeGuideVideo("resources/kelvora.mp4") && ok;
     return ok ? 0 : 1;

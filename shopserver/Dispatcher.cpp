@@ -102,6 +102,8 @@ void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out)
               return (*handler)(request);
           }),
           out);
+    // The HTTP layer cuts a whole body to the range asked for (206) only while the status is unset.
+    if (out.status == 200 && !in.ranges.empty()) out.status = -1;
 }
 
 Request Dispatcher::makeRequest(const httplib::Request& in) {

@@ -23,7 +23,7 @@ const std::map<std::string, Kind, std::less<>>& commands() {
     static const std::map<std::string, Kind, std::less<>> table = {
         {"tap", Kind::Tap},     {"tap-at", Kind::TapAt}, {"type", Kind::Type},   {"drag", Kind::Drag},
         {"back", Kind::Back},   {"tab", Kind::Tab},      {"wait", Kind::Wait},   {"shake", Kind::Shake},
-        {"shot", Kind::Shot},   {"expect", Kind::Expect}, {"run", Kind::Run},
+        {"turn", Kind::Turn},   {"shot", Kind::Shot},    {"expect", Kind::Expect}, {"run", Kind::Run},
     };
     return table;
 }
@@ -153,6 +153,7 @@ std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int num
         case Kind::Shot: read = readText(rest, step.text, error); break;
         case Kind::TapAt: read = readNumbers(rest, 2, step.numbers, error); break;
         case Kind::Tab:
+        case Kind::Turn:
         case Kind::Wait: read = readNumbers(rest, 1, step.numbers, error); break;
         case Kind::Back:
         case Kind::Shake:

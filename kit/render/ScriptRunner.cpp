@@ -1,5 +1,7 @@
 #include "kit/render/ScriptRunner.h"
 
+#include "kit/ui/Device.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +80,7 @@ bool ScriptRunner::perform(const ScriptStep& step) {
         }
         case Kind::Wait: RunLoop::main().advance(step.numbers[0]); return true;
         case Kind::Shake: ScreenActions::shake(_window); return true;
+        case Kind::Turn: Device::current().setOrientation(static_cast<int>(step.numbers[0])); return true;
         case Kind::Shot: return shot(step);
         case Kind::Expect: return expect(step);
         case Kind::Run: return runAction(step);

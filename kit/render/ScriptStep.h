@@ -11,6 +11,7 @@
 //   tab N                 picks the Nth tab, counted from 1 at the left
 //   wait SECONDS          lets the application run for that long (replies arrive, timers fire)
 //   shake                 shakes the phone
+//   turn N                holds the phone another way (1 portrait, 3 and 4 landscape left and right)
 //   shot NAME             writes a picture of the screen, NAME.png, into the shots folder
 //   expect "text"         fails the run unless a visible view shows (or contains) the text
 //   run NAME              runs an action the application offers its scripts under that name
@@ -24,7 +25,7 @@
 namespace kit {
 
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, Drag, DragBy, Back, Tab, Wait, Shake, Shot, Expect, Run };
+    enum class Kind { Tap, TapAt, Type, Drag, DragBy, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run };
 
     Kind kind = Kind::Wait;
     std::string text;             // tap, type, expect; the direction of drag-by; shot's and run's name

@@ -1,16 +1,37 @@
 #include "kit/services/LocalVideoCloudService.h"
 
+#include "kit/foundation/Config.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/QueryString.h"
 #include "kit/services/ServiceLog.h"
 
 namespace kit {
 
+namespace {
+
+// The shop endpoint's folder: "http://host:port/index.php" -> "http://host:port/".
+std::string serverFolder() {
+    std::string endpoint = Config::shared().get("video.cloud.endpoint");
+    if (endpoint.empty()) {
+        endpoint = Config::shared().get("shop.endpoint");
+        std::size_t slash = endpoint.rfind('/');
+        if (slash != std::string::npos && slash > endpoint.find("://") + 2) endpoint.erase(slash);
+    }
+    while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
+    return endpoint + "/";
+}
+
+}  // namespace
+
 LocalVideoCloudService::LocalVideoCloudService() : _state(std::make_shared<State>()) {}
 
 void LocalVideoCloudService::start() {
     ServiceLog::shared().record("video", "start");
     _state->started = true;
+}
+
+std::string LocalVideoCloudService::playAddress(const std::string& videoId) {
+    return serverFolder() + "vod/video.mp4?vid=" + QueryString::escape(videoId);
 }
 
 void LocalVideoCloudService::resolve(const std::string& accountId, const std::string& videoId, Resolved resolved) {
@@ -22,11 +43,7 @@ void LocalVideoCloudService::resolve(const std::string& accountId, const std::st
             resolved(std::nullopt);
             return;
         }
-        auto length = state->durations.find(videoId);
-        double duration = length == state->durations.end() ? state->defaultDuration : length->second;
-        std::string url =
-            "http://vod.local/" + QueryString::escape(accountId) + "/" + QueryString::escape(videoId) + ".mp4";
-        resolved(CloudVideo{url, duration});
+        resolved(CloudVideo{playAddress(videoId), 0});
     });
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The in-process video cloud: records its calls in the ServiceLog under "video" and resolves a
-// video after a short fetch delay on the run loop's clock. It cannot resolve before start(), nor
-// without an account or a video identifier (the answer is then nothing). Every video lasts
-// defaultDuration seconds unless a test gave it another length.
+// video after a short fetch delay on the run loop's clock. The playing address is the video file
+// route of the shop server ("/vod/video.mp4?vid=ID" beside its endpoint), or of the setting
+// video.cloud.endpoint when there is one. It cannot resolve before start(), nor without an
+// account or a video identifier (the answer is then nothing). The length of a video is learnt by
+// the player from the file itself.
 
-#include <map>
 #include <memory>
 
 #include "kit/services/VideoCloudService.h"
@@ -21,14 +22,12 @@ public:
     bool isStarted() const override { return _state->started; }
     void resolve(const std::string& accountId, const std::string& videoId, Resolved resolved) override;
 
-    void setDefaultDuration(double seconds) { _state->defaultDuration = seconds; }
-    void setDuration(const std::string& videoId, double seconds) { _state->durations[videoId] = seconds; }
+    // The address a video plays from.
+    static std::string playAddress(const std::string& videoId);
 
 private:
     struct State {
         bool started = false;
-        double defaultDuration = 60;
-        std::map<std::string, double> durations;
     };
     std::shared_ptr<State> _state;
 };

@@ -1,14 +1,19 @@
 #pragma once
 // kit::MoviePlayer: the movie player layer for a video file of the application's own (the guide
-// video). It records the file it is given, the looping and control settings and the play and stop
-// calls, and offers a view to put on screen; it decodes and plays nothing. A file that does not
-// exist cannot be played: play() then logs and leaves the player stopped. Every call is recorded
-// in the ServiceLog under "movie".
+// video). It decodes the file with kit::VideoDecoder and plays it into its view on the run loop's
+// clock (kit::VideoPlayback), once or in a loop. A file that does not exist or does not decode
+// cannot be played: play() then logs and leaves the player stopped. Every call is recorded in the
+// ServiceLog under "movie".
 
 #include <memory>
 #include <string>
 
 #include "kit/ui/View.h"
+
+namespace kit {
+class ImageView;
+class VideoPlayback;
+}  // namespace kit
 
 namespace kit {
 
@@ -24,8 +29,8 @@ public:
     const std::string& contentPath() const { return _contentPath; }
     // Whether the file is there to be played.
     bool isPlayable() const;
-    // The view that shows the picture: a plain black view, created with the player.
-    std::shared_ptr<View> view() const { return _view; }
+    // The view that shows the picture, created with the player.
+    std::shared_ptr<View> view() const;
 
     MovieControlStyle controlStyle() const { return _controlStyle; }
     void setControlStyle(MovieControlStyle style);
@@ -43,12 +48,16 @@ public:
     void stop();
     MoviePlaybackState playbackState() const { return _state; }
     int playCount() const { return _playCount; }  // how often playing started
+    double currentTime() const;
+    int framesShown() const;
 
 private:
     void record(const std::string& name);
+    bool openPlayback();
 
     std::string _contentPath;
-    std::shared_ptr<View> _view;
+    std::shared_ptr<ImageView> _view;
+    std::shared_ptr<VideoPlayback> _playback;
     MovieControlStyle _controlStyle = MovieControlStyle::Embedded;
     MovieRepeatMode _repeatMode = MovieRepeatMode::None;
     bool _shouldAutoplay = true;

@@ -10,7 +10,7 @@ namespace kit {
 
 struct CloudVideo {
     std::string playUrl;
-    double duration = 0;  // seconds
+    double duration = 0;  // seconds; 0 when the player learns it from the file
 };
 
 class VideoCloudService {

@@ -14,6 +14,7 @@ enum VodPlayerState : int {
     VodPlayerPaused = 4,
     VodPlayerStopped = 6,
     VodPlayerEnded = 8,      // played to the end
+    VodPlayerFailed = 9,     // the video could not be fetched, opened or decoded
 };
 
 class VodPlayerDelegate {

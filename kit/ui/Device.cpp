@@ -1,5 +1,7 @@
 #include "kit/ui/Device.h"
 
+#include "kit/foundation/NotificationCenter.h"
+
 #include "kit/foundation/Uuid.h"
 #include "kit/foundation/Value.h"
 
@@ -31,7 +33,14 @@ Rect Device::applicationFrame() const {
     return {0, statusBarHeight, _screenSize.width, std::max(0.0, _screenSize.height - statusBarHeight)};
 }
 
+void Device::setOrientation(int orientation) {
+    if (orientation == _orientation) return;
+    _orientation = orientation;
+    NotificationCenter::defaultCenter().post(OrientationDidChangeNotification);
+}
+
 void Device::reset() {
+    _orientation = 1;
     _systemVersion = "9.3";
     _model = "iPhone";
     _name = "Kelvora Phone";

@@ -42,6 +42,12 @@ public:
     // The screen less the status bar at the top.
     Rect applicationFrame() const;
 
+    // How the phone is held: 0 unknown, 1 portrait, 2 upside down, 3 landscape left, 4 landscape
+    // right, 5 face up, 6 face down. A change posts OrientationDidChangeNotification.
+    static constexpr const char* OrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+    int orientation() const { return _orientation; }
+    void setOrientation(int orientation);
+
     void reset();  // back to the defaults (between tests)
 
 private:
@@ -52,6 +58,7 @@ private:
     mutable std::string _advertisingIdentifier;
     Size _screenSize;
     double _scale = 2;
+    int _orientation = 1;
 };
 
 }  // namespace kit

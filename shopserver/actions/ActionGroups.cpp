@@ -12,7 +12,8 @@
     GROUP(Page) \
     GROUP(Choose) \
     GROUP(Category) \
-    GROUP(Wxpay)
+    GROUP(Wxpay) \
+    GROUP(Video)
 
 namespace shop {
 

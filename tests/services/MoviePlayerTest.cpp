@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/ManualClockScope.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/ServiceLog.h"
 
@@ -60,3 +62,19 @@ TEST_F(MoviePlayerTest, MissingFileIsLoggedAndNeverPlays) {
 }
 
 }  // namespace
+
+// The guide video is decoded for real: frames reach the view and the loop starts again.
+TEST(MoviePlayerFramesTest, TheGuideVideoShowsItsFramesInALoop) {
+    kit::ManualClockScope clock;
+    kit::MoviePlayer player(kit::Paths::resource("kelvora", "mp4"));
+    player.view()->setFrame(kit::Rect{0, 0, 160, 284});
+    player.setRepeatMode(kit::MovieRepeatMode::One);
+    player.play();
+    ASSERT_EQ(player.playbackState(), kit::MoviePlaybackState::Playing);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return player.framesShown() > 0; }, 5));
+    clock.advance(1.0);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return player.framesShown() > 1; }, 5));
+    clock.advance(3.0);  // the video lasts two seconds: it has started again
+    EXPECT_LT(player.currentTime(), 2.0);
+    EXPECT_EQ(player.playbackState(), kit::MoviePlaybackState::Playing);
+}

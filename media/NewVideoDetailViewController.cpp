@@ -1,0 +1,592 @@
+#include "media/NewVideoDetailViewController.h"
+
+#include <cmath>
+
+#include "account/ChatViewController.h"
+#include "account/ShareView.h"
+#include "catalogue/GoodsSpecView.h"
+#include "core/AppDelegate.h"
+#include "core/Notifications.h"
+#include "core/Palette.h"
+#include "core/TableViewSeparator.h"
+#include "core/Utility.h"
+#include "core/ZTNetRequest.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/services/Services.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/CollectionView.h"
+#include "kit/ui/CollectionViewFlowLayout.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/SwipeGestureRecognizer.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/WeakAction.h"
+#include "kit/ui/Window.h"
+#include "media/FooterCollectionViewCell.h"
+#include "media/FooterCollectionViewEmptyCell.h"
+#include "media/GoodsCommnetTableViewController.h"
+#include "media/NewHeaderDetailTableViewCell.h"
+#include "media/NewSABaseHeaderDetailFrame.h"
+#include "media/PlayVideoView.h"
+#include "media/VideoGoodsCommentTableViewCell.h"
+#include "media/VideoTool.h"
+
+namespace kelvora {
+
+namespace {
+
+const char* const kCommentCell = "videoCommentCell";
+const char* const kPage = "VideoDetialPage";
+constexpr double kTopBars = 64;
+constexpr double kGridHeight = 200;
+constexpr double kMoveDuration = 0.3;
+
+bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
+
+double W() { return kit::Screen::main().width(); }
+double H() { return kit::Screen::main().height(); }
+
+kit::Rect playerRect() { return kit::Rect{0, kTopBars, W(), 400 * ratio()}; }
+
+kit::Rect floatingRect() {
+    double height = 400 * ratio() * 2 / 3;
+    return kit::Rect{W() / 3, H() - height - 50, W() * 2 / 3, height};
+}
+
+std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Color& color) {
+    auto button = kit::make<kit::Button>();
+    button->setTitle(title);
+    button->setTitleColor(color);
+    button->titleLabel()->setFont(Palette::font(14));
+    return button;
+}
+
+void moveView(const std::shared_ptr<kit::View>& view, kit::Rect frame) {
+    std::weak_ptr<kit::View> weakView = view;
+    kit::Animation::animate(kMoveDuration, 0, kit::AnimationOptions::None, [weakView, frame] {
+        if (auto moving = weakView.lock()) moving->setFrame(frame);
+    });
+}
+
+}  // namespace
+
+NewVideoDetailViewController::NewVideoDetailViewController() {
+    auto keep = [this](const kit::Value& value) { _videoID = value.stringValue(); };
+    declareKey("videoID", keep, [this] { return kit::Value(_videoID); });
+}
+
+// The player, the sheets and the observer go with the page, wherever they are shown.
+NewVideoDetailViewController::~NewVideoDetailViewController() {
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_videoView) {
+        _videoView->removePlayer();
+        _videoView->removeFromSuperview();
+    }
+    if (_goodsSpecView) _goodsSpecView->removeFromSuperview();
+    if (_shareView) _shareView->removeFromSuperview();
+}
+
+void NewVideoDetailViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    view()->setBackgroundColor(kit::Color::whiteColor());
+    buildTable();
+    buildBottomBar();
+    buildNavigationButtons();
+    _bottomView->setHidden(true);
+    auto swipe = kit::make<kit::SwipeGestureRecognizer>(
+        [weakSelf = std::weak_ptr(self<NewVideoDetailViewController>())](kit::GestureRecognizer&) {
+            if (auto page = weakSelf.lock()) page->leftSwipe();
+        });
+    swipe->setDirection(kit::SwipeDirection::Left);
+    _tableview->addGestureRecognizer(swipe);
+    buildFooter();
+    buildSwimTab();
+    _configDic = kit::Value::dictionary();
+    loadDetail();
+    observeGoodsFavourites();
+}
+
+void NewVideoDetailViewController::buildTable() {
+    kit::Rect bounds = view()->bounds();
+    _tableview = kit::make<kit::TableView>(
+        kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars - BottomBarHeight});
+    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    _tableview->setDataSource(self<kit::TableViewDataSource>());
+    _tableview->setDelegate(self<kit::TableViewDelegate>());
+    _tableview->registerClass<NewHeaderDetailTableViewCell>(NewHeaderDetailTableViewCell::reuseIdentifier);
+    _tableview->registerClass<VideoGoodsCommentTableViewCell>(kCommentCell);
+    view()->addSubview(_tableview);
+}
+
+void NewVideoDetailViewController::buildBottomBar() {
+    kit::Rect bounds = view()->bounds();
+    _bottomView = kit::make<kit::View>(kit::Rect{0, bounds.height() - BottomBarHeight, bounds.width(), BottomBarHeight});
+    _bottomView->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleTopMargin);
+    _bottomView->setBackgroundColor(kit::Color::whiteColor());
+    _bottomView->addSubview(Palette::hairlineView(kit::Rect{0, 0, bounds.width(), 0.5}));
+    _shopCartBT = textButton("购物车", Palette::grey04());
+    _addShopCartBT = textButton("加入购物车", Palette::accent());
+    _buyBT = textButton("立即购买", kit::Color::whiteColor());
+    auto page = self<NewVideoDetailViewController>();
+    auto wire = [&](const std::shared_ptr<kit::Button>& button, void (NewVideoDetailViewController::*action)(),
+                    double width) {
+        button->setFrame(kit::Rect{0, 7, width, 35});
+        button->addAction(kit::weakAction(page, action), kit::ControlEvent::TouchUpInside);
+        _bottomView->addSubview(button);
+    };
+    wire(_shopCartBT, &NewVideoDetailViewController::clickShopCart, 44);
+    wire(_addShopCartBT, &NewVideoDetailViewController::clickAddCart, 0);
+    wire(_buyBT, &NewVideoDetailViewController::clickBuyNow, 0);
+    view()->addSubview(_bottomView);
+}
+
+void NewVideoDetailViewController::buildNavigationButtons() {
+    _loveVideoBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
+    _loveVideoBT->setImage(kit::Image::named("icon_love_video_normal"));
+    _loveVideoBT->setImage(kit::Image::named("icon_love_video_selected"), kit::ControlState::Selected);
+    _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
+    _shareBT->setImage(kit::Image::named("video_share"));
+    auto page = self<NewVideoDetailViewController>();
+    _loveVideoBT->addAction(kit::weakAction(page, &NewVideoDetailViewController::headerLoveClick),
+                            kit::ControlEvent::TouchUpInside);
+    _shareBT->addAction(kit::weakAction(page, &NewVideoDetailViewController::headerShareClick),
+                        kit::ControlEvent::TouchUpInside);
+    navigationItem()->setRightBarButtonItems(
+        {kit::BarButtonItem::withCustomView(_shareBT), kit::BarButtonItem::withCustomView(_loveVideoBT)});
+}
+
+void NewVideoDetailViewController::buildFooter() {
+    auto page = self<NewVideoDetailViewController>();
+    _footerView = kit::make<kit::View>();
+    _seeMore = textButton("查看全部评论", Palette::accent());
+    _seeMore->setBorderWidth(1);
+    _seeMore->setBorderColor(Palette::accent());
+    _seeMore->setCornerRadius(6);
+    _seeMore->addAction(kit::weakAction(page, &NewVideoDetailViewController::clickSeeMoreComment),
+                        kit::ControlEvent::TouchUpInside);
+    _seeMore->setHidden(true);
+    _underline = Palette::hairlineView();
+    _underline->setHidden(true);
+    _youLike = Palette::label(17, Palette::grey04());
+    _youLike->setText("猜你喜欢的");
+    _youLike->setTextAlignment(kit::TextAlignment::Center);
+    auto layout = kit::make<kit::CollectionViewFlowLayout>();
+    layout->setItemSize(kit::Size{(W() - 11) / 3, kGridHeight});
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(0);
+    layout->setScrollDirection(kit::ScrollDirection::Horizontal);
+    _collectionV = kit::make<kit::CollectionView>(kit::Rect{}, layout);
+    _collectionV->setBackgroundColor(_tableview->backgroundColor());
+    _collectionV->setDataSource(self<kit::CollectionViewDataSource>());
+    _collectionV->setDelegate(self<kit::CollectionViewDelegate>());
+    _collectionV->setPagingEnabled(true);
+    _collectionV->setShowsHorizontalScrollIndicator(false);
+    _collectionV->registerClass<FooterCollectionViewCell>(FooterCollectionViewCell::reuseIdentifier);
+    _collectionV->registerClass<FooterCollectionViewEmptyCell>(FooterCollectionViewEmptyCell::reuseIdentifier);
+    _page = kit::make<kit::PageControl>();
+    _page->setCurrentPageImage(kit::Image::named("icon_pageControl_selected"));
+    _page->setPageImage(kit::Image::named("icon_pageControl_normal"));
+    _page->setCurrentPage(0);
+    _page->setHidesForSinglePage(true);
+    _contant = kit::make<kit::Button>();
+    _contant->setBackgroundImage(kit::Image::named("contant"));
+    _contant->addAction(kit::weakAction(page, &NewVideoDetailViewController::contantServive),
+                        kit::ControlEvent::TouchUpInside);
+    for (const std::shared_ptr<kit::View>& part : std::initializer_list<std::shared_ptr<kit::View>>{
+             _seeMore, _underline, _youLike, _collectionV, _page, _contant}) {
+        _footerView->addSubview(part);
+    }
+    _tableview->setTableFooterView(_footerView);
+}
+
+void NewVideoDetailViewController::buildSwimTab() {
+    kit::Rect bounds = view()->bounds();
+    _swimTab = kit::make<kit::Button>(kit::Rect{bounds.width() - 30, bounds.height() / 2, 30, 145});
+    _swimTab->setBackgroundImage(kit::Image::named("swim"));
+    _swimTab->addAction(kit::weakAction(self<NewVideoDetailViewController>(), &NewVideoDetailViewController::leftSwipe),
+                        kit::ControlEvent::TouchUpInside);
+    view()->addSubview(_swimTab);
+}
+
+void NewVideoDetailViewController::observeGoodsFavourites() {
+    std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        std::static_pointer_cast<const void>(shared_from_this()), kLoveGoodsNotification,
+        [weakSelf](const kit::Notification& note) {
+            if (auto page = weakSelf.lock()) page->loveGoodsNotification(note);
+        });
+}
+
+void NewVideoDetailViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    kit::Services::analytics()->event("VideoDetial", kit::Value::dictionary({{"videoID", _videoID}}));
+    kit::Services::analytics()->beginLogPageView(kPage);
+}
+
+void NewVideoDetailViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (_isPlay) dockPlayer();
+}
+
+void NewVideoDetailViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    kit::Services::analytics()->endLogPageView(kPage);
+}
+
+// The loading replies keep the page until they have been applied.
+void NewVideoDetailViewController::loadDetail() {
+    auto page = self<NewVideoDetailViewController>();
+    ZTNetRequest::request().requestAction("", kit::Value::dictionary({{"c", "video.getVideoDetail"}, {"vid", _videoID}}),
+                                          "", true, [page](kit::Value reply) { page->takeReply(reply); });
+}
+
+void NewVideoDetailViewController::takeReply(const kit::Value& reply) {
+    takeGoods(reply["goodlist"]);
+    kit::Value record = reply["list"];
+    _infoDic = record.isDictionary() ? record : kit::Value::dictionary();
+    _comment.clear();
+    for (const kit::Value& entry : _infoDic["comment"].items()) _comment.push_back(VideoGoodsCommentItem::fromRecord(entry));
+    _goodID = _infoDic["video_band_goods"].stringValue();
+    if (!_goodID.empty()) checkSpecification();
+    layoutBottomBar();
+    auto model = headerModel();
+    layoutFooter();
+    _videoDetailFrame = std::make_shared<NewSABaseHeaderDetailFrame>();
+    _videoDetailFrame->setStatus(model);
+    for (const auto& [key, value] : _infoDic.entries()) _configDic.set(key, value);
+    _tableview->reloadData();
+    _loveVideoBT->setSelected(_infoDic["fav_video"].boolValue());
+}
+
+void NewVideoDetailViewController::takeGoods(const kit::Value& goodlist) {
+    if (!goodlist.isArray()) return;
+    _goodsList = goodlist;
+    _footerGoods.clear();
+    for (const kit::Value& goods : goodlist.items()) _footerGoods.push_back(FooterItem::fromRecord(goods));
+    int remainder = static_cast<int>(_footerGoods.size() % 3);
+    _fillerCount = remainder == 0 ? 0 : 3 - remainder;
+    for (int i = 0; i < _fillerCount; ++i) _footerGoods.push_back(FooterItem{});
+}
+
+void NewVideoDetailViewController::checkSpecification() {
+    _specParameterDic = kit::Value::dictionary({{"c", "goods.addToCart"}, {"goodsid", _goodID}});
+    auto page = self<NewVideoDetailViewController>();
+    ZTNetRequest::request().requestAction("", _specParameterDic, "", true,
+                                          [page](kit::Value reply) { page->_specSourceDic = reply; });
+}
+
+std::shared_ptr<NewHeaderDetailModel> NewVideoDetailViewController::headerModel() const {
+    auto model = std::make_shared<NewHeaderDetailModel>();
+    model->coverUrl = _infoDic["video_image"].stringValue();
+    model->videoSwitch = true;
+    model->title = _infoDic["cate_name"].stringValue() + "  " + _infoDic["video_name"].stringValue();
+    model->content = _infoDic["video_desc"].stringValue();
+    model->prompt = "商品细节";
+    if (_infoDic["smallimage"].isArray()) {
+        model->smallPs = _infoDic["smallimage"];
+        model->bigPs = _infoDic["bigimage"].isArray() ? _infoDic["bigimage"] : kit::Value::array();
+    }
+    model->brand = "品牌解读";
+    const kit::Value& brand = _infoDic["brand"];
+    model->brandContent = brand.isDictionary() ? brand["brand_details"].stringValue() : " ";
+    if (!_comment.empty()) model->goodsCommnet = "商品评价";
+    return model;
+}
+
+void NewVideoDetailViewController::layoutBottomBar() {
+    double m = 30 * ratio();
+    auto place = [](const std::shared_ptr<kit::Button>& button, double x, double width) {
+        kit::Rect frame = button->frame();
+        button->setFrame(kit::Rect{x, frame.minY(), width, frame.height()});
+    };
+    place(_shopCartBT, m, _shopCartBT->frame().width());
+    double cartRight = _shopCartBT->frame().maxX();
+    double width = (W() - cartRight - 3 * m) / 2;
+    place(_addShopCartBT, m + cartRight, width);
+    place(_buyBT, m + _addShopCartBT->frame().maxX(), width);
+    _addShopCartBT->setCornerRadius(4);
+    _addShopCartBT->setBorderWidth(0.5);
+    _addShopCartBT->setBorderColor(Palette::accent());
+    _buyBT->setCornerRadius(4);
+    _buyBT->setBackgroundColor(Palette::accent());
+    _bottomView->setHidden(false);
+}
+
+void NewVideoDetailViewController::layoutFooter() {
+    double r = ratio();
+    _seeMore->setHidden(false);
+    if (!_comment.empty()) {
+        _seeMore->setFrame(kit::Rect{W() / 2 - 75, 0, 150, 30});
+        _underline->setHidden(false);
+        _underline->setFrame(kit::Rect{0, _seeMore->frame().maxY() + 26 * r, W(), 0.5});
+    } else {
+        _seeMore->setFrame(kit::Rect{});
+        _underline->setHidden(true);
+        _underline->setFrame(kit::Rect{});
+    }
+    _youLike->setFrame(kit::Rect{0, _underline->frame().maxY() + 53 * r, W(), 30});
+    _collectionV->setFrame(kit::Rect{0, _youLike->frame().maxY() + 48 * r, W() - 11, kGridHeight});
+    _collectionV->reloadData();
+    int pages = static_cast<int>((_goodsList.count() + 2) / 3);
+    _page->setNumberOfPages(pages);
+    _page->setFrame(kit::Rect{0, 0, W(), 20});
+    _page->setCenter(kit::Point{W() / 2, _collectionV->frame().maxY()});
+    _contant->setFrame(kit::Rect{W() - 50, _page->frame().maxY(), 30, 30});
+    _footerView->setFrame(kit::Rect{0, 0, W(), _contant->frame().maxY() + 50});
+    _tableview->setTableFooterView(_footerView);
+    _tableview->reloadData();
+}
+
+// Table -------------------------------------------------------------------------------------------
+
+int NewVideoDetailViewController::numberOfSections(kit::TableView&) { return 2; }
+
+int NewVideoDetailViewController::numberOfRows(kit::TableView&, int section) {
+    if (section == 0) return _videoDetailFrame ? 1 : 0;
+    return static_cast<int>(_comment.size());
+}
+
+std::shared_ptr<kit::TableViewCell> NewVideoDetailViewController::cellForRow(kit::TableView& tableView,
+                                                                            const kit::IndexPath& indexPath) {
+    if (indexPath.section == 0) {
+        auto cell = tableView.dequeueReusableCellAs<NewHeaderDetailTableViewCell>(
+            NewHeaderDetailTableViewCell::reuseIdentifier, indexPath);
+        cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        cell->setDelegate(self<PlayButtonDelegate>());
+        cell->setCellFrame(_videoDetailFrame);
+        cell->hidePlayStauts(_isPlay);
+        return cell;
+    }
+    auto cell = tableView.dequeueReusableCellAs<VideoGoodsCommentTableViewCell>(kCommentCell, indexPath);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setCommentItem(_comment[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+double NewVideoDetailViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
+    if (indexPath.section == 0) return _videoDetailFrame ? _videoDetailFrame->cellHeight() : 0;
+    return _comment[static_cast<std::size_t>(indexPath.row)]->cellHeight();
+}
+
+void NewVideoDetailViewController::willDisplayCell(kit::TableView& tableView, kit::TableViewCell& cell,
+                                                   const kit::IndexPath& indexPath) {
+    TableViewSeparator::willDisplayCell(tableView, cell, indexPath);
+}
+
+// Goods grid --------------------------------------------------------------------------------------
+
+int NewVideoDetailViewController::numberOfItems(kit::CollectionView&, int) {
+    return static_cast<int>(_footerGoods.size());
+}
+
+std::shared_ptr<kit::CollectionViewCell> NewVideoDetailViewController::cellForItem(kit::CollectionView& collectionView,
+                                                                                   const kit::IndexPath& indexPath) {
+    int goods = static_cast<int>(_footerGoods.size()) - _fillerCount;
+    if (indexPath.item() >= goods) {
+        return collectionView.dequeueReusableCell(FooterCollectionViewEmptyCell::reuseIdentifier, indexPath);
+    }
+    auto cell = collectionView.dequeueReusableCellAs<FooterCollectionViewCell>(FooterCollectionViewCell::reuseIdentifier,
+                                                                               indexPath);
+    cell->setItem(_footerGoods[static_cast<std::size_t>(indexPath.item())]);
+    return cell;
+}
+
+void NewVideoDetailViewController::didSelectItem(kit::CollectionView&, const kit::IndexPath& indexPath) {
+    auto index = static_cast<std::size_t>(indexPath.item());
+    if (index >= _goodsList.count()) return;  // a filler
+    pushScene("GoodsDetailViewController", "goodID", _goodsList[index]["goods_id"].stringValue());
+}
+
+void NewVideoDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView) {
+    if (&scrollView != _collectionV.get() || _collectionV->frame().width() <= 0) return;
+    _page->setCurrentPage(
+        static_cast<int>(std::floor((scrollView.contentOffset().x + 150) / _collectionV->frame().width())));
+}
+
+// Player ------------------------------------------------------------------------------------------
+
+void NewVideoDetailViewController::playClick(kit::Button&) {
+    _isPlay = true;
+    _tableview->reloadData();
+    if (!_videoView) {
+        _videoView = kit::make<PlayVideoView>(playerRect(), _configDic);
+        _videoView->setDelegate(self<PlayVideoDelegate>());
+        view()->addSubview(_videoView);
+    }
+    _videoView->startPlayer();
+}
+
+void NewVideoDetailViewController::playVideoView(int orientation) {
+    _fullScreen = orientation != 1;
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(_fullScreen, false);
+}
+
+// A stop or the end while floating brings the (now hidden) player back into the page.
+void NewVideoDetailViewController::playVideoViewatStop() {
+    _isPlay = false;
+    if (_videoView && _videoView->superview() != view()) {
+        view()->addSubview(_videoView);
+        _videoView->setFrame(playerRect());
+    }
+    _tableview->reloadData();
+}
+
+// The state sent is the one the tap asked for; the heart and the bar follow only a success.
+void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
+    kit::Value parameters = kit::Value::dictionary(
+        {{"c", "favorite.favAddOrRemove"}, {"type", "3"}, {"am", love ? "1" : "2"}, {"id", _videoID}});
+    std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
+    std::string videoID = _videoID;
+    ZTNetRequest::request().requestAction("", parameters, "", false, [weakSelf, love, videoID](kit::Value reply) {
+        kit::NotificationCenter::defaultCenter().post(
+            kLoveVideoNotification,
+            kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
+        auto page = weakSelf.lock();
+        if (!page) return;
+        page->_configDic.set("fav_video", love ? 1 : 0);
+        page->_loveVideoBT->setSelected(love);
+        if (page->_videoView && page->_videoView->videoTool()) page->_videoView->videoTool()->loveButton()->setSelected(love);
+    });
+}
+
+void NewVideoDetailViewController::floatPlayer() {
+    auto window = Utility::mainWindow();
+    if (!_videoView || !window) return;
+    kit::Rect inWindow = _videoView->superview() ? _videoView->superview()->convertRectTo(_videoView->frame(), window.get())
+                                                 : _videoView->frame();
+    window->addSubview(_videoView);
+    _videoView->setFrame(inWindow);
+    moveView(_videoView, floatingRect());
+    if (_videoView->videoTool()) _videoView->videoTool()->AfterShakeFrame();
+}
+
+void NewVideoDetailViewController::dockPlayer() {
+    if (!_videoView) return;
+    if (_videoView->superview() != view()) {
+        kit::Rect inPage = _videoView->superview()
+                               ? _videoView->superview()->convertRectTo(_videoView->frame(), view().get())
+                               : _videoView->frame();
+        view()->addSubview(_videoView);
+        _videoView->setFrame(inPage);
+    }
+    moveView(_videoView, playerRect());
+    if (_videoView->videoTool()) _videoView->videoTool()->closeButton()->setHidden(true);
+}
+
+void NewVideoDetailViewController::motionEnded() {
+    if (_isPlay) floatPlayer();
+    if (!_goodID.empty()) pushScene("GoodsDetailViewController", "goodID", _goodID);
+}
+
+// Buying ------------------------------------------------------------------------------------------
+
+void NewVideoDetailViewController::openSheet(bool buyNow) {
+    if (!_specSourceDic["list"].isDictionary()) {
+        Utility::topAlertView("商品规格没有数据");
+        return;
+    }
+    if (!_goodsSpecView) {
+        _goodsSpecView = kit::make<GoodsSpecView>(
+            view()->bounds(), kit::Value::dictionary({{"c", "goods.addToCart"}, {"goodsid", _goodID}}));
+        _goodsSpecView->setDelegate(self<GoodsSpecDelegate>());
+        if (auto navigation = navigationController()) navigation->view()->addSubview(_goodsSpecView);
+    }
+    _goodsSpecView->show();
+    _buyNO = buyNow;
+}
+
+void NewVideoDetailViewController::clickAddCart() { openSheet(false); }
+
+void NewVideoDetailViewController::clickBuyNow() {
+    if (!loggedIn()) {
+        Utility::showLogin();
+        return;
+    }
+    openSheet(true);
+}
+
+void NewVideoDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) {
+    if (!_buyNO) {
+        auto alert = kit::make<kit::AlertView>(std::nullopt, "加入购物车成功", self<kit::AlertViewDelegate>(),
+                                               std::string("取消"), std::vector<std::string>{"去结算"});
+        alert->show();
+        return;
+    }
+    kit::Value entry = kit::Value::dictionary({{"c", "order.index"}, {"type", "1"}, {"num", sheet.num()},
+                                               {"gdid", sheet.sourceDic()["goodsid"].stringValue()}});
+    pushScene("PayViewController", "_sourceDic", entry);
+}
+
+void NewVideoDetailViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
+    if (buttonIndex == 1) clickShopCart();
+}
+
+void NewVideoDetailViewController::clickShopCart() { pushScene("ShoppingCartViewController"); }
+
+// Other buttons -----------------------------------------------------------------------------------
+
+void NewVideoDetailViewController::pushScene(const std::string& identifier, const std::string& key,
+                                             const kit::Value& value) {
+    auto screen = kit::Storyboard::main()->instantiate(identifier);
+    auto navigation = navigationController();
+    if (!screen || !navigation) return;
+    if (!key.empty()) screen->setValueForKey(key, value);
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void NewVideoDetailViewController::leftSwipe() {
+    if (_goodID.empty()) {
+        auto alert = kit::make<kit::AlertView>(std::string("温馨提示"), "无此商品或该商品已下架", nullptr,
+                                               std::string("确定"), std::vector<std::string>{});
+        alert->show();
+        return;
+    }
+    pushScene("GoodsDetailViewController", "goodID", _goodID);
+}
+
+void NewVideoDetailViewController::clickSeeMoreComment() {
+    auto navigation = navigationController();
+    if (_comment.empty() || !navigation) return;
+    auto list = kit::make<GoodsCommnetTableViewController>();
+    list->setItems(_comment);
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(list, true);
+}
+
+void NewVideoDetailViewController::contantServive() { ChatViewController::openCustomerService(shared_from_this()); }
+
+void NewVideoDetailViewController::headerShareClick() {
+    if (!_shareView) {
+        _shareView = kit::make<ShareView>();
+        _shareView->setPresentingController(shared_from_this());
+        if (auto navigation = navigationController()) navigation->view()->addSubview(_shareView);
+    }
+    _shareView->setSrouceDic(kit::Value::dictionary({{"c", "share.index"}, {"id", _videoID}, {"type", "video"}}));
+    _shareView->show();
+}
+
+void NewVideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVideoBT->isSelected()); }
+
+void NewVideoDetailViewController::loveGoodsNotification(const kit::Notification& notification) {
+    std::string id = notification.object["id"].stringValue();
+    const kit::Value::ArrayStorage& goods = _goodsList.items();
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        if (goods[i]["goods_id"].stringValue() != id) continue;
+        kit::Value changed = goods[i].copy();
+        changed.set("fav_goods", notification.object["type"]);
+        _goodsList.replaceAt(i, changed);
+        return;
+    }
+}
+
+}  // namespace kelvora
