@@ -95,7 +95,10 @@ TEST(JsonTest, IntegersUpToTwoToTheSixtyFourKeepTheirExactValue) {
 TEST(JsonTest, AReplyWithTooManyValuesIsRefusedWithTheDecodersError) {
     auto document = [](std::size_t values, const char* item) {
         std::string text = "[";
-        for (std::size_t i = 0; i + 1 < values; ++i) text += std::string(i ? "," : "") + item;
+        for (std::size_t i = 0; i + 1 < values; ++i) {
+            if (i) text += ',';
+            text += item;
+        }
         return text + "]";
     };
     for (const char* item : {"0", "{}", "[]", "\"x\"", "{\"a\":1}"}) {
