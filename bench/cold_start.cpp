@@ -1,18 +1,22 @@
 // Cold start of the application, each launch a new process, as a shopper starts it.
 //  - ColdStart: from the start of the process to the home feed's rows laid out (behind the start
 //    image), with the shipped settings: the embedded shop server on an existing database (a first
-//    launch made it, and the pictures it drew, beforehand). Counters: rows_ms, budget_ms (300)
+//    launch made it, and the pictures it drew, beforehand; the guide of a first launch has been
+//    seen). Counters: rows_ms, budget_ms (300)
 //    and ratio = rows_ms / budget_ms (target: below 1); where the time went: to main (loading
 //    the program), server_ms (settings and the local server started), launch_ms (the launch
 //    sequence and the first screen loaded) and the rest waiting on replies and laying out rows.
 //    quit_ms is from asking the application to end to the process being gone (target: below
-//    100, quit_ratio below 1).
+//    100, quit_ratio below 1). cpu_ms is the processor time the whole launch took (all threads,
+//    quit included): on a loaded machine the wall times grow, it does not.
+// The machine's load weighs on every figure: compare runs made on the same machine state.
 // The launches run in child processes of this program (it runs itself with --launch-child).
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +32,9 @@
 #include "app/Launcher.h"
 #include "catalogue/HomeLifeViewController.h"
 #include "catalogue/MainViewController.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TableView.h"
@@ -62,8 +68,9 @@ std::size_t homeFeedRows(const std::shared_ptr<kit::Window>& window) {
 }
 
 // The child: one launch, as the program's main does it. Prints whether the rows were shown and
-// the monotonic milliseconds at main, server started, launched, rows shown and quitting.
-int launchChild(const std::string& home) {
+// the monotonic milliseconds at main, server started, launched, rows shown and quitting. A first
+// launch (lingerSeconds > 0) stays a while so that the screen's pictures are fetched and drawn.
+int launchChild(const std::string& home, double lingerSeconds) {
     double atMain = monotonicMs();
     kit::RunLoop::main().setMainThread();
     kelvora::LaunchOptions options;
@@ -80,6 +87,7 @@ int launchChild(const std::string& home) {
     double launched = monotonicMs();
     bool shown = kit::RunLoop::main().runUntil([&] { return homeFeedRows(window) > 0; }, 30);
     double rows = monotonicMs();
+    if (lingerSeconds > 0) kit::RunLoop::main().runUntil([] { return false; }, lingerSeconds);
     std::printf("%d %.3f %.3f %.3f %.3f %.3f\n", shown ? 1 : 0, atMain, serverStarted, launched, rows, monotonicMs());
     std::fflush(stdout);
     launcher.shutDown();
@@ -89,10 +97,11 @@ int launchChild(const std::string& home) {
 struct Launch {
     bool shown = false;
     double start = 0, main = 0, server = 0, launched = 0, rows = 0, quitting = 0, gone = 0;
+    double cpu = 0;  // user and system time of the whole process, all its threads
 };
 
 // Runs one launch in a new process and reads its times.
-Launch launchOnce(const std::string& home) {
+Launch launchOnce(const std::string& home, bool first = false) {
     Launch launch;
     int out[2];
     if (pipe(out) != 0) return launch;
@@ -103,8 +112,8 @@ Launch launchOnce(const std::string& home) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     launch.start = monotonicMs();
-    std::vector<char*> arguments{self.data(), const_cast<char*>("--launch-child"), const_cast<char*>(home.c_str()),
-                                 nullptr};
+    std::string mode = first ? "--first-launch-child" : "--launch-child";
+    std::vector<char*> arguments{self.data(), mode.data(), const_cast<char*>(home.c_str()), nullptr};
     pid_t child = 0;
     int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -118,8 +127,11 @@ Launch launchOnce(const std::string& home) {
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
     close(out[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     launch.gone = monotonicMs();
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    launch.cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
     int shown = 0;
     std::istringstream fields(text);
     fields >> shown >> launch.main >> launch.server >> launch.launched >> launch.rows >> launch.quitting;
@@ -132,7 +144,14 @@ std::string preparedHome() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-cold-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         std::string path = made ? made : "";
-        if (!path.empty()) launchOnce(path);  // the database and the pictures, as after a first run
+        if (path.empty()) return path;
+        launchOnce(path, true);  // the database and the pictures, as after a first run
+        // The guide of the first launch has been seen: later launches show the start image.
+        kit::Paths::setHome(path);
+        kit::UserDefaults::standard().reload();
+        kit::UserDefaults::standard().setObject("everLaunched", true);
+        kit::UserDefaults::standard().synchronize();
+        kit::Paths::setHome("");
         std::atexit([] { std::filesystem::remove_all(preparedHome()); });
         return path;
     }();
@@ -141,7 +160,7 @@ std::string preparedHome() {
 
 void ColdStart(benchmark::State& state) {
     std::string home = preparedHome();
-    double main = 0, server = 0, launch = 0, rows = 0, quit = 0;
+    double main = 0, server = 0, launch = 0, rows = 0, quit = 0, cpu = 0;
     int shown = 0;
     for (auto _ : state) {
         Launch one = launchOnce(home);
@@ -152,6 +171,7 @@ void ColdStart(benchmark::State& state) {
         launch += one.launched - one.server;
         rows += one.rows - one.start;
         quit += one.gone - one.quitting;
+        cpu += one.cpu;
     }
     if (shown == 0) {
         state.SkipWithError("the home feed was never shown");
@@ -165,6 +185,7 @@ void ColdStart(benchmark::State& state) {
     state.counters["ratio"] = rows / shown / kBudgetMs;
     state.counters["quit_ms"] = quit / shown;
     state.counters["quit_ratio"] = quit / shown / kQuitBudgetMs;
+    state.counters["cpu_ms"] = cpu / shown;
 }
 
 }  // namespace
@@ -172,7 +193,8 @@ void ColdStart(benchmark::State& state) {
 BENCHMARK(ColdStart)->Unit(benchmark::kMillisecond)->Iterations(kLaunches);
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--launch-child") return launchChild(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--launch-child") return launchChild(argv[2], 0);
+    if (argc == 3 && std::string(argv[1]) == "--first-launch-child") return launchChild(argv[2], 3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
