@@ -7,7 +7,7 @@
 //    the program), server_ms (settings and the local server started), launch_ms (the launch
 //    sequence and the first screen loaded) and the rest waiting on replies and laying out rows.
 //    quit_ms is from asking the application to end to the process being gone (target: below
-//    100, quit_ratio below 1). cpu_ms is the processor time the whole launch took (all threads,
+//    100, quit_ratio below 1); shutdown_ms is its part before the process itself ends. cpu_ms is the processor time the whole launch took (all threads,
 //    quit included): on a loaded machine the wall times grow, it does not.
 // The machine's load weighs on every figure: compare runs made on the same machine state.
 // The launches run in child processes of this program (it runs itself with --launch-child).
@@ -91,12 +91,13 @@ int launchChild(const std::string& home, double lingerSeconds) {
     std::printf("%d %.3f %.3f %.3f %.3f %.3f\n", shown ? 1 : 0, atMain, serverStarted, launched, rows, monotonicMs());
     std::fflush(stdout);
     launcher.shutDown();
+    std::printf("%.3f\n", monotonicMs());  // the application and its server ended; the process goes next
     return shown ? 0 : 1;
 }
 
 struct Launch {
     bool shown = false;
-    double start = 0, main = 0, server = 0, launched = 0, rows = 0, quitting = 0, gone = 0;
+    double start = 0, main = 0, server = 0, launched = 0, rows = 0, quitting = 0, shutDown = 0, gone = 0;
     double cpu = 0;  // user and system time of the whole process, all its threads
 };
 
@@ -134,7 +135,7 @@ Launch launchOnce(const std::string& home, bool first = false) {
     launch.cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
     int shown = 0;
     std::istringstream fields(text);
-    fields >> shown >> launch.main >> launch.server >> launch.launched >> launch.rows >> launch.quitting;
+    fields >> shown >> launch.main >> launch.server >> launch.launched >> launch.rows >> launch.quitting >> launch.shutDown;
     launch.shown = fields && shown == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return launch;
 }
@@ -160,7 +161,7 @@ std::string preparedHome() {
 
 void ColdStart(benchmark::State& state) {
     std::string home = preparedHome();
-    double main = 0, server = 0, launch = 0, rows = 0, quit = 0, cpu = 0;
+    double main = 0, server = 0, launch = 0, rows = 0, quit = 0, shutDown = 0, cpu = 0;
     int shown = 0;
     for (auto _ : state) {
         Launch one = launchOnce(home);
@@ -171,6 +172,7 @@ void ColdStart(benchmark::State& state) {
         launch += one.launched - one.server;
         rows += one.rows - one.start;
         quit += one.gone - one.quitting;
+        shutDown += one.shutDown - one.quitting;
         cpu += one.cpu;
     }
     if (shown == 0) {
@@ -185,6 +187,7 @@ void ColdStart(benchmark::State& state) {
     state.counters["ratio"] = rows / shown / kBudgetMs;
     state.counters["quit_ms"] = quit / shown;
     state.counters["quit_ratio"] = quit / shown / kQuitBudgetMs;
+    state.counters["shutdown_ms"] = shutDown / shown;
     state.counters["cpu_ms"] = cpu / shown;
 }
 
