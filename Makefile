@@ -20,7 +20,9 @@ $(RELEASE_DIR)/CMakeCache.txt:
 release: setup $(RELEASE_DIR)/CMakeCache.txt
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: release
+# Only what runs: the application and the shop server program, not the tests and benchmarks.
+run: setup $(RELEASE_DIR)/CMakeCache.txt
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kelvora kelvora-shopserver
 	@scripts/run $(RELEASE_DIR)
 
 bench: release

@@ -12,6 +12,8 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/Reachability.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/ScriptRunner.h"
 #include "kit/render/WindowHost.h"
@@ -141,19 +143,24 @@ int Launcher::run() {
         say("kelvora: " + error);
         return UsageError;
     }
-    if (!prepareSettings(error) || !chooseShopServer(error)) {
-        say("kelvora: " + error);
-        return StartFailed;
-    }
-    auto window = launchApplication();
+    auto window = start(error);
     if (!window) {
-        say("kelvora: the storyboard \"Main\" has no initial screen");
+        say("kelvora: " + error);
         return StartFailed;
     }
     int status = _options.script.empty() ? runWindow(window) : runScript(*window);
     shutDown();
     return status;
 }
+
+std::shared_ptr<kit::Window> Launcher::start(std::string& error) {
+    if (!prepare(error)) return nullptr;
+    auto window = launchApplication();
+    if (!window) error = "the storyboard \"Main\" has no initial screen";
+    return window;
+}
+
+bool Launcher::prepare(std::string& error) { return prepareSettings(error) && chooseShopServer(error); }
 
 // Before anything starts: the script can be read, or there is a display for the window.
 bool Launcher::checkWhatToRun(std::string& error) {
@@ -220,20 +227,21 @@ bool Launcher::useLocalPayments(std::string& error) {
     return LocalMerchantKeys::prepare(error);
 }
 
+// The delegate's launch sequence (the layout scale, the services) runs before any screen is made,
+// so no screen loads or sends a request before it.
 std::shared_ptr<kit::Window> Launcher::launchApplication() {
     registerMainStoryboard();
     auto delegate = makeApplicationDelegate();
     auto& application = kit::Application::shared();
     application.setDelegate(delegate);
-    auto root = kit::Storyboard::main()->instantiateInitial();
-    if (!root) return nullptr;
     auto window = kit::make<kit::Window>(kit::Device::current().screenBounds());
     window->setBackgroundColor(kit::Color::whiteColor());
     if (auto appDelegate = std::dynamic_pointer_cast<AppDelegate>(delegate)) appDelegate->setWindow(window);
-    window->setRootViewController(root);
     application.launch();
+    auto root = kit::Storyboard::main()->instantiateInitial();
+    if (!root) return nullptr;
+    window->setRootViewController(root);
     window->makeKeyAndVisible();
-    application.becomeActive();
     kit::RunLoop::main().drain();
     return window;
 }
@@ -269,11 +277,15 @@ int Launcher::runWindow(const std::shared_ptr<kit::Window>& window) {
     return Success;
 }
 
+// The client's kept-alive connections are closed before the local server stops, so that the
+// server's workers are not left waiting on them for their idle time-out.
 void Launcher::shutDown() {
     if (kit::Application::shared().delegate()) {
         kit::Application::shared().terminate();
         kit::Application::shared().setDelegate(nullptr);
     }
+    kit::Reachability::shared().stopMonitoring();
+    kit::HttpClient::shared().stop();
     if (_server) {
         _server->stop();
         _server.reset();

@@ -56,16 +56,23 @@ public:
     Launcher& operator=(const Launcher&) = delete;
 
     int run();
+    // prepare() then launchApplication(): the window, or null with the reason. run() does this,
+    // then runs the script or the window.
+    std::shared_ptr<kit::Window> start(std::string& error);
+    // Reads the settings and chooses the shop server (starting the local one when none is set).
+    bool prepare(std::string& error);
+    // The launch sequence, then the storyboard's first screen in a key window (null without one).
+    std::shared_ptr<kit::Window> launchApplication();
+    // Ends the application and the local shop server (run() and the destructor call it).
+    void shutDown();
 
 private:
     bool checkWhatToRun(std::string& error);
     bool prepareSettings(std::string& error);
     bool chooseShopServer(std::string& error);
     bool useLocalPayments(std::string& error);
-    std::shared_ptr<kit::Window> launchApplication();
     int runScript(kit::Window& window);
     int runWindow(const std::shared_ptr<kit::Window>& window);
-    void shutDown();
 
     LaunchOptions _options;
     std::unique_ptr<shop::ShopServer> _server;

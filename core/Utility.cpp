@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <regex>
+#include <tuple>
 
 #include "core/InitialLetter.h"
 #include "core/ZTNetRequest.h"
@@ -14,6 +15,7 @@
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/Reachability.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
@@ -85,10 +87,11 @@ void Utility::showLogin() {
 }
 
 bool Utility::networkDetection() {
-    std::string probe = kit::Config::shared().get("network.probe", "");
-    if (probe.empty()) probe = ZTNetRequest::endpoint();
-    if (probe.empty()) return false;
-    return kit::HttpClient::shared().getBlocking(probe, kProbeTimeoutSeconds).received();
+    auto& monitor = kit::Reachability::shared();
+    monitor.setProbeAddress(ZTNetRequest::endpointHost());  // the setting network.probe comes first
+    monitor.setProbeTimeout(kProbeTimeoutSeconds);
+    monitor.checkNow();
+    return monitor.isReachable();
 }
 
 void Utility::startTime(const std::shared_ptr<kit::Button>& button) {
@@ -187,19 +190,30 @@ std::string Utility::md5(const std::string& text) {
 }
 
 std::string Utility::getNetWorkStates() {
-    // The status bar's network item: the phone here always shows Wi-Fi while the shop answers.
-    return ZTNetRequest::request().networkStatus() ? "wifi" : "无网络";
+    // What the status bar would show: the monitor's last answer, read without probing.
+    switch (kit::Reachability::shared().status()) {
+    case kit::Reachability::Status::ReachableViaWiFi: return "wifi";
+    case kit::Reachability::Status::ReachableViaWWAN: return "4g";
+    case kit::Reachability::Status::NotReachable: return "无网络";
+    case kit::Reachability::Status::NotDetermined: return "";
+    }
+    return "";
 }
 
-std::string Utility::compareTime(long long secondsSince1970) {
-    kit::DateComponents then = kit::Date::components(static_cast<double>(secondsSince1970));
-    kit::DateComponents now = kit::Date::components(kit::Date::now());
-    long months = (now.year - then.year) * 12L + (now.month - then.month);
-    if (now.day < then.day) --months;
+std::string Utility::compareTime(long long secondsSince1970) { return compareTime(secondsSince1970, kit::Date::now()); }
+
+// Whole calendar months: a month is complete only once the day and the time of day are reached.
+std::string Utility::compareTime(long long secondsSince1970, double now) {
+    double then = static_cast<double>(secondsSince1970);
+    kit::DateComponents from = kit::Date::components(then);
+    kit::DateComponents to = kit::Date::components(now);
+    long months = (to.year - from.year) * 12L + (to.month - from.month);
+    auto restOfMonth = [](const kit::DateComponents& c) { return std::tie(c.day, c.hour, c.minute, c.second); };
+    if (restOfMonth(to) < restOfMonth(from)) --months;
     long years = months / 12;
     if (years >= 1) return std::to_string(years) + "年";
     if (months >= 1) return std::to_string(months) + "个月";
-    long days = static_cast<long>((kit::Date::now() - static_cast<double>(secondsSince1970)) / 86400);
+    long days = static_cast<long>((now - then) / 86400);
     if (days >= 1) return std::to_string(days) + "天";
     return "";
 }
@@ -284,13 +298,17 @@ void Utility::showImageListToSourceDic(const kit::Value& sourceDic, int selectIn
     kit::PhotoBrowser::show(std::move(photos), selectIndex);
 }
 
+// As the platform's scanner: white space is skipped before the number and counts as the end after it.
 bool Utility::isPureInt(const std::string& text) {
+    auto isSpace = [&](std::size_t at) { return std::isspace(static_cast<unsigned char>(text[at])) != 0; };
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && isSpace(i)) ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i > digits && i == text.size();
+    if (i == digits) return false;
+    while (i < text.size() && isSpace(i)) ++i;
+    return i == text.size();
 }
 
 void Utility::gotoupdateapp(const std::string&) {

@@ -32,8 +32,8 @@ public:
     // Presents the storyboard scene "UserVC" from the main window's root screen.
     static void showLogin();
     static std::shared_ptr<kit::Window> mainWindow();
-    // A blocking probe (10 s) of the probe address of the settings (else the shop endpoint):
-    // YES when any response came back.
+    // A blocking probe (10 s) of the setting network.probe, else of the shop endpoint's host: YES
+    // when any response came back. The answer becomes the reachability monitor's state.
     static bool networkDetection();
     // The SMS-code countdown on a button: "59后重新获取" ... "01后重新获取", then "重新获取".
     static void startTime(const std::shared_ptr<kit::Button>& button);
@@ -51,8 +51,12 @@ public:
     static std::string currentTime(double secondsSince1970);
     static std::string changeTime(const std::string& seconds, const std::string& format);
     static std::string md5(const std::string& text);
+    // The network the reachability monitor last saw ("wifi", "4g", "无网络"; "" before it knows);
+    // never probes.
     static std::string getNetWorkStates();
+    // The time since then in whole calendar years, else months, else days ("" under a day).
     static std::string compareTime(long long secondsSince1970);
+    static std::string compareTime(long long secondsSince1970, double now);
     static std::string getAstroWithTime(const std::string& yyyymmdd);
     static std::string changeDataStr(const std::string& yyyymmdd);
     static void setBadgeValue(const std::string& value, int tabIndex,

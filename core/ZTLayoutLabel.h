@@ -1,8 +1,8 @@
 #pragma once
 // ZTLayoutLabel: a label that can show its text with a letter spacing and a line spacing. The two
 // values only switch the spacings on: any non-zero characterSpacing gives 1 point between letters,
-// any non-zero linesSpacing 5 points between lines. Set text and font through this class (the
-// label's own setters do not renew the spaced text).
+// any non-zero linesSpacing 5 points between lines. The spacings are applied when the text is
+// drawn, so they hold however the text or font was set.
 
 #include <cstdint>
 #include <string>
@@ -19,17 +19,15 @@ public:
     using kit::Label::Label;
     std::string typeName() const override { return "ZTLayoutLabel"; }
 
-    void setText(std::string text);
-    void setFont(const kit::Font& font);
     double characterSpacing() const { return _characterSpacing; }
     void setCharacterSpacing(double spacing);
     std::int64_t linesSpacing() const { return _linesSpacing; }
     void setLinesSpacing(std::int64_t spacing);
 
-private:
-    // Shows the text with the label's font and the spacings that are on.
-    void refreshDrawnText();
+    // The whole text in the label's font, with the spacings that are on.
+    kit::AttributedString textForDrawing() const override;
 
+private:
     double _characterSpacing = 0;
     std::int64_t _linesSpacing = 0;
 };

@@ -55,6 +55,7 @@ ZTNetRequest::ZTNetRequest() {
     startReachability();
 }
 
+// The monitor (probing the address networkDetection chose) decides the network state from now on.
 void ZTNetRequest::startReachability() {
     auto& reachability = kit::Reachability::shared();
     reachability.startMonitoring();
@@ -82,6 +83,14 @@ void ZTNetRequest::startReachability() {
 }
 
 std::string ZTNetRequest::endpoint() { return kit::Config::shared().get("shop.endpoint", ""); }
+
+std::string ZTNetRequest::endpointHost() {
+    std::string address = endpoint();
+    std::size_t scheme = address.find("://");
+    if (scheme == std::string::npos) return address;
+    std::size_t path = address.find_first_of("/?#", scheme + 3);
+    return (path == std::string::npos ? address : address.substr(0, path)) + "/";
+}
 
 std::string ZTNetRequest::combinationParams(const kit::Value& parameters) {
     std::string out;
@@ -115,6 +124,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
                                  bool cacheEnabled, Completion success, Failure failure) {
     if (changesData(parameters)) cacheEnabled = false;
     if (!_networkStatus) {
+        kit::Reachability::shared().probeSoon();  // so a network that is back is used again soon
         if (cacheEnabled) {
             answerFromCache(parameters, success, failure);
         } else {
@@ -133,6 +143,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
             if (!response.ok()) {
                 if (showHud) hideHUD();
                 kit::Log::write("Error: " + response.error);
+                if (!response.received()) kit::Reachability::shared().probeSoon();  // has the network gone?
                 if (failure) failure();
                 return;
             }

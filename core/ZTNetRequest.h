@@ -54,6 +54,8 @@ public:
     // The shop endpoint (setting shop.endpoint) and the cache key of a caller's parameters: the
     // endpoint, the logged-in member (so one user's replies never reach another), the parameters.
     static std::string endpoint();
+    // "scheme://host:port/" of the endpoint: what the reachability monitor probes by default.
+    static std::string endpointHost();
     static std::string cacheKey(const kit::Value& parameters);
     // Actions that change data are never answered from the cache.
     static bool changesData(const kit::Value& parameters);

@@ -36,6 +36,11 @@ std::vector<UploadedFile> filesOf(const httplib::Request& in) {
     return files;
 }
 
+// If-None-Match holds "*" or a list of validators.
+bool validatorMatches(const std::string& ifNoneMatch, const std::string& etag) {
+    return ifNoneMatch == "*" || (!etag.empty() && ifNoneMatch.find(etag) != std::string::npos);
+}
+
 Reply guarded(const std::string& what, const std::function<Reply()>& work) {
     try {
         return work();
@@ -84,6 +89,11 @@ void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& ou
     std::optional<Picture> picture = _server.pictures().get(in.matches[1].str());
     if (!picture) {
         write(Reply::raw(404, "text/plain; charset=utf-8", "没有这张图片"), out);
+        return;
+    }
+    out.set_header("ETag", picture->etag);
+    if (validatorMatches(in.get_header_value("If-None-Match"), picture->etag)) {
+        out.status = 304;  // the client's copy is current: no body
         return;
     }
     out.status = 200;

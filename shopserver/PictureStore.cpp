@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <vector>
 
@@ -14,6 +16,10 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "kit/foundation/AtomicFile.h"
+#include "kit/foundation/Digest.h"
+#include "kit/foundation/Log.h"
 
 namespace shop {
 
@@ -36,6 +42,13 @@ Colour colourFromHue(double hue, double lightness) {
         return 255.0 * (lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0})));
     };
     return {channel(0), channel(8), channel(4)};
+}
+
+// A validator that follows the bytes: their length and a hash of them.
+std::string etagOf(std::string_view bytes) {
+    char text[40];
+    std::snprintf(text, sizeof text, "\"%zx-%08x\"", bytes.size(), static_cast<unsigned>(hashOf(bytes)));
+    return text;
 }
 
 void appendBytes(void* context, void* data, int size) {
@@ -68,24 +81,72 @@ std::vector<std::uint8_t> draw(std::string_view stem, int width, int height) {
 
 }  // namespace
 
+bool PictureStore::keepGeneratedIn(std::string folder) {
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        kit::Log::print("shopserver: cannot make the picture folder ", folder, "; pictures stay in memory");
+        return false;
+    }
+    _folder = std::move(folder);
+    return true;
+}
+
 std::optional<Picture> PictureStore::get(std::string_view name) {
     if (!isValidName(name)) return std::nullopt;
-    {
-        std::lock_guard lock(_mutex);
-        auto found = _pictures.find(name);
-        if (found != _pictures.end()) return found->second;
-    }
+    if (auto stored = fromMemory(name)) return stored;
+    return _folder.empty() ? generatedInMemory(name) : generatedOnDisk(name);
+}
+
+void PictureStore::put(std::string name, Picture picture) {
+    picture.etag = etagOf(picture.bytes);
+    std::lock_guard lock(_mutex);
+    _pictures[std::move(name)] = std::move(picture);
+}
+
+std::optional<Picture> PictureStore::fromMemory(std::string_view name) {
+    std::lock_guard lock(_mutex);
+    auto found = _pictures.find(name);
+    if (found == _pictures.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<Picture> PictureStore::generatedInMemory(std::string_view name) {
     std::optional<std::string> bytes = generate(name);
     if (!bytes) return std::nullopt;
-    Picture picture{"image/png", std::move(*bytes)};
+    Picture picture{"image/png", std::move(*bytes), ""};
+    picture.etag = etagOf(picture.bytes);
     std::lock_guard lock(_mutex);
     if (_pictures.size() < kMaxKept) _pictures.emplace(std::string(name), picture);
     return picture;
 }
 
-void PictureStore::put(std::string name, Picture picture) {
-    std::lock_guard lock(_mutex);
-    _pictures[std::move(name)] = std::move(picture);
+// Drawn once: the file is written whole (atomically) the first time and read from then on; its
+// validator comes from the file's length and time, so serving it never hashes the bytes.
+std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name) const {
+    std::string path = fileFor(name);
+    std::optional<std::string> bytes = kit::AtomicFile::read(path);
+    if (!bytes) {
+        bytes = generate(name);
+        if (!bytes) return std::nullopt;
+        if (!kit::AtomicFile::write(path, *bytes, 0600)) {
+            kit::Log::print("shopserver: cannot keep the picture ", path);
+            return Picture{"image/png", *bytes, etagOf(*bytes)};
+        }
+    }
+    std::error_code error;
+    auto written = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    char etag[48];
+    std::snprintf(etag, sizeof etag, "\"%zx-%llx\"", bytes->size(), static_cast<unsigned long long>(written));
+    return Picture{"image/png", std::move(*bytes), etag};
+}
+
+// Named by a digest of the picture's name: no request chooses a path on disk.
+std::string PictureStore::fileFor(std::string_view name) const {
+    return _folder + "/" + kit::Digest::sha1Hex(name) + ".png";
 }
 
 bool PictureStore::isValidName(std::string_view name) {

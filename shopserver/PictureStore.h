@@ -1,8 +1,10 @@
 #pragma once
 // The pictures the server serves under /images/<name>. A name of the form "<stem>_<W>x<H>.png"
 // is drawn on first request (a gradient and a few shapes coloured by the stem, so different
-// names look different) and kept; other names are pictures stored with put(), such as uploads.
-// Safe to use from any thread.
+// names look different) and kept: in a folder when the store has one (written once, read from
+// disk by every later request and every later run), else in memory. Other names are pictures
+// stored with put(), such as uploads. Every picture carries a validator (etag) that changes when
+// its bytes do. Safe to use from any thread.
 
 #include <map>
 #include <mutex>
@@ -15,11 +17,17 @@ namespace shop {
 struct Picture {
     std::string contentType;
     std::string bytes;
+    std::string etag;  // quoted, as the ETag header carries it; put() and get() fill it in
 };
 
 class PictureStore {
 public:
     static constexpr int kMaxSide = 2048;
+
+    // Generated pictures go to this folder (created owner-only when missing); empty: memory.
+    // False, keeping them in memory, when the folder cannot be made.
+    bool keepGeneratedIn(std::string folder);
+    const std::string& folder() const { return _folder; }
 
     std::optional<Picture> get(std::string_view name);
     void put(std::string name, Picture picture);
@@ -32,6 +40,12 @@ public:
 private:
     static constexpr std::size_t kMaxKept = 512;
 
+    std::optional<Picture> fromMemory(std::string_view name);
+    std::optional<Picture> generatedOnDisk(std::string_view name) const;
+    std::optional<Picture> generatedInMemory(std::string_view name);
+    std::string fileFor(std::string_view name) const;
+
+    std::string _folder;
     std::mutex _mutex;
     std::map<std::string, Picture, std::less<>> _pictures;
 };

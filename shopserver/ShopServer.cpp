@@ -44,6 +44,14 @@ void widenListenBacklog(int port) {
     }
 }
 
+// The folder of the options, else "shop-pictures" beside a database file; "" (memory) for an
+// in-memory database.
+std::string pictureFolderOf(const ShopOptions& options) {
+    if (!options.pictureFolder.empty()) return options.pictureFolder;
+    if (options.databasePath.empty() || options.databasePath == ":memory:") return "";
+    return (std::filesystem::path(options.databasePath).parent_path() / "shop-pictures").string();
+}
+
 }  // namespace
 
 ShopServer::ShopServer(ShopOptions options)
@@ -55,6 +63,7 @@ ShopServer::ShopServer(ShopOptions options)
       _dispatcher(std::make_unique<Dispatcher>(*this)) {
     Schema::create(*_database);
     registerActionGroups(_registry);
+    _pictures.keepGeneratedIn(pictureFolderOf(_options));
 }
 
 ShopServer::~ShopServer() { stop(); }

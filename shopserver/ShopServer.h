@@ -34,6 +34,9 @@ struct ShopOptions {
     std::string databasePath = ":memory:";
     std::string seedFolder = Catalogue::defaultSeedFolder();
     std::string host = "127.0.0.1";
+    // Where generated pictures are kept once drawn. Empty: "shop-pictures" beside a database file,
+    // memory for an in-memory database.
+    std::string pictureFolder;
     // Idle seconds a kept-alive connection may wait for its next request; 0 closes every
     // connection after its reply (tests, so that stop() never waits on an idle client).
     int keepAliveSeconds = 5;

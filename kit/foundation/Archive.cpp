@@ -14,7 +14,8 @@ constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kChecksumSize = 20;
 constexpr std::size_t kHeaderSize = 4 + 2 + 2 + 8 + kChecksumSize;
 
-enum Tag : std::uint8_t { Nil, Null, False, True, Integer, Double, Text, Data, Array, Dictionary };
+// New tags go at the end: files written earlier keep their meaning.
+enum Tag : std::uint8_t { Nil, Null, False, True, Integer, Double, Text, Data, Array, Dictionary, LargeUnsigned };
 
 void putUnsigned(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
@@ -34,8 +35,9 @@ public:
             case Value::Type::Null: return tag(Null);
             case Value::Type::Bool: return tag(value.boolValue() ? True : False);
             case Value::Type::Integer:
-                tag(Integer);
-                putUnsigned(_out, static_cast<std::uint64_t>(value.integerValue()), 8);
+                tag(value.isLargeUnsigned() ? LargeUnsigned : Integer);
+                putUnsigned(_out, value.isLargeUnsigned() ? value.largeUnsignedValue()
+                                                          : static_cast<std::uint64_t>(value.integerValue()), 8);
                 return true;
             case Value::Type::Double: return real(value.doubleValue());
             case Value::Type::Text: return tag(Text) && bytes(value.text());
@@ -146,6 +148,7 @@ private:
             case Data: return data();
             case Array: return array(depth);
             case Dictionary: return dictionary(depth);
+            case LargeUnsigned: return largeUnsigned();
             default: return fail();
         }
     }
@@ -153,6 +156,11 @@ private:
     Value integer() {
         std::optional<std::uint64_t> bits = unsignedOf(8);
         return bits ? Value(static_cast<long long>(*bits)) : fail();
+    }
+
+    Value largeUnsigned() {
+        std::optional<std::uint64_t> bits = unsignedOf(8);
+        return bits ? Value(static_cast<unsigned long long>(*bits)) : fail();
     }
 
     Value real() {

@@ -15,6 +15,8 @@ namespace {
 // Builds Values straight from the parser's events: no intermediate nlohmann::json tree.
 class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
+    explicit ValueBuilder(std::size_t valueCap) : _valueCap(valueCap) {}
+
     Value result;
     std::string error;
 
@@ -47,8 +49,14 @@ public:
 private:
     std::vector<Value> _stack;
     std::string _pendingKey;
+    std::size_t _values = 0;
+    std::size_t _valueCap;
 
     bool add(Value v) {
+        if (++_values > _valueCap) {
+            error = "JSON holds more than " + std::to_string(_valueCap) + " values";
+            return false;
+        }
         if (_stack.empty()) {
             result = std::move(v);
             return true;
@@ -68,7 +76,7 @@ private:
             error = "JSON nested too deeply";
             return false;
         }
-        add(container);
+        if (!add(container)) return false;
         _stack.push_back(std::move(container));
         return true;
     }
@@ -152,13 +160,18 @@ void encodeInto(std::string& out, const Value& value, bool pretty, int depth) {
 
 }  // namespace
 
-JsonResult Json::decode(std::string_view text) {
+JsonResult Json::decode(std::string_view text, std::size_t valueCap) {
     JsonResult out;
     if (text.empty()) {
         out.error = "not JSON: empty body";
         return out;
     }
-    ValueBuilder builder;
+    // The parser takes a NUL byte for the end of the input and would ignore what follows.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        out.error = "not JSON at byte " + std::to_string(nul + 1) + ": a NUL byte";
+        return out;
+    }
+    ValueBuilder builder(valueCap);
     try {
         bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
         if (!ok || !builder.error.empty()) {

@@ -20,7 +20,8 @@ struct SecretKey {
 };
 
 constexpr SecretKey kSecretKeys[] = {
-    {"token", true},      {"passw", true},      {"pwd", true},       {"secret", true},
+    {"token", true},      {"deviceid", true},   {"device_id", true}, {"passw", true},
+    {"pwd", true},        {"secret", true},
     {"privatekey", true}, {"private_key", true}, {"idcard", true},   {"id_card", true},
     {"signature", true},  {"code", false},      {"vcode", false},    {"smscode", false},
     {"sms_code", false},  {"verifycode", false}, {"verify_code", false}, {"sign", false},

@@ -128,8 +128,9 @@ Value::Value(long i) : Value(static_cast<long long>(i)) {}
 Value::Value(long long i) : _type(Type::Integer), _integer(i) {}
 Value::Value(unsigned i) : Value(static_cast<long long>(i)) {}
 Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
-Value::Value(unsigned long long i)
-    : Value(i > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(i)) {}
+Value::Value(unsigned long long i) : _type(Type::Integer), _unsigned(i) {
+    _largeUnsigned = i > static_cast<unsigned long long>(LLONG_MAX);
+}
 Value::Value(double d) : _type(Type::Double), _double(d) {}
 Value::Value(float f) : Value(static_cast<double>(f)) {}
 Value::Value(const char* text) : _integer(0) {
@@ -183,8 +184,8 @@ int Value::intValue() const { return static_cast<int>(clampToInt(integerValue())
 
 long long Value::integerValue() const {
     switch (_type) {
-    case Type::Bool:
-    case Type::Integer: return _integer;
+    case Type::Bool: return _integer;
+    case Type::Integer: return _largeUnsigned ? LLONG_MAX : _integer;
     case Type::Double: return doubleToInteger(_double);
     case Type::Text: return textread::leadingInteger(textRef());
     default: return 0;
@@ -193,8 +194,8 @@ long long Value::integerValue() const {
 
 double Value::doubleValue() const {
     switch (_type) {
-    case Type::Bool:
-    case Type::Integer: return static_cast<double>(_integer);
+    case Type::Bool: return static_cast<double>(_integer);
+    case Type::Integer: return _largeUnsigned ? static_cast<double>(_unsigned) : static_cast<double>(_integer);
     case Type::Double: return _double;
     case Type::Text: return textread::leadingDouble(textRef());
     default: return 0.0;
@@ -216,7 +217,7 @@ bool Value::boolValue() const {
 std::string Value::stringValue() const {
     switch (_type) {
     case Type::Bool: return _integer ? "1" : "0";
-    case Type::Integer: return std::to_string(_integer);
+    case Type::Integer: return _largeUnsigned ? std::to_string(_unsigned) : std::to_string(_integer);
     case Type::Double: return textread::numberText(_double);
     case Type::Text: return textRef();
     default: return std::string();
@@ -367,7 +368,7 @@ bool Value::sameStorage(const Value& other) const {
 bool Value::operator==(const Value& other) const {
     if (isNumber() && other.isNumber()) {
         if (_type == Type::Double || other._type == Type::Double) return doubleValue() == other.doubleValue();
-        return _integer == other._integer;
+        return _largeUnsigned == other._largeUnsigned && _integer == other._integer;
     }
     if (_type != other._type) return false;
     switch (_type) {

@@ -62,6 +62,10 @@ public:
     bool isBool() const { return _type == Type::Bool; }
     bool isNumber() const { return _type == Type::Bool || _type == Type::Integer || _type == Type::Double; }
     bool isInteger() const { return _type == Type::Integer; }
+    // An integer above the signed 64-bit range (2^63 to 2^64 - 1), kept exactly: its text and
+    // double are exact, integerValue clamps it to the signed maximum.
+    bool isLargeUnsigned() const { return _type == Type::Integer && _largeUnsigned; }
+    unsigned long long largeUnsignedValue() const { return isLargeUnsigned() ? _unsigned : 0; }
     bool isDouble() const { return _type == Type::Double; }
     bool isText() const { return _type == Type::Text; }
     bool isData() const { return _type == Type::Data; }
@@ -125,9 +129,11 @@ public:
 private:
     // Kept small: numbers inline, everything else behind one shared pointer chosen by _type.
     Type _type = Type::Nil;
+    bool _largeUnsigned = false;  // an Integer held in _unsigned
     union {
         bool _bool;
         long long _integer;
+        unsigned long long _unsigned;
         double _double;
     };
     std::shared_ptr<void> _ptr;

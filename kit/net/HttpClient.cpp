@@ -30,6 +30,14 @@ HttpClient::HttpClient() { RunLoop::main(); }
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::stop() {
+    std::unique_ptr<HttpWorker> stopping;
+    {
+        std::lock_guard lock(_mutex);
+        stopping = std::move(_worker);
+    }
+}
+
 HttpWorker& HttpClient::worker() {
     std::lock_guard lock(_mutex);
     if (!_worker) _worker = std::make_unique<HttpWorker>(kDefaultConnectionsPerHost);

@@ -37,6 +37,10 @@ public:
     HttpClient();
     // Stops the worker; callbacks of unfinished transfers are not called.
     ~HttpClient();
+    // As the destructor, but the client stays usable: ends every transfer (their callbacks are not
+    // called) and closes the kept-alive connections, so a server is not left waiting on them. A
+    // later request starts a new worker.
+    void stop();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 

@@ -43,12 +43,20 @@ struct Reachability::State {
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
+    bool probeWanted = false;
     std::atomic<Status> status{Status::NotDetermined};
     ChangeHandler handler;
     std::string callerAddress;
     double interval = kDefaultProbeInterval;
     double timeout = kDefaultProbeTimeout;
     std::shared_ptr<std::atomic<bool>> abortProbe = std::make_shared<std::atomic<bool>>(false);
+
+    void askForProbe() {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        probeWanted = true;
+        wake.notify_all();
+    }
 
     std::string address() const {
         std::string configured = Config::shared().get("network.probe");
@@ -76,8 +84,11 @@ void Reachability::setProbeAddress(std::string address) {
 std::string Reachability::probeAddress() const { return _state->address(); }
 
 void Reachability::setProbeInterval(double seconds) {
-    std::lock_guard lock(_state->mutex);
-    _state->interval = seconds > 0 ? seconds : kDefaultProbeInterval;
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->interval = seconds > 0 ? seconds : kDefaultProbeInterval;
+    }
+    if (_pacing.isValid()) schedulePacing();
 }
 
 void Reachability::setProbeTimeout(double seconds) {
@@ -91,16 +102,33 @@ void Reachability::setChangeHandler(ChangeHandler handler) {
 }
 
 void Reachability::startMonitoring() {
-    if (_monitor.joinable()) return;
-    {
+    if (!_monitor.joinable()) {
         std::lock_guard lock(_state->mutex);
         _state->stopping = false;
         _state->abortProbe->store(false);
+        _monitor = std::thread(&Reachability::monitor, _state);
     }
-    _monitor = std::thread(&Reachability::monitor, _state);
+    if (!_pacing.isValid()) schedulePacing();
+    probeSoon();
 }
 
+void Reachability::schedulePacing() {
+    double interval;
+    {
+        std::lock_guard lock(_state->mutex);
+        interval = _state->interval;
+    }
+    std::weak_ptr<State> weakState = _state;
+    _pacing.invalidate();
+    _pacing = RunLoop::main().schedule(interval, true, [weakState](Timer&) {
+        if (auto state = weakState.lock()) state->askForProbe();
+    });
+}
+
+void Reachability::probeSoon() { _state->askForProbe(); }
+
 void Reachability::stopMonitoring() {
+    _pacing.invalidate();
     if (!_monitor.joinable()) return;
     {
         std::lock_guard lock(_state->mutex);
@@ -122,7 +150,13 @@ bool Reachability::isReachable() const {
 
 void Reachability::setStatusForTesting(Status status) { apply(_state, status); }
 
-Reachability::Status Reachability::probeNow() const { return probe(*_state); }
+Reachability::Status Reachability::probeNow() const { return probe(*_state, nullptr); }
+
+Reachability::Status Reachability::checkNow() {
+    Status seen = probeNow();
+    if (seen != Status::NotDetermined) apply(_state, seen);
+    return seen;
+}
 
 std::string Reachability::describe(Status status) {
     switch (status) {
@@ -134,7 +168,8 @@ std::string Reachability::describe(Status status) {
     return "unknown";
 }
 
-Reachability::Status Reachability::probe(const State& state) {
+// abort, when given, ends the probe early (the monitor's, when it is stopped).
+Reachability::Status Reachability::probe(const State& state, const std::shared_ptr<std::atomic<bool>>& abort) {
     std::string address = state.address();
     if (address.empty()) return Status::NotDetermined;
     TransferLimits limits;
@@ -143,7 +178,7 @@ Reachability::Status Reachability::probe(const State& state) {
         limits.timeoutSeconds = state.timeout;
     }
     limits.maxResponseBytes = kProbeBodyCap;
-    HttpResponse response = CurlTransfer::performNow(HttpRequest::get(address), limits, state.abortProbe);
+    HttpResponse response = CurlTransfer::performNow(HttpRequest::get(address), limits, abort);
     if (!response.received()) return Status::NotReachable;
     return isCellularInterface(defaultRouteInterface()) ? Status::ReachableViaWWAN : Status::ReachableViaWiFi;
 }
@@ -162,14 +197,18 @@ void Reachability::apply(const std::shared_ptr<State>& state, Status status) {
 
 void Reachability::monitor(std::shared_ptr<State> state) {
     while (true) {
-        Status seen = probe(*state);
-        std::unique_lock lock(state->mutex);
-        if (state->stopping) return;
-        lock.unlock();
+        {
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&] { return state->stopping || state->probeWanted; });
+            if (state->stopping) return;
+            state->probeWanted = false;
+        }
+        Status seen = probe(*state, state->abortProbe);
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->stopping) return;
+        }
         if (seen != Status::NotDetermined) apply(state, seen);
-        lock.lock();
-        auto interval = std::chrono::duration<double>(state->interval);
-        if (state->wake.wait_for(lock, interval, [&] { return state->stopping; })) return;
     }
 }
 

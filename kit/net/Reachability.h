@@ -1,13 +1,18 @@
 #pragma once
 // kit::Reachability: watches whether the network answers. A monitor thread probes an address
-// (a GET; any response at all counts as reachable) now and then, and every change of state calls
-// the change handler on the main loop. The probe address is the setting "network.probe" when it is
-// set, else the one the caller gives. Tests set the state directly with setStatusForTesting.
+// (a GET; any response at all counts as reachable) when asked, and every change of state calls
+// the change handler on the main loop. A repeating timer on the main loop asks every interval, so
+// the pace follows the loop's clock (a test's manual clock too); probeSoon() asks at once. The
+// probe address is the setting "network.probe" when it is set, else the one the caller gives.
+// Tests may also set the state directly with setStatusForTesting.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "kit/foundation/RunLoop.h"
 
 namespace kit {
 
@@ -33,10 +38,13 @@ public:
     void setProbeTimeout(double seconds);
     void setChangeHandler(ChangeHandler handler);
 
-    // Probes at once on the monitor thread, then every interval, until stopMonitoring().
+    // Probes at once on the monitor thread, then every interval, until stopMonitoring(). Called
+    // again, it asks for a probe now and schedules its timer again if a loop reset dropped it.
     void startMonitoring();
     void stopMonitoring();
     bool isMonitoring() const;
+    // Asks the monitor for a probe now (after a transfer failed, for instance); no-op when stopped.
+    void probeSoon();
 
     Status status() const;
     bool isReachable() const;
@@ -45,16 +53,21 @@ public:
 
     // One probe on the calling thread.
     Status probeNow() const;
+    // One probe on the calling thread whose answer becomes the monitor's state (the handler runs
+    // on the main loop when it changed). NotDetermined without a probe address.
+    Status checkNow();
     static std::string describe(Status status);
 
 private:
     struct State;
-    static Status probe(const State& state);
+    static Status probe(const State& state, const std::shared_ptr<std::atomic<bool>>& abort);
     static void apply(const std::shared_ptr<State>& state, Status status);
     static void monitor(std::shared_ptr<State> state);
+    void schedulePacing();
 
     std::shared_ptr<State> _state;
     std::thread _monitor;
+    Timer _pacing;
 };
 
 }  // namespace kit

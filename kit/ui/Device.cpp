@@ -1,8 +1,8 @@
 #include "kit/ui/Device.h"
 
+#include "kit/foundation/InstallationIdentifier.h"
 #include "kit/foundation/NotificationCenter.h"
-
-#include "kit/foundation/Uuid.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/Value.h"
 
 namespace kit {
@@ -17,8 +17,13 @@ Device& Device::current() {
 double Device::systemVersionNumber() const { return textread::leadingDouble(_systemVersion); }
 
 const std::string& Device::advertisingIdentifier() const {
-    if (_advertisingIdentifier.empty()) _advertisingIdentifier = Uuid::random();
-    return _advertisingIdentifier;
+    if (!_advertisingIdentifier.empty()) return _advertisingIdentifier;
+    std::string home = Paths::home();
+    if (_installationIdentifier.empty() || _installationHome != home) {
+        _installationIdentifier = InstallationIdentifier::load();
+        _installationHome = home;
+    }
+    return _installationIdentifier;
 }
 
 void Device::setScreenSize(Size size) {
@@ -46,6 +51,7 @@ void Device::reset() {
     _name = "Kelvora Phone";
     _screenSize = screen47Inch;
     _scale = 2;
+    _advertisingIdentifier.clear();
 }
 
 }  // namespace kit

@@ -29,7 +29,8 @@ public:
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
 
-    // A stable identifier of this installation, standing for the advertising identifier.
+    // The identifier of this installation (kit::InstallationIdentifier of the current home),
+    // standing for the advertising identifier; tests may set one instead.
     const std::string& advertisingIdentifier() const;
     void setAdvertisingIdentifier(std::string identifier) { _advertisingIdentifier = std::move(identifier); }
 
@@ -55,7 +56,9 @@ private:
     std::string _systemVersion;
     std::string _model;
     std::string _name;
-    mutable std::string _advertisingIdentifier;
+    std::string _advertisingIdentifier;  // set by a test
+    mutable std::string _installationIdentifier;
+    mutable std::string _installationHome;  // the home _installationIdentifier was read from
     Size _screenSize;
     double _scale = 2;
     int _orientation = 1;

@@ -47,8 +47,9 @@ public:
     void setMinimumScaleFactor(double scale);
 
     // What is drawn: the text with the font that fits (after shrinking), and the box it is laid
-    // into (the label's width, lines, break mode and alignment).
-    AttributedString textForDrawing() const;
+    // into (the label's width, lines, break mode and alignment). A subclass that draws its text
+    // differently overrides textForDrawing, so that it holds whichever setter set the text.
+    virtual AttributedString textForDrawing() const;
     Font fontForDrawing() const;
     TextBox textBox() const;
     // The text's rectangle in the label: centred vertically, as the platform draws it.

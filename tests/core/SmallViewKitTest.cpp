@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/AppDelegate.h"
 #include "core/ImageCircleImage.h"
@@ -19,6 +21,7 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
+#include "kit/ui/TextMeasure.h"
 #include "kit/ui/Window.h"
 #include "tests/support/ShopFixture.h"
 
@@ -190,16 +193,14 @@ TEST_F(SmallViewKitTest, LayoutLabelSpacingsAreSwitchesNotAmounts) {
     auto label = kit::make<ZTLayoutLabel>(kit::Rect{0, 0, 200, 60});
     label->setFont(kit::Font::named("STHeitiSC-Light", 13));
     label->setText("全球购 好物");
-    ASSERT_TRUE(label->attributedText());
-    EXPECT_EQ(label->text(), "全球购 好物");
-    EXPECT_DOUBLE_EQ(label->attributedText()->runs().front().attributes.kern, 0);
-    EXPECT_FALSE(label->attributedText()->paragraphStyle());
+    EXPECT_DOUBLE_EQ(label->textForDrawing().runs().front().attributes.kern, 0);
+    EXPECT_FALSE(label->textForDrawing().paragraphStyle());
 
     label->setCharacterSpacing(3.5);
     label->setLinesSpacing(2);
     EXPECT_DOUBLE_EQ(label->characterSpacing(), 3.5);
     EXPECT_EQ(label->linesSpacing(), 2);
-    const auto& drawn = *label->attributedText();
+    kit::AttributedString drawn = label->textForDrawing();
     EXPECT_EQ(drawn.string(), "全球购 好物");
     for (const auto& run : drawn.runs()) {
         EXPECT_DOUBLE_EQ(run.attributes.kern, 1);
@@ -207,11 +208,34 @@ TEST_F(SmallViewKitTest, LayoutLabelSpacingsAreSwitchesNotAmounts) {
     }
     ASSERT_TRUE(drawn.paragraphStyle());
     EXPECT_DOUBLE_EQ(drawn.paragraphStyle()->lineSpacing, 5);
-
-    label->setText("换一段");  // new text keeps the spacings
-    EXPECT_DOUBLE_EQ(label->attributedText()->runs().front().attributes.kern, 1);
     label->setCharacterSpacing(0);
-    EXPECT_DOUBLE_EQ(label->attributedText()->runs().front().attributes.kern, 0);
+    EXPECT_DOUBLE_EQ(label->textForDrawing().runs().front().attributes.kern, 0);
+}
+
+TEST_F(SmallViewKitTest, LayoutLabelSpacesWhateverSetterGaveTheTextOrFont) {
+    const std::pair<const char*, std::function<void(kit::Label&)>> setters[] = {
+        {"text through the label", [](kit::Label& l) { l.setText("换一段"); }},
+        {"attributed text", [](kit::Label& l) { l.setAttributedText(kit::AttributedString("换一段")); }},
+        {"font after the spacing", [](kit::Label& l) { l.setFont(kit::Font::named("STHeitiSC-Light", 20)); }},
+    };
+    for (const auto& [how, set] : setters) {
+        auto label = kit::make<ZTLayoutLabel>(kit::Rect{0, 0, 200, 60});
+        label->setText("全球购");
+        label->setCharacterSpacing(1);
+        label->setLinesSpacing(1);
+        kit::Label& plain = *label;
+        set(plain);
+        kit::AttributedString drawn = label->textForDrawing();
+        EXPECT_EQ(drawn.string(), label->text()) << how;
+        EXPECT_DOUBLE_EQ(drawn.runs().front().attributes.kern, 1) << how;
+        EXPECT_DOUBLE_EQ(drawn.runs().front().attributes.font->pointSize(), label->font().pointSize()) << how;
+        ASSERT_TRUE(drawn.paragraphStyle()) << how;
+        EXPECT_DOUBLE_EQ(drawn.paragraphStyle()->lineSpacing, 5) << how;
+        // What is drawn is spaced: wider than the same text without spacing.
+        EXPECT_GT(kit::TextMeasure::size(drawn, label->textBox()).width,
+                  kit::TextMeasure::size(kit::AttributedString(label->text(), label->font()), label->textBox()).width)
+            << how;
+    }
 }
 
 // Stacked share button ---------------------------------------------------------------------------

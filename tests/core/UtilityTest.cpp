@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/InitialLetter.h"
+#include "kit/foundation/Date.h"
+#include "kit/net/Reachability.h"
 #include "kit/services/PhotoBrowser.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -62,15 +65,44 @@ TEST_F(UtilityTest, SmallTextHelpers) {
     EXPECT_EQ(Utility::md5("abc"), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(Utility::changeDataStr("20161203"), "2016年12月03日");
     EXPECT_EQ(Utility::changeDataStr("2016"), "2016");
-    EXPECT_TRUE(Utility::isPureInt("123"));
-    EXPECT_TRUE(Utility::isPureInt("-7"));
-    EXPECT_FALSE(Utility::isPureInt("12a"));
-    EXPECT_FALSE(Utility::isPureInt(""));
     EXPECT_EQ(Utility::encodeToPercentEscapeString("a b&c/中"), "a%20b%26c%2F%E4%B8%AD");
     EXPECT_EQ(Utility::currentTime(1480000000.9), "1480000000");
     EXPECT_EQ(Utility::machineModelName("iPhone7,2"), "iPhone6");
     EXPECT_EQ(Utility::machineModelName("x86_64"), "iPhone Simulator");
     EXPECT_EQ(Utility::machineModelName("iPhone9,1"), "iPhone9,1");
+}
+
+TEST_F(UtilityTest, HelpersReadAsThePlatformDoes) {
+    const std::pair<const char*, bool> integers[] = {
+        {"123", true}, {"-7", true},  {"+5", true},    {" 12 ", true}, {"\t-3\n", true}, {"12a", false},
+        {"", false},   {" ", false},  {"12 34", false}, {"1.5", false}, {"-", false},      {"0x10", false}};
+    for (const auto& [text, pure] : integers) EXPECT_EQ(Utility::isPureInt(text), pure) << "[" << text << "]";
+
+    auto at = [](int year, int month, int day, int hour, int minute) {
+        return kit::Date::fromComponents(kit::DateComponents{year, month, day, hour, minute, 0});
+    };
+    double now = at(2026, 12, 14, 12, 0);
+    const std::pair<double, const char*> ages[] = {
+        {at(2026, 11, 14, 12, 30), "29天"},  // a month less 30 minutes
+        {at(2026, 11, 14, 12, 0), "1个月"},  {at(2025, 12, 14, 12, 0), "1年"},
+        {at(2025, 12, 14, 12, 30), "11个月"}, {at(2026, 12, 13, 11, 30), "1天"},
+        {at(2026, 12, 13, 12, 30), ""},       {at(2026, 12, 15, 12, 0), ""},
+        {at(2024, 2, 29, 12, 0), "2年"},
+    };
+    for (const auto& [then, age] : ages) {
+        EXPECT_EQ(Utility::compareTime(static_cast<long long>(then), now), age) << kit::Date::format(then, "yyyy-MM-dd HH:mm");
+    }
+    EXPECT_EQ(Utility::compareTime(static_cast<long long>(at(2026, 1, 31, 12, 0)), at(2026, 2, 28, 12, 0)), "28天");
+
+    using Status = kit::Reachability::Status;
+    const std::pair<Status, const char*> networks[] = {{Status::ReachableViaWiFi, "wifi"},
+                                                       {Status::ReachableViaWWAN, "4g"},
+                                                       {Status::NotReachable, "无网络"},
+                                                       {Status::NotDetermined, ""}};
+    for (const auto& [status, shown] : networks) {
+        kit::Reachability::shared().setStatusForTesting(status);
+        EXPECT_EQ(Utility::getNetWorkStates(), shown);
+    }
 }
 
 TEST_F(UtilityTest, StarSignsAndTheirDateChecks) {

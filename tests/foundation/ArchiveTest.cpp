@@ -30,6 +30,7 @@ Value reply() {
         {"price", 12.5},
         {"whole", 2.0},
         {"big", std::numeric_limits<long long>::min()},
+        {"huge", std::numeric_limits<unsigned long long>::max()},
         {"none", Value::null()},
         {"bytes", Bytes{0, 1, 255}},
         {"empty", ""},
@@ -67,6 +68,7 @@ TEST(ArchiveTest, NestedGraphComesBackEqualWithItsTypes) {
     EXPECT_TRUE(stored["flag"].isBool());
     EXPECT_TRUE(stored["off"].isBool());
     EXPECT_TRUE(stored["whole"].isDouble());
+    EXPECT_EQ(stored["huge"].stringValue(), "18446744073709551615");
     EXPECT_TRUE(stored["none"].isNull());
     EXPECT_TRUE(stored["bytes"].isData());
     EXPECT_EQ(stored["big"].integerValue(), std::numeric_limits<long long>::min());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 using kit::Json;
 using kit::Value;
 
@@ -48,4 +51,66 @@ TEST(JsonTest, EncodesCompactAndPrettyAndRoundTrips) {
     EXPECT_EQ(Json::decode(Json::encode(v, true)).value, v);
     EXPECT_EQ(Json::encode(Value::array()), "[]");
     EXPECT_EQ(Json::encode(Value(std::string("\x01"))), "\"\\u0001\"");
+}
+
+TEST(JsonTest, ARawNulByteIsRefusedWhereverItStands) {
+    using namespace std::string_literals;
+    for (const std::string& body : {"{}\0{\"status\":200}"s, "{\"a\":\"x\0y\"}"s, "\0"s, "[1,\0 2]"s}) {
+        auto result = Json::decode(body);
+        EXPECT_FALSE(result.ok()) << result.value.description();
+        EXPECT_NE(result.error.find("NUL"), std::string::npos) << result.error;
+        EXPECT_TRUE(result.value.isNil());
+    }
+    EXPECT_EQ(Json::decode(R"({"a":"x\u0000y"})").value["a"].text(), std::string("x\0y", 3));  // escaped is fine
+}
+
+TEST(JsonTest, IntegersUpToTwoToTheSixtyFourKeepTheirExactValue) {
+    struct Case {
+        const char* text;
+        bool large;
+        const char* decimal;
+    };
+    for (const Case& c : {Case{"9223372036854775807", false, "9223372036854775807"},
+                          Case{"9223372036854775808", true, "9223372036854775808"},
+                          Case{"12345678901234567890", true, "12345678901234567890"},
+                          Case{"18446744073709551615", true, "18446744073709551615"},
+                          Case{"-9223372036854775808", false, "-9223372036854775808"}}) {
+        Value v = Json::decode(std::string("[") + c.text + "]").value[0];
+        EXPECT_TRUE(v.isInteger()) << c.text;
+        EXPECT_EQ(v.isLargeUnsigned(), c.large) << c.text;
+        EXPECT_EQ(v.stringValue(), c.decimal);
+        EXPECT_EQ(Json::encode(v), c.decimal);
+        EXPECT_DOUBLE_EQ(v.doubleValue(), std::stod(c.text));
+    }
+    Value big = Json::decode("18446744073709551615").value;
+    EXPECT_EQ(big.integerValue(), LLONG_MAX);  // the signed reading saturates, as a text's does
+    EXPECT_NE(big, Value(LLONG_MAX));
+    EXPECT_EQ(big, Json::decode("18446744073709551615").value);
+    // Beyond 2^64 the parser gives a double: never a clamped integer.
+    Value beyond = Json::decode("18446744073709551616").value;
+    EXPECT_TRUE(beyond.isDouble());
+    EXPECT_DOUBLE_EQ(beyond.doubleValue(), 18446744073709551616.0);
+}
+
+TEST(JsonTest, AReplyWithTooManyValuesIsRefusedWithTheDecodersError) {
+    auto document = [](std::size_t values, const char* item) {
+        std::string text = "[";
+        for (std::size_t i = 0; i + 1 < values; ++i) {
+            if (i) text += ',';
+            text += item;
+        }
+        return text + "]";
+    };
+    for (const char* item : {"0", "{}", "[]", "\"x\"", "{\"a\":1}"}) {
+        std::size_t each = std::string_view(item) == "{\"a\":1}" ? 2 : 1;  // an object and its member
+        EXPECT_TRUE(Json::decode(document(1 + 100 / each, item), 101).ok()) << item;  // the array counts too
+        auto result = Json::decode(document(2 + 100 / each, item), 101);
+        EXPECT_FALSE(result.ok()) << item;
+        EXPECT_NE(result.error.find("more than 101 values"), std::string::npos) << result.error;
+        EXPECT_TRUE(result.value.isNil());
+    }
+    // The cap every reply gets: 32 MB of "{}," would otherwise cost gigabytes.
+    auto result = Json::decode(document(Json::maxValues + 1, "0"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("more than"), std::string::npos) << result.error;
 }

@@ -23,6 +23,7 @@ TEST(LogTest, RedactsSecretsInAddressesJsonAndFreeText) {
          "?code=***&sign=***&sign_type=RSA&key=***&spkey=***"},
         {"c=address.add&idcard=110101199003077777&username=Li", "c=address.add&idcard=***&username=Li"},
         {"uid=7&rctoken=r1#frag", "uid=7&rctoken=***#frag"},
+        {"?c=token.index&deviceid=6F9619FF-8B86-D011-B42D-00C04FC964FF&uid=7", "?c=token.index&deviceid=***&uid=7"},
         // JSON, plain and inside a JSON text
         {R"({"token":"abc","user":{"member_id":"7"},"RCToken": "x y"})",
          R"({"token":"***","user":{"member_id":"7"},"RCToken": "***"})"},
@@ -36,6 +37,7 @@ TEST(LogTest, RedactsSecretsInAddressesJsonAndFreeText) {
         {"UserToken: abc123", "UserToken: ***"},
         {"token='abc' pwd = xyz", "token='***' pwd = ***"},
         {"{\n    idcard = 110101199003077777;\n    name = Li;\n}", "{\n    idcard = ***;\n    name = Li;\n}"},
+        {"{\n    c = \"token.index\";\n    deviceid = \"6F96-19FF\";\n}", "{\n    c = \"token.index\";\n    deviceid = \"***\";\n}"},
         {"card=6222020000000000", "card=***"},
         // not secrets
         {"error code: 404", "error code: 404"},

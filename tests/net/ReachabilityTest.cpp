@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/foundation/Config.h"
+#include "kit/foundation/ManualClockScope.h"
 #include "kit/foundation/RunLoop.h"
 #include "tests/net/LoopbackServer.h"
 
@@ -74,6 +75,32 @@ TEST_F(ReachabilityTest, MonitorFollowsTheProbeAddress) {
     EXPECT_FALSE(monitor.isReachable());
     monitor.stopMonitoring();
     EXPECT_FALSE(monitor.isMonitoring());
+}
+
+TEST_F(ReachabilityTest, ProbesComeAtTheLoopsPaceOrWhenAskedFor) {
+    ManualClockScope clock;  // the pace follows the loop's clock, not the wall's
+    auto answering = [](LoopbackServer& server) {
+        server.server().Get("/", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        server.start();
+    };
+    LoopbackServer first;
+    answering(first);
+    monitor.setProbeAddress(first.url("/"));
+    monitor.startMonitoring();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return monitor.isReachable(); }, 10));
+
+    first.stop();
+    clock.advance(Reachability::kDefaultProbeInterval);
+    EXPECT_TRUE(waitFor(Status::NotReachable));
+
+    LoopbackServer second;
+    answering(second);
+    monitor.setProbeAddress(second.url("/"));
+    monitor.probeSoon();  // as after a failed request: no need to wait for the next interval
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return monitor.isReachable(); }, 10));
+
+    monitor.stopMonitoring();
+    EXPECT_NE(monitor.probeNow(), Status::NotReachable) << "a probe on the caller's thread is not cut short by the stop";
 }
 
 TEST_F(ReachabilityTest, SettingOverridesTheCallersProbeAddress) {

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "ScreenLog.h"
+#include "kit/foundation/AtomicFile.h"
+#include "kit/foundation/InstallationIdentifier.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Paths.h"
 #include "kit/ui/Screen.h"
+#include "tests/foundation/TemporaryFolder.h"
 
 using namespace kit;
 
@@ -60,7 +64,13 @@ TEST_F(ApplicationTest, DeviceScreensAndTheApplicationFrame) {
     Device::current().setSystemVersion("8.1.2");
     EXPECT_DOUBLE_EQ(Device::current().systemVersionNumber(), 8.1);
     EXPECT_DOUBLE_EQ(Screen::main().scale(), 2);
-    EXPECT_EQ(Device::current().advertisingIdentifier(), Device::current().advertisingIdentifier());
+
+    testing_support::TemporaryFolder home;
+    Paths::setHome(home.path());
+    std::string identifier = Device::current().advertisingIdentifier();
+    EXPECT_EQ(Device::current().advertisingIdentifier(), identifier);
+    EXPECT_EQ(AtomicFile::read(InstallationIdentifier::filePath()), identifier);  // kept for the next launch
+    Paths::setHome("");
 }
 
 TEST_F(ApplicationTest, LifeEventsReachTheDelegateOnce) {

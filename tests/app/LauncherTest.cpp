@@ -1,0 +1,244 @@
+// The program's launch as a shopper meets it, with the shipped settings (no probe address set):
+// the launch sequence before any screen, one device identifier per installation, the network
+// state following the shop server's host, and the home feed from the cache when it is gone.
+
+#include "app/Launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "catalogue/HomeLifeViewController.h"
+#include "core/AppDelegate.h"
+#include "core/ZTNetRequest.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/InstallationIdentifier.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/Reachability.h"
+#include "kit/services/ServiceLog.h"
+#include "kit/services/Services.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/ModalAlert.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/Window.h"
+#include "shopserver/Reply.h"
+#include "shopserver/Request.h"
+#include "tests/support/ShopFixture.h"
+
+using kelvora::HomeLifeViewController;
+using kelvora::Launcher;
+using kelvora::ZTNetRequest;
+using kit::Value;
+
+namespace {
+
+// What the shop server saw, from its own threads.
+struct Seen {
+    std::mutex mutex;
+    int probes = 0;
+    std::vector<std::string> deviceIds;
+
+    int probeCount() {
+        std::lock_guard lock(mutex);
+        return probes;
+    }
+    std::vector<std::string> devices() {
+        std::lock_guard lock(mutex);
+        return deviceIds;
+    }
+};
+
+std::shared_ptr<HomeLifeViewController> homeFeedOf(const std::shared_ptr<kit::Window>& window) {
+    auto tabs = window ? std::dynamic_pointer_cast<kit::TabBarController>(window->rootViewController()) : nullptr;
+    if (!tabs || tabs->viewControllers().empty()) return nullptr;
+    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(tabs->viewControllers()[0]);
+    if (!stack || stack->viewControllers().empty()) return nullptr;
+    for (const auto& child : stack->viewControllers()[0]->childViewControllers()) {
+        if (auto page = std::dynamic_pointer_cast<HomeLifeViewController>(child)) return page;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class LauncherTest : public ShopFixture {
+protected:
+    LauncherTest() {
+        kit::Config::shared().loadStandardLayers();  // the shipped settings: network.probe is empty
+        kit::UserDefaults::standard().setObject("everLaunched", true);
+        kit::UserDefaults::standard().synchronize();
+        port = server.port();
+        auto seen = _seen;
+        server.registry().addRoute("GET", "/", [seen](shop::Request&) {
+            std::lock_guard lock(seen->mutex);
+            ++seen->probes;
+            return shop::Reply::raw(200, "text/plain", "ok");
+        });
+        shop::Handler token = server.registry().action("token.index")->handler;
+        server.registry().addAction("token.index", [seen, token](shop::Request& request) {
+            {
+                std::lock_guard lock(seen->mutex);
+                seen->deviceIds.push_back(request.text("deviceid"));
+            }
+            return token(request);
+        });
+    }
+
+    ~LauncherTest() override { quit(); }
+
+    std::shared_ptr<kit::Window> launch() {
+        kelvora::LaunchOptions options;
+        options.home = home.path();
+        options.endpoint = server.baseAddress() + "index.php";
+        _launcher = std::make_unique<Launcher>(options);
+        std::string error;
+        auto launched = _launcher->start(error);
+        EXPECT_TRUE(launched) << error;
+        return launched;
+    }
+
+    // The end of a process: what lived in memory is gone, the home folder stays.
+    void quit() {
+        if (_launcher) _launcher->shutDown();
+        _launcher.reset();
+        kit::RunLoop::main().reset();  // replies on their way to the ended process go with it
+        kit::RunLoop::main().setClock(&_clock.clock());
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        kit::Animation::reset();
+        kit::NotificationCenter::defaultCenter().reset();
+        kit::Storyboard::removeAll();
+        kit::Application::shared().reset();
+        kit::Services::reset();
+        ZTNetRequest::resetShared();
+        kit::UserDefaults::standard().reload();
+    }
+
+    // Rows of the home feed laid out in its table.
+    static std::size_t shownRows(const std::shared_ptr<kit::Window>& window) {
+        auto feed = homeFeedOf(window);
+        if (!feed || !feed->isViewLoaded()) return 0;
+        feed->tableview()->layoutIfNeeded();
+        return feed->tableview()->visibleCells().size();
+    }
+
+    bool waitForRows(const std::shared_ptr<kit::Window>& window) {
+        return waitFor([&] { return shownRows(window) > 0; });
+    }
+
+    bool online() { return ZTNetRequest::request().networkStatus(); }
+
+    int port = 0;
+    std::shared_ptr<Seen> _seen = std::make_shared<Seen>();
+    std::unique_ptr<Launcher> _launcher;
+};
+
+TEST_F(LauncherTest, NoScreenLoadsOrAsksTheServerBeforeTheLaunchSequence) {
+    struct AtLaunch {
+        bool recorded = false;
+        int probes = -1;
+        std::size_t tokens = 0;
+        bool rootLoaded = false;
+    };
+    auto atLaunch = std::make_shared<AtLaunch>();
+    auto seen = _seen;
+    auto observer = std::make_shared<int>();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        observer, kit::Application::didFinishLaunchingNotification, [atLaunch, seen](const kit::Notification&) {
+            auto key = kit::Window::keyWindow();
+            *atLaunch = {true, seen->probeCount(), seen->devices().size(),
+                         key && homeFeedOf(key) != nullptr};
+        });
+    auto window = launch();
+    ASSERT_TRUE(atLaunch->recorded);
+    EXPECT_EQ(atLaunch->probes, 0);
+    EXPECT_EQ(atLaunch->tokens, 0u);
+    EXPECT_FALSE(atLaunch->rootLoaded);
+
+    // Then the screens come, with the scale and the services set, and the probe reaches the host.
+    ASSERT_TRUE(kelvora::AppDelegate::shared());
+    EXPECT_DOUBLE_EQ(kelvora::AppDelegate::shared()->ratio(), 375.0 / 750);
+    EXPECT_EQ(kit::ServiceLog::shared().count("push.start"), 1u);
+    EXPECT_EQ(kit::Config::shared().get("network.probe"), "");
+    EXPECT_EQ(kit::Reachability::shared().probeAddress(), server.baseAddress());
+    EXPECT_GE(_seen->probeCount(), 1);
+    EXPECT_TRUE(online());
+    EXPECT_TRUE(waitForRows(window));
+}
+
+TEST_F(LauncherTest, TheDeviceIdentifierIsMadeOnceAndKeptOwnerOnly) {
+    for (int run = 0; run < 2; ++run) {
+        auto window = launch();
+        ASSERT_TRUE(waitFor([&] { return _seen->devices().size() == static_cast<std::size_t>(run + 1); }));
+        quit();
+    }
+    std::vector<std::string> devices = _seen->devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0], devices[1]);
+    EXPECT_TRUE(kit::InstallationIdentifier::looksLikeUuid(devices[0])) << devices[0];
+
+    struct stat file {};
+    ASSERT_EQ(::stat(kit::InstallationIdentifier::filePath().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(file.st_size, 36);
+    for (const std::string& line : logLines()) EXPECT_EQ(line.find(devices[0]), std::string::npos) << line;
+}
+
+TEST_F(LauncherTest, AnOfflineLaunchAfterAnOnlineOneShowsTheHomeFeedFromTheCache) {
+    auto window = launch();
+    ASSERT_TRUE(waitForRows(window));
+    Value firstRow = homeFeedOf(window)->listArr()[0];
+    window.reset();
+    quit();
+
+    server.stop();
+    window = launch();
+    EXPECT_FALSE(online());
+    ASSERT_TRUE(waitForRows(window));
+    EXPECT_EQ(homeFeedOf(window)->listArr()[0], firstRow);
+    EXPECT_FALSE(kit::UserDefaults::standard().stringForKey("UserToken").empty());
+}
+
+TEST_F(LauncherTest, ANetworkThatDropsLaterAnswersFromTheCache) {
+    auto window = launch();
+    ASSERT_TRUE(waitForRows(window));
+    auto table = homeFeedOf(window)->tableview();
+    server.stop();
+
+    // The failed refresh makes the monitor look again; it finds the server gone.
+    kit::ListTouch::pullToRefresh(*table);
+    ASSERT_TRUE(waitFor([&] { return !online(); }));
+    kit::ListTouch::pullToRefresh(*table);
+    ASSERT_TRUE(waitFor([&] {
+        for (const std::string& line : logLines()) {
+            if (line.rfind("收到缓存信息", 0) == 0) return true;
+        }
+        return false;
+    }));
+    EXPECT_GT(shownRows(window), 0u);
+}
+
+TEST_F(LauncherTest, AServerThatStartsAfterTheApplicationIsUsedOnceTheMonitorSeesIt) {
+    server.stop();
+    auto window = launch();
+    EXPECT_FALSE(online());
+    advance(4);  // the start image goes
+    EXPECT_EQ(shownRows(window), 0u);
+
+    ASSERT_TRUE(server.start(port)) << server.error();
+    advance(kit::Reachability::kDefaultProbeInterval);
+    ASSERT_TRUE(waitFor([&] { return online(); }));
+    kit::ListTouch::pullToRefresh(*homeFeedOf(window)->tableview());
+    EXPECT_TRUE(waitForRows(window));
+}
