@@ -6,16 +6,8 @@
 
 namespace kit {
 
-namespace {
-
-bool isHttp(const std::string& address) {
-    return address.starts_with("http://") || address.starts_with("https://");
-}
-
-}  // namespace
-
 void HttpWebResourceLoader::loadDocument(const URLRequest& request, DocumentHandler handler) {
-    if (!isHttp(request.url)) {
+    if (!isFetchable(request.url)) {
         RunLoop::main().post([handler, url = request.url] { handler(false, "not fetched: " + url); });
         return;
     }
@@ -29,7 +21,7 @@ void HttpWebResourceLoader::loadDocument(const URLRequest& request, DocumentHand
 }
 
 void HttpWebResourceLoader::loadImage(const std::string& url, ImageHandler handler) {
-    if (!isHttp(url)) return;
+    if (!isFetchable(url)) return;
     ImageDownloader& downloader = _downloader ? *_downloader : ImageDownloader::shared();
     downloader.loadImage(url, [handler](const Image& image, const std::string&) { handler(image); });
 }

@@ -37,9 +37,6 @@ std::string firstFamily(const char* faceName) {
     return family.substr(first, family.find_last_not_of(' ') - first + 1);
 }
 
-bool isHttp(const std::string& address) {
-    return address.starts_with("http://") || address.starts_with("https://");
-}
 
 // Length in bytes of the UTF-8 sequence starting with the byte.
 std::size_t sequenceLength(unsigned char lead) {
@@ -205,7 +202,7 @@ void WebDocumentContainer::split_text(const char* text, const std::function<void
 void WebDocumentContainer::load_image(const char* src, const char* baseurl, bool) {
     if (!src || !*src) return;
     std::string address = resolve(src, baseurl && *baseurl ? baseurl : _baseURL);
-    if (!_loader || !isHttp(address) || !_pictures->requested.insert(address).second) return;
+    if (!_loader || !WebResourceLoader::isFetchable(address) || !_pictures->requested.insert(address).second) return;
     std::weak_ptr<Pictures> weak = _pictures;
     auto changed = _picturesChanged;
     _loader->loadImage(address, [weak, address, changed](const Image& image) {

@@ -19,6 +19,11 @@ public:
     // A null image when the picture could not be had.
     using ImageHandler = std::function<void(const Image& image)>;
 
+    // Only http and https addresses are ever fetched for a page.
+    static bool isFetchable(const std::string& address) {
+        return address.starts_with("http://") || address.starts_with("https://");
+    }
+
     virtual ~WebResourceLoader() = default;
     virtual void loadDocument(const URLRequest& request, DocumentHandler handler) = 0;
     virtual void loadImage(const std::string& url, ImageHandler handler) = 0;

@@ -6,14 +6,6 @@
 
 namespace kit {
 
-namespace {
-
-bool isHttp(const std::string& address) {
-    return address.starts_with("http://") || address.starts_with("https://");
-}
-
-}  // namespace
-
 WebView::WebView(Rect frame) : View(frame) { setBackgroundColor(Color::whiteColor()); }
 
 void WebView::didCreate() {
@@ -102,7 +94,7 @@ void WebView::decided(const Navigation& navigation, WebNavigationPolicy policy) 
     unsigned long long generation = _generation;
     _loading = true;
     if (auto target = delegate()) target->didStartLoad(*this);
-    if (_loader && !navigation.isHTML && isHttp(navigation.request.url)) {
+    if (_loader && !navigation.isHTML && WebResourceLoader::isFetchable(navigation.request.url)) {
         fetch(generation, navigation);
         return;
     }
