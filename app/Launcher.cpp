@@ -64,13 +64,15 @@ int Launcher::main(int argc, char** argv) {
 }
 
 std::string Launcher::usage() {
-    return "usage: kelvora [--script FILE [--shots DIR]] [--endpoint URL] [--device NAME] [--home DIR] [--config FILE]\n"
+    return "usage: kelvora [--script FILE [--shots DIR]] [--endpoint URL] [--device NAME] [--home DIR] [--config FILE]"
+           " [--scale N]\n"
            "  --script FILE   run the steps of FILE headless instead of opening a window\n"
            "  --shots DIR     where the script's shot steps write their pictures\n"
            "  --endpoint URL  the shop server (default: the shop.endpoint setting, else a local one)\n"
            "  --device NAME   the phone: " + deviceNames() + ", or WIDTHxHEIGHT in points\n"
            "  --home DIR      the application's home folder\n"
-           "  --config FILE   a settings file read over the others\n";
+           "  --config FILE   a settings file read over the others\n"
+           "  --scale N       the window drawn N times the phone's size (1, 2 or 3; default 1)\n";
 }
 
 std::string Launcher::deviceNames() {
@@ -93,11 +95,18 @@ bool Launcher::deviceSize(const std::string& name, kit::Size& size) {
     return true;
 }
 
+bool Launcher::windowScale(const std::string& text, double& scale) {
+    if (text != "1" && text != "2" && text != "3") return false;
+    scale = text[0] - '0';
+    return true;
+}
+
 bool Launcher::parse(const std::vector<std::string>& arguments, LaunchOptions& options, std::string& error) {
     const std::map<std::string, std::string LaunchOptions::*> valued = {
         {"--script", &LaunchOptions::script}, {"--shots", &LaunchOptions::shots},
         {"--endpoint", &LaunchOptions::endpoint}, {"--device", &LaunchOptions::device},
         {"--home", &LaunchOptions::home}, {"--config", &LaunchOptions::config},
+        {"--scale", &LaunchOptions::scale},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -119,6 +128,11 @@ bool Launcher::parse(const std::vector<std::string>& arguments, LaunchOptions& o
     kit::Size size;
     if (!options.device.empty() && !deviceSize(options.device, size)) {
         error = "unknown device " + options.device + " (" + deviceNames() + ", or WIDTHxHEIGHT)";
+        return false;
+    }
+    double zoom = 1;
+    if (!options.scale.empty() && !windowScale(options.scale, zoom)) {
+        error = "--scale takes 1, 2 or 3";
         return false;
     }
     if (!options.endpoint.empty() && !isWebAddress(options.endpoint)) {
@@ -237,6 +251,8 @@ std::shared_ptr<kit::Window> Launcher::launchApplication() {
     auto window = kit::make<kit::Window>(kit::Device::current().screenBounds());
     window->setBackgroundColor(kit::Color::whiteColor());
     if (auto appDelegate = std::dynamic_pointer_cast<AppDelegate>(delegate)) appDelegate->setWindow(window);
+    // As on the phone, the launch (the theme and the layout scale among it) comes before the first
+    // screen's views are made, so they are made with it.
     application.launch();
     auto root = kit::Storyboard::main()->instantiateInitial();
     if (!root) return nullptr;
@@ -267,7 +283,9 @@ int Launcher::runScript(kit::Window& window) {
 
 int Launcher::runWindow(const std::shared_ptr<kit::Window>& window) {
     kit::Renderer renderer;
-    kit::WindowHost host(window, renderer, {});
+    kit::WindowHost::Options options;
+    if (!_options.scale.empty()) windowScale(_options.scale, options.zoom);
+    kit::WindowHost host(window, renderer, options);
     std::string error;
     if (!host.open(&error)) {
         say("kelvora: " + error);

@@ -5,6 +5,7 @@
 // the storyboard "Main" and then either runs a script headless or opens a desktop window.
 //
 //   kelvora [--script FILE [--shots DIR]] [--endpoint URL] [--device NAME] [--home DIR] [--config FILE]
+//           [--scale N]
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ struct LaunchOptions {
     std::string device;    // the phone's size by name (see Launcher::deviceNames)
     std::string home;      // the application's home folder
     std::string config;    // a settings file read over the others
+    std::string scale;     // the window's size in desktop pixels per point: "1" (default), "2", "3"
     bool help = false;
 };
 
@@ -49,6 +51,8 @@ public:
     // The screen size of a phone by name ("4.7", "iphone6", "375x667" ...); false for an unknown one.
     static bool deviceSize(const std::string& name, kit::Size& size);
     static std::string deviceNames();
+    // The window scale of the option's text; false for anything but 1, 2 or 3.
+    static bool windowScale(const std::string& text, double& scale);
 
     explicit Launcher(LaunchOptions options);
     ~Launcher();

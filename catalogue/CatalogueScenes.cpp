@@ -17,6 +17,7 @@ namespace kelvora {
 namespace {
 
 constexpr const char* kHomeScene = "MainViewController";
+constexpr const char* kSearchScene = "SearchViewController";
 
 struct HomeSegue {
     const char* identifier;
@@ -71,6 +72,16 @@ void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
     });
 }
 
+// The search sheet the home container presents, until its own screen arrives: it can be closed.
+void registerSearchStandIn(kit::Storyboard& storyboard) {
+    if (storyboard.hasScene(kSearchScene)) return;
+    storyboard.registerScene(kSearchScene, [] {
+        auto screen = kit::make<StandInViewController>(kSearchScene);
+        screen->setClosable(true);
+        return std::static_pointer_cast<kit::ViewController>(screen);
+    });
+}
+
 }  // namespace
 
 void registerCatalogueScenes() {
@@ -83,6 +94,7 @@ void registerCatalogueScenes() {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
     }
     for (const std::string& scene : standInScenes()) registerStandIn(*storyboard, scene);
+    registerSearchStandIn(*storyboard);
 }
 
 }  // namespace kelvora

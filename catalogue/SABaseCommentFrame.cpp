@@ -8,8 +8,10 @@
 namespace kelvora {
 
 namespace {
+// A comment without the text (the record lacks it) measures as nothing, as a nil text does:
+// its rectangle is empty and takes no height.
 kit::Size measured(const std::string& text, double size, double width) {
-    return Utility::getTextString(&text, Palette::font(size), static_cast<float>(width));
+    return Utility::getTextString(text.empty() ? nullptr : &text, Palette::font(size), static_cast<float>(width));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "catalogue/FillingTable.h"
 #include "catalogue/MainViewController.h"
 #include "catalogue/ThemeActivitiesTableViewCell.h"
+#include "core/Palette.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Make.h"
@@ -18,7 +19,10 @@ std::shared_ptr<ThemeActivitiesViewController> ThemeActivitiesViewController::se
 void ThemeActivitiesViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     _listArr.clear();
+    setTitle(screenTitle);
     _tableview = makeFillingTable<ThemeActivitiesTableViewCell>(self(), ThemeActivitiesTableViewCell::reuseIdentifier);
+    // White cards on grey, so each card stands out.
+    _tableview->setBackgroundColor(Palette::background());
 
     std::weak_ptr<ThemeActivitiesViewController> weakSelf = self();
     ZTNetRequest::request().requestAction("", kit::Value::dictionary({{"c", "message.getActivityList"}}), "", true,

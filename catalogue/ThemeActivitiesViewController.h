@@ -17,6 +17,7 @@ class ThemeActivitiesViewController : public kit::ViewController,
                                       public kit::TableViewDelegate {
 public:
     static constexpr const char* webPageScene = "WebViewController";
+    static constexpr const char* screenTitle = "主题活动";
 
     std::string typeName() const override { return "ThemeActivitiesViewController"; }
 

@@ -19,6 +19,10 @@ bool statusBarOverlapsContent() {
 
 }  // namespace
 
+kit::StatusBarStyle BaseViewController::preferredStatusBarStyle() const {
+    return _navBar ? kit::StatusBarStyle::LightContent : kit::StatusBarStyle::Default;
+}
+
 void BaseViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     if (navigationBarIsHidden()) buildOwnNavigationBar();

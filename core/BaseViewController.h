@@ -2,7 +2,7 @@
 // BaseViewController: the screen most of the application's screens derive from. When the
 // navigation controller showing it has its bar hidden at the moment the view loads, the screen
 // builds a bar of its own (black, white tint and title) with a back button that pops it; the
-// screen's status-bar text is white.
+// status-bar text over that bar is white.
 //
 // Subclasses that override viewDidLoad call BaseViewController::viewDidLoad() first.
 
@@ -23,7 +23,9 @@ public:
     std::string typeName() const override { return "BaseViewController"; }
 
     void viewDidLoad() override;
-    kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::LightContent; }
+    // White status-bar text over the own black bar; under the navigation controller's light bar
+    // the default dark text, which can be read there.
+    kit::StatusBarStyle preferredStatusBarStyle() const override;
 
     // Whether the own bar carries a back button; subclasses answer false to have none.
     virtual bool createNavigationItemLeftBack() const { return true; }

@@ -85,9 +85,13 @@ void InfiniteScrollView::buildSubviews() {
 
 // Layout -----------------------------------------------------------------------------------------
 
+// A frame of the same size only moves the carousel: a table that lays its header out on every
+// scroll step must not turn it back to the middle page or restart its timer.
 void InfiniteScrollView::setFrame(const kit::Rect& frame) {
+    bool sameSize = _laidOut && frame.size == this->frame().size;
     View::setFrame(frame);
-    if (!_scrollView) return;
+    if (!_scrollView || sameSize) return;
+    _laidOut = true;
     _scrollView->setFrame(bounds());
     double w = width();
     double h = height();
@@ -133,8 +137,8 @@ void InfiniteScrollView::setImageArray(const InfiniteScrollItems& imageArray) {
         _images.push_back(placeholderImage());
         downloadImages(static_cast<int>(i));
     }
+    restartTurning();
     _currImageView->setImage(_images.front());
-    _currIndex = 0;
     _pageControl->setNumberOfPages(static_cast<int>(_images.size()));
     _pageControl->setCurrentPage(0);
     setScrollViewContentSize();
@@ -146,6 +150,17 @@ void InfiniteScrollView::setImageArray(const kit::Value& imageArray) {
         items.emplace_back(element.isText() ? element.stringValue() : std::string());
     }
     setImageArray(items);
+}
+
+// A new list starts at its first picture: the turn in progress (its index of the old list and an
+// animation still to end) is dropped.
+void InfiniteScrollView::restartTurning() {
+    _currIndex = 0;
+    _nextIndex = 0;
+    _direction = 0;
+    double w = width();
+    _currImageView->setFrame({w, 0, w, height()});
+    _scrollView->setContentOffset({w, 0});
 }
 
 kit::ImageDownloader& InfiniteScrollView::downloader() {
@@ -160,6 +175,13 @@ void InfiniteScrollView::downloadImages(int index) {
     std::string address = *found;
     if (auto cached = _imageDic.find(address); cached != _imageDic.end()) {
         _images[index] = cached->second;
+        return;
+    }
+    // The disk cache is read here, on the main loop, so a stored picture shows in this very turn.
+    kit::Image stored = downloader().imageFromDisk(address);
+    if (!stored.isNull()) {
+        _imageDic[address] = stored;
+        _images[index] = stored;
         return;
     }
     if (!_operationDic.insert(address).second) return;  // already under way
@@ -212,6 +234,7 @@ void InfiniteScrollView::setDirection(int direction) {
 void InfiniteScrollView::pauseScroll() {
     double w = width();
     if (w <= 0 || _images.empty() || _scrollView->contentOffset().x / w == 1) return;
+    if (_nextIndex < 0 || _nextIndex >= static_cast<long>(_images.size())) _nextIndex = 0;
     _currIndex = _nextIndex;
     _pageControl->setCurrentPage(static_cast<int>(_currIndex));
     _currImageView->setFrame({w, 0, w, height()});

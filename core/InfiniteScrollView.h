@@ -109,6 +109,7 @@ public:
 
 private:
     void buildSubviews();
+    void restartTurning();
     void showLoadedImage(const std::string& address, const kit::Image& image);
     kit::ImageDownloader& downloader();
 
@@ -123,6 +124,7 @@ private:
     std::shared_ptr<kit::ImageView> _otherImageView;
     std::shared_ptr<kit::PageControl> _pageControl;
 
+    bool _laidOut = false;
     long _currIndex = 0;
     long _nextIndex = 0;
     int _direction = 0;

@@ -15,6 +15,8 @@ kit::Color Palette::grey04() { return kit::Color::fromRGB(102, 102, 102); }
 kit::Color Palette::grey06() { return kit::Color::fromRGB(153, 153, 153); }
 kit::Color Palette::hairline() { return kit::Color::fromRGB(221, 221, 221); }
 
+kit::Color Palette::background() { return kit::Color::fromRGB(242, 242, 242); }
+
 kit::Font Palette::font(double size) { return kit::Font::named(kTextFont, size); }
 
 std::shared_ptr<kit::Label> Palette::label(double size, const kit::Color& color) {

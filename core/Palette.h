@@ -28,6 +28,8 @@ public:
     static kit::Color grey06();
     // Hairlines and borders: RGB (221, 221, 221).
     static kit::Color hairline();
+    // Behind white cards and rows: RGB (242, 242, 242).
+    static kit::Color background();
 
     // The text font, "STHeitiSC-Light", at the given size.
     static kit::Font font(double size);

@@ -8,6 +8,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/PercentEscape.h"
+#include "kit/net/HttpWebResourceLoader.h"
 #include "kit/net/URLCache.h"
 #include "kit/net/URLConnection.h"
 #include "kit/ui/ActivityIndicator.h"
@@ -105,6 +106,7 @@ void WebViewController::addShareButton() {
 void WebViewController::createWebView() {
     _legacy = kit::Device::current().systemVersionNumber() < kModernWebViewVersion;
     _webview = kit::make<kit::WebView>(view()->bounds());
+    _webview->setResourceLoader(std::make_shared<kit::HttpWebResourceLoader>());
     if (!_legacy) _webview->addUserScript({bridgeScript(), kit::UserScriptInjectionTime::AtDocumentEnd, true});
     _webview->setDelegate(std::static_pointer_cast<kit::WebViewDelegate>(self()));
     _webview->loadHTMLString(viewportHTML);

@@ -180,7 +180,8 @@ std::vector<Picture> homePictures() {
         {"icon_love_selected@2x.png", heart("♥", kAccent)},
         {"button_video_play@2x.png", playMark()},
         {"placeholder_long@2x.png", widePlaceholder()},
-        {"icon_pageControl_normal@2x.png", dot(8, kit::Color::fromRGB(255, 255, 255, 0.5))},
+        // Grey, so the dot shows on the white rules row of the goods page as well as on pictures.
+        {"icon_pageControl_normal@2x.png", dot(8, kit::Color::fromRGB(187, 187, 187))},
         {"icon_pageControl_selected@2x.png", dot(8, kWhite)},
         {"arrow_gray_right@2x.png", rowArrow()},
     };

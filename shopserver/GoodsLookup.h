@@ -13,6 +13,9 @@ class Catalogue;
 
 class GoodsLookup {
 public:
+    // The seller's name of goods the platform sells itself (they have no store).
+    static constexpr const char* ownShopName = "Kelvora自营";
+
     explicit GoodsLookup(const Catalogue& catalogue) : _catalogue(catalogue) {}
 
     // The family whose goods_commonid is the id, else the family that has a variant with that

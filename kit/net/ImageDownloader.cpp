@@ -18,6 +18,15 @@ namespace {
 
 Image decodeText(const std::string& bytes) { return Image::decode(Bytes(bytes.begin(), bytes.end())); }
 
+Image readStored(const std::string& path) {
+    auto bytes = AtomicFile::read(path);
+    if (!bytes) return {};
+    Image found = decodeText(*bytes);
+    std::error_code ignored;
+    if (found.isNull()) std::filesystem::remove(path, ignored);  // a damaged file is fetched again
+    return found;
+}
+
 }  // namespace
 
 struct ImageDownloader::State : std::enable_shared_from_this<State> {
@@ -42,12 +51,7 @@ void ImageDownloader::State::readDisk(const std::string& url) {
     auto path = fileFor(url);
     auto found = std::make_shared<Image>();
     RunLoop::main().background(
-        [path, found] {
-            auto bytes = AtomicFile::read(path);
-            if (!bytes) return;
-            *found = decodeText(*bytes);
-            if (found->isNull()) std::filesystem::remove(path);  // a damaged file is fetched again
-        },
+        [path, found] { *found = readStored(path); },
         [weak, url, found] {
             auto state = weak.lock();
             if (!state) return;
@@ -158,6 +162,13 @@ void ImageDownloader::setImageWithURL(const std::shared_ptr<ImageView>& view, co
 }
 
 void ImageDownloader::cancelLoad(const ImageView* view) { _state->pendingByView.erase(view); }
+
+Image ImageDownloader::imageFromDisk(const std::string& url) {
+    if (url.empty()) return {};
+    Image found = readStored(_state->fileFor(url));
+    if (!found.isNull()) _state->memory.put(url, found);
+    return found;
+}
 
 std::string ImageDownloader::cacheFolder() const { return _state->folder; }
 

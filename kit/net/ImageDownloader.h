@@ -42,6 +42,10 @@ public:
     // The picture alone; completion runs at once on a memory-cache hit, else later on the main loop.
     void loadImage(const std::string& url, Completion completion);
 
+    // The picture stored in the disk cache for the address, read and decoded on the calling
+    // thread; null when there is none (a stored file that does not decode is removed).
+    Image imageFromDisk(const std::string& url);
+
     std::string cacheFolder() const;
     std::string cacheFileFor(const std::string& url) const;
     ImageMemoryCache& memoryCache();

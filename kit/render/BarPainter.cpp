@@ -9,7 +9,9 @@ const Color kHairline = Color::fromWhite(0, 0.3);
 
 void BarPainter::paintNavigationBar(PaintContext& context, const NavigationBar& bar) {
     Size size = bar.bounds().size;
-    context.drawImage(bar.backgroundImage(), {{0, 0}, size});
+    double above = bar.backgroundTopExtension();
+    if (above > 0) context.fillRect({0, -above, size.width, above}, bar.backgroundColor());
+    context.drawImage(bar.backgroundImage(), {0, -above, size.width, size.height + above});
     if (!bar.shadowImage().isNull()) {
         context.drawImage(bar.shadowImage(), {0, size.height, size.width, bar.shadowImage().size().height});
     } else {

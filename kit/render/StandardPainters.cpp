@@ -7,6 +7,7 @@
 #include "kit/render/LabelPainter.h"
 #include "kit/render/TableViewCellPainter.h"
 #include "kit/render/TextInputPainter.h"
+#include "kit/render/WebPagePainter.h"
 
 namespace kit {
 
@@ -22,6 +23,7 @@ void StandardPainters::registerAll(PainterRegistry& registry) {
     registry.add<NavigationBar>(&BarPainter::paintNavigationBar);
     registry.add<TabBar>(&BarPainter::paintTabBar);
     registry.add<TableViewCell>(&TableViewCellPainter::paint, Phase::Overlay);
+    registry.add<WebPageView>(&WebPagePainter::paint);
 }
 
 }  // namespace kit

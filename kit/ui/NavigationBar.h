@@ -50,6 +50,10 @@ public:
     void setTranslucent(bool translucent) { _translucent = translucent; }
     const Image& backgroundImage() const { return _backgroundImage; }
     void setBackgroundImage(Image image) { _backgroundImage = std::move(image); }
+    // How far the background reaches above the bar: a navigation controller's bar, placed below
+    // the status bar, covers the status bar too (the phone's 64 points in all).
+    double backgroundTopExtension() const { return _backgroundTopExtension; }
+    void setBackgroundTopExtension(double points) { _backgroundTopExtension = points; }
     const Image& shadowImage() const { return _shadowImage; }
     void setShadowImage(Image image) { _shadowImage = std::move(image); }
 
@@ -80,6 +84,7 @@ private:
     bool _translucent = true;
     Image _backgroundImage;
     Image _shadowImage;
+    double _backgroundTopExtension = 0;
 
     std::shared_ptr<Label> _titleLabel;
     std::shared_ptr<View> _titleView;

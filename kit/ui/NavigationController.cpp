@@ -28,6 +28,7 @@ std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
     if (!_bar) {
         double width = isViewLoaded() ? viewIfLoaded()->width() : Screen::main().width();
         _bar = make<NavigationBar>(Rect{0, Device::statusBarHeight, width, NavigationBar::contentHeight});
+        _bar->setBackgroundTopExtension(Device::statusBarHeight);
         std::weak_ptr<ViewController> weak = weak_from_this();
         _bar->setBackAction([weak] {
             if (auto self = std::static_pointer_cast<NavigationController>(weak.lock())) self->popViewController(true);
@@ -63,11 +64,18 @@ void NavigationController::installTopView() {
     topView->setFrame(_content->bounds());
     topView->setAutoresizingMask(Autoresizing::FlexibleSize);
     _content->addSubview(topView);
+    top->setTopLayoutInset(barCoverage());
+}
+
+double NavigationController::barCoverage() const {
+    if (_barHidden || !_bar || !_bar->isTranslucent()) return 0;
+    return _bar->frame().maxY();
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
     _barHidden = hidden;
     if (_bar) _bar->setHidden(hidden);
+    if (auto top = topViewController(); top && _content) top->setTopLayoutInset(barCoverage());
 }
 
 void NavigationController::refreshBar() {
@@ -185,6 +193,7 @@ void NavigationController::transition(const Ptr& from, const Ptr& to, bool anima
             _content->insertSubviewBelow(toView, fromView.get());
         else
             _content->addSubview(toView);
+        to->setTopLayoutInset(barCoverage());
     }
     refreshBar();
     updateTabBar();

@@ -1,7 +1,9 @@
 #pragma once
 // kit::NavigationController: a stack of screens with a navigation bar. Its view holds, from back
 // to front, the content view (the top screen's view, full size, under the bar), the bar
-// (20 points from the top, 44 high) and whatever pop-ups the screens add to it later.
+// (20 points from the top, 44 high, its background reaching up under the status bar) and whatever
+// pop-ups the screens add to it later. A screen's scroll view gets the bar's cover as its top
+// inset (ViewController::automaticallyAdjustsScrollViewInsets).
 //
 // The tab bar of an enclosing tab bar controller hides under a screen pushed while the pusher's
 // hidesBottomBarWhenPushed flag was set (or the pushed screen's own); it stays hidden for the
@@ -40,6 +42,8 @@ public:
     std::shared_ptr<NavigationBar> navigationBar();
     // Holds the top screen's view; it lies below the bar and the pop-ups.
     std::shared_ptr<View> contentView();
+    // How much of the top of the screens a visible translucent bar covers, status bar included.
+    double barCoverage() const;
     // Whether the tab bar hides under the top screen.
     bool hidesBottomBarForTop() const { return !_hidesBottomBar.empty() && _hidesBottomBar.back(); }
 

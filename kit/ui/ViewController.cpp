@@ -3,6 +3,8 @@
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/WebView.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
@@ -78,6 +80,53 @@ std::vector<ViewController::Ptr> ViewController::appearanceChildren() const {
 }
 
 // Title and bars -----------------------------------------------------------------------------
+
+namespace {
+
+// Moves the top inset by the change; content resting at its top stays at the (new) top.
+void shiftTopInset(ScrollView& scroll, double change) {
+    if (change == 0) return;
+    EdgeInsets inset = scroll.contentInset();
+    bool atTop = scroll.contentOffset().y <= -inset.top;
+    inset.top += change;
+    scroll.setContentInset(inset);
+    EdgeInsets indicators = scroll.scrollIndicatorInsets();
+    indicators.top += change;
+    scroll.setScrollIndicatorInsets(indicators);
+    if (atTop) scroll.setContentOffset({scroll.contentOffset().x, -inset.top});
+}
+
+}  // namespace
+
+std::shared_ptr<ScrollView> ViewController::adjustableScrollView() const {
+    if (!_view) return nullptr;
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(_view)) return scroll;
+    if (_view->subviews().empty()) return nullptr;
+    const auto& first = _view->subviews().front();
+    if (auto web = std::dynamic_pointer_cast<WebView>(first)) return web->scrollView();  // a page scrolls in it
+    return std::dynamic_pointer_cast<ScrollView>(first);
+}
+
+void ViewController::setAutomaticallyAdjustsScrollViewInsets(bool adjusts) {
+    _adjustsScrollViewInsets = adjusts;
+    setTopLayoutInset(_topLayoutInset);
+}
+
+// Only the part of the inset the bars gave is changed: what the screen set itself stays.
+void ViewController::setTopLayoutInset(double top) {
+    _topLayoutInset = top;
+    auto scroll = _adjustsScrollViewInsets ? adjustableScrollView() : nullptr;
+    auto previous = _adjustedScrollView.lock();
+    if (previous && previous != scroll) {
+        shiftTopInset(*previous, -_appliedTopInset);
+        _appliedTopInset = 0;
+    }
+    if (!previous || previous != scroll) _appliedTopInset = 0;
+    _adjustedScrollView = scroll;
+    if (!scroll) return;
+    shiftTopInset(*scroll, top - _appliedTopInset);
+    _appliedTopInset = top;
+}
 
 void ViewController::setTitle(std::string title) {
     _title = std::move(title);

@@ -30,6 +30,7 @@
 namespace kit {
 
 class NavigationController;
+class ScrollView;
 class Storyboard;
 class StoryboardSegue;
 class TabBarController;
@@ -89,6 +90,17 @@ public:
     void setHidesBottomBarWhenPushed(bool hides) { _hidesBottomBarWhenPushed = hides; }
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
+
+    // Automatic scroll-view insets: when on (the default), the screen's scroll view (its view, or
+    // its view's first subview, when that is a scroll view or a web view's) is given the height of a translucent
+    // navigation bar above it as its top inset, so that its content starts below the bar and
+    // scrolls under it. A scroll view resting at its top is moved with the inset.
+    bool automaticallyAdjustsScrollViewInsets() const { return _adjustsScrollViewInsets; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool adjusts);
+    std::shared_ptr<ScrollView> adjustableScrollView() const;
+    // Used by containers: the bars now cover this much of the screen's top (0 when none does).
+    void setTopLayoutInset(double top);
+    double topLayoutInset() const { return _topLayoutInset; }
 
     // Containment --------------------------------------------------------------------------------
     Ptr parentViewController() const { return _parent.lock(); }
@@ -165,6 +177,10 @@ private:
     NavigationItem::Ptr _navigationItem;
     TabBarItem _tabBarItem;
     bool _hidesBottomBarWhenPushed = false;
+    bool _adjustsScrollViewInsets = true;
+    double _topLayoutInset = 0;
+    double _appliedTopInset = 0;  // the part of the scroll view's top inset that came from the bars
+    std::weak_ptr<ScrollView> _adjustedScrollView;
 
     std::weak_ptr<ViewController> _parent;
     std::vector<Ptr> _children;

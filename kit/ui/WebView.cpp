@@ -2,10 +2,30 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/Make.h"
 
 namespace kit {
 
 WebView::WebView(Rect frame) : View(frame) { setBackgroundColor(Color::whiteColor()); }
+
+void WebView::didCreate() {
+    _scrollView = make<ScrollView>(bounds());
+    _scrollView->setAlwaysBounceVertical(true);
+    _pageView = make<WebPageView>(Rect{{0, 0}, {bounds().width(), 0}});
+    std::weak_ptr<View> weak = weak_from_this();
+    _pageView->setLinkHandler([weak](const std::string& address) {
+        if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->followLink(address);
+    });
+    _scrollView->addSubview(_pageView);
+    addSubview(_scrollView);
+}
+
+void WebView::layoutSubviews() {
+    View::layoutSubviews();
+    if (!_scrollView || _scrollView->frame().size == bounds().size) return;
+    _scrollView->setFrame(bounds());
+    layoutDocument();
+}
 
 WebView::~WebView() = default;
 
@@ -74,9 +94,30 @@ void WebView::decided(const Navigation& navigation, WebNavigationPolicy policy) 
     unsigned long long generation = _generation;
     _loading = true;
     if (auto target = delegate()) target->didStartLoad(*this);
+    if (_loader && !navigation.isHTML && WebResourceLoader::isFetchable(navigation.request.url)) {
+        fetch(generation, navigation);
+        return;
+    }
     std::weak_ptr<WebView> weakSelf = std::static_pointer_cast<WebView>(shared_from_this());
     RunLoop::main().post([weakSelf, generation, navigation] {
         if (auto self = weakSelf.lock()) self->commit(generation, navigation);
+    });
+}
+
+void WebView::fetch(unsigned long long generation, const Navigation& navigation) {
+    std::weak_ptr<WebView> weakSelf = std::static_pointer_cast<WebView>(shared_from_this());
+    _loader->loadDocument(navigation.request, [weakSelf, generation, navigation](bool ok, const std::string& body) {
+        auto self = weakSelf.lock();
+        if (!self || generation != self->_generation || !self->_loading) return;
+        if (!ok) {
+            self->_loading = false;
+            if (auto target = self->delegate()) target->didFailLoad(*self, body);
+            return;
+        }
+        Navigation fetched = navigation;
+        fetched.html = body;
+        fetched.isHTML = true;
+        self->commit(generation, fetched);
     });
 }
 
@@ -86,10 +127,38 @@ void WebView::commit(unsigned long long generation, const Navigation& navigation
     _html = navigation.isHTML ? navigation.html : std::string();
     _injected.clear();
     _loadedAddresses.push_back(_url);
+    showDocument();
     injectScripts(UserScriptInjectionTime::AtDocumentStart);
     injectScripts(UserScriptInjectionTime::AtDocumentEnd);
     _loading = false;
     if (auto target = delegate()) target->didFinishLoad(*this);
+}
+
+// The committed HTML becomes the page on screen, laid out at the web view's size from its top.
+void WebView::showDocument() {
+    std::weak_ptr<View> weak = weak_from_this();
+    auto relayout = [weak] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (!self || !self->document()) return;
+        self->document()->relayout();
+        self->layoutDocument();
+    };
+    std::string base = _url == blankAddress ? std::string() : _url;
+    auto page = std::make_shared<WebDocument>(_html, base, _loader, relayout);
+    page->layout(bounds().size);
+    _pageView->setDocument(page);
+    layoutDocument();
+    _scrollView->setContentOffset(_scrollView->minimumContentOffset());
+}
+
+void WebView::layoutDocument() {
+    auto page = document();
+    if (!page) return;
+    if (page->viewport() != bounds().size) page->layout(bounds().size);
+    double height = page->size().height;
+    _pageView->setFrame({0, 0, bounds().width(), height});
+    _scrollView->setContentSize({bounds().width(), height});
+    _pageView->setNeedsDisplay();
 }
 
 void WebView::injectScripts(UserScriptInjectionTime time) {

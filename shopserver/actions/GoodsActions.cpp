@@ -27,8 +27,15 @@ bool isFavourite(Request& q, const kit::Value& family, const std::string& askedI
     return !row.isNil();
 }
 
+// A store's goods carry their store; the platform's own goods name the platform as the seller,
+// which the goods page shows on the origin line.
 void addStore(const Request& q, kit::Value& record) {
-    kit::Value store = q.catalogue().find("stores", "store_id", record["store_id"].stringValue());
+    std::string storeId = record["store_id"].stringValue();
+    if (storeId.empty()) {
+        record.set("store_name", GoodsLookup::ownShopName);
+        return;
+    }
+    kit::Value store = q.catalogue().find("stores", "store_id", storeId);
     if (store.isNil()) return;
     for (const char* key : {"store_name", "store_avatar", "store_collect", "areainfo"}) {
         record.set(key, store[key].stringValue());

@@ -16,7 +16,6 @@ namespace shop {
 
 namespace {
 
-const char* const kOwnShopName = "Kelvora自营";
 
 std::string money(double amount) {
     char text[32];
@@ -97,7 +96,7 @@ kit::Value orderRecord(Request& q, const std::vector<Line>& lines) {
     }
     return kit::Value::dictionary({
         {"store_id", storeId.empty() ? "0" : storeId},
-        {"store_name", storeId.empty() ? kit::Value(kOwnShopName) : store["store_name"]},
+        {"store_name", storeId.empty() ? kit::Value(GoodsLookup::ownShopName) : store["store_name"]},
         {"is_own_shop", storeId.empty() ? 1 : 0},
         {"goods_num", std::to_string(count)},
         {"totalPrice", money(price)},

@@ -42,7 +42,8 @@ TEST_F(BaseViewControllerTest, ScreenUnderAVisibleBarHasNoBarOfItsOwn) {
     ASSERT_TRUE(screen->isViewLoaded());
     EXPECT_EQ(screen->navBar(), nullptr);
     EXPECT_EQ(screen->navItem(), nullptr);
-    EXPECT_EQ(screen->preferredStatusBarStyle(), kit::StatusBarStyle::LightContent);
+    // Dark status-bar text over the light bar, so the clock can be read.
+    EXPECT_EQ(screen->preferredStatusBarStyle(), kit::StatusBarStyle::Default);
 }
 
 TEST_F(BaseViewControllerTest, ScreenUnderAHiddenBarBuildsABlackBarWithABackButton) {
@@ -61,6 +62,7 @@ TEST_F(BaseViewControllerTest, ScreenUnderAHiddenBarBuildsABlackBarWithABackButt
     auto back = screen->navItem()->leftBarButtonItem();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->image().name(), "item_back");
+    EXPECT_EQ(screen->preferredStatusBarStyle(), kit::StatusBarStyle::LightContent);
 }
 
 TEST_F(BaseViewControllerTest, BeforeSystemSevenTheOwnBarIsFortyFourHighBelowTheStatusBarArea) {

@@ -7,6 +7,7 @@
 
 #include "kit/foundation/Digest.h"
 #include "kit/ui/ListTouch.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/ViewController.h"
@@ -267,4 +268,62 @@ TEST_F(InfiniteScrollViewTest, ALoadThatEndsAfterTheListChangedOnlyFillsTheNewLi
     ASSERT_EQ(view->images().size(), 2u);
     EXPECT_TRUE(view->images()[0].sameAs(pictures[0]));
     EXPECT_EQ(shown(*view), 0);
+}
+
+TEST_F(InfiniteScrollViewTest, AsAScrollingTablesHeaderItKeepsItsPageAndTurnsOnTime) {
+    auto table = kit::make<kit::TableView>(kit::Rect{0, 0, W, 400});
+    table->setTableFooterView(kit::make<kit::View>(kit::Rect{0, 0, W, 2000}));
+    root->view()->addSubview(table);
+    auto view = makeCarousel(true, 3);
+    table->setTableHeaderView(view);
+    // The table lays its header out on every step while the shopper scrolls for six seconds.
+    for (int step = 1; step <= 24; ++step) {
+        advance(0.25);
+        table->setContentOffset({0, step * 4.0});
+        table->layoutIfNeeded();
+    }
+    expectAt(*view, 1);
+    // A turn under way is not cut short by the layout either.
+    advance(5 - 1 + 0.1);
+    EXPECT_EQ(view->scrollView()->contentOffset().x, 2 * W);
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(view->scrollView()->contentOffset().x, 2 * W);
+    advance(kit::ScrollView::animationDuration);
+    expectAt(*view, 2);
+}
+
+TEST_F(InfiniteScrollViewTest, AListReplacedInTheMiddleOfATurnStartsAtItsFirstPicture) {
+    auto view = makeCarousel(true, 3);
+    view->setImageArray(InfiniteScrollItems{pictures[0], pictures[1], pictures[2], pictures[0], pictures[1]});
+    advance(5 * 4);
+    advance(kit::ScrollView::animationDuration);
+    EXPECT_EQ(view->currIndex(), 4);
+    advance(5 - kit::ScrollView::animationDuration);  // the turn from index 4 to 0 is under way
+    ASSERT_EQ(view->direction(), 1);
+    view->setImageArray(InfiniteScrollItems{pictures[2], pictures[1]});
+    EXPECT_EQ(view->direction(), 0);
+    EXPECT_EQ(view->nextIndex(), 0);
+    EXPECT_EQ(view->currIndex(), 0);
+    EXPECT_EQ(view->pageControl()->currentPage(), 0);
+    EXPECT_EQ(view->scrollView()->contentOffset().x, W);
+    EXPECT_EQ(shown(*view), 2);
+    // The old turn's end never comes; the next turn goes to the new list's second picture.
+    advance(5);
+    advance(kit::ScrollView::animationDuration);
+    EXPECT_EQ(view->currIndex(), 1);
+    EXPECT_EQ(shown(*view), 1);
+}
+
+TEST_F(InfiniteScrollViewTest, APictureOnDiskShowsInTheSameTurnWithoutAPlaceholder) {
+    std::string address = picture("bannerG_50x25.png");
+    auto first = makeCarousel(false, 0);
+    first->setImageArray(kit::Value::array({address}));
+    ASSERT_TRUE(waitFor([&] { return first->currImageView()->image().size().width == 50; }));
+
+    // A new carousel (as after a new launch) reads the stored file at once, on the main loop.
+    server.stop();
+    auto again = makeCarousel(false, 0);
+    again->setImageArray(kit::Value::array({address}));
+    EXPECT_EQ(again->currImageView()->image().size().width, 50);
+    EXPECT_EQ(again->images()[0].size().width, 50);
 }

@@ -125,7 +125,7 @@ TEST_F(WebViewControllerTest, NavigationDecisionsForPagesAndInAppLinks) {
         std::string goodID; // handed to the goods page; "" hands none
     };
     const std::vector<Case> cases = {
-        {"http page", "http://127.0.0.1:9/other.html", true, false, ""},
+        {"http page", server.endpoint() + "?c=member.protocol", true, false, ""},
         {"goods link", link(R"({"type":"goods","value":"123"})"), false, true, "123"},
         {"any type", link(R"({"type":"video","value":"88"})"), false, true, "88"},
         {"numeric value", link(R"({"type":"goods","value":123})"), false, true, "123"},
@@ -141,7 +141,8 @@ TEST_F(WebViewControllerTest, NavigationDecisionsForPagesAndInAppLinks) {
         auto page = openPage();
         ASSERT_TRUE(waitForPage(page));
         page->webview()->followLink(c.address);
-        advance(0.5);  // a push ends, a load commits
+        if (c.loads) EXPECT_TRUE(waitFor([&] { return page->webview()->URL() == c.address; }));  // fetched
+        advance(0.5);  // a push ends
         EXPECT_EQ(page->webview()->URL(), c.loads ? c.address : pageAddress);
         auto top = navigation->topViewController();
         if (!c.opensGoods) {

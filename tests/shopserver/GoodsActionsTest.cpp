@@ -26,7 +26,7 @@ TEST_F(GoodsActionsTest, DetailOfPlatformAndStoreGoods) {
     EXPECT_TRUE(record["goodsdesc"].isArray());
     EXPECT_EQ(record["brandlist"]["brand_details"].stringValue(), "百年日化品牌，专注婴儿与家庭护理。");
     EXPECT_EQ(record["imagelist"][0]["goods_pic"].text().rfind("http://127.0.0.1:", 0), 0u);
-    EXPECT_FALSE(record.has("store_name"));
+    EXPECT_EQ(record["store_name"].stringValue(), "Kelvora自营");  // the platform sells it: the origin line names it
 
     kit::Value store = get({{"c", "goods.getGoodDetail"}, {"goodsid", "2"}}).json["list"];
     EXPECT_EQ(store["self"].stringValue(), "0");

@@ -1,4 +1,5 @@
-// The shop's web pages: an activity and a promotion with links into the application.
+// The shop's web pages: an activity and a promotion with pictures and links into the application,
+// and the user agreement and terms.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,15 @@ TEST_F(PageActionsTest, ActivityPageShowsTheActivityAndUnknownOnesAreNotFound) {
     EXPECT_NE(page.contentType.find("text/html"), std::string::npos);
     EXPECT_NE(page.body.find("<h1>日本药妆节</h1>"), std::string::npos);
     EXPECT_NE(page.body.find("人气药妆满299减50"), std::string::npos);
+    // Its banner and the goods it puts forward, pictures by absolute address of this server.
+    EXPECT_NE(page.body.find("<img class=\"banner\" src=\"" + server->baseAddress() + "images/activity-2_"),
+              std::string::npos);
+    std::size_t links = 0;
+    for (std::size_t at = page.body.find("href=\"kelvora:"); at != std::string::npos;
+         at = page.body.find("href=\"kelvora:", at + 1))
+        ++links;
+    EXPECT_EQ(links, 4u);
+    EXPECT_NE(page.body.find("<img src=\"" + server->baseAddress() + "images/goods-"), std::string::npos);
 
     for (const char* id : {"999", "", "2&uid=1"}) {
         Answer missing = get({{"c", "special.spec"}, {"special_id", id}});
@@ -43,6 +53,15 @@ TEST_F(PageActionsTest, PromotionPageLinksItsGoodsThroughTheInAppScheme) {
 
     EXPECT_EQ(get({{"c", "promotion.index"}, {"spid", "77"}}).httpStatus, 404);
     EXPECT_EQ(get({{"c", "promotion.index"}}).httpStatus, 404);
+}
+
+TEST_F(PageActionsTest, AgreementAndTermsArePagesOfText) {
+    for (const auto& [action, heading] : {std::pair{"member.protocol", "Kelvora用户协议"}, std::pair{"member.termOfService", "服务条款"}}) {
+        Answer page = get({{"c", action}});
+        EXPECT_EQ(page.httpStatus, 200) << action;
+        EXPECT_NE(page.body.find(std::string("<h1>") + heading + "</h1>"), std::string::npos) << action;
+        EXPECT_NE(page.body.find("<h2>"), std::string::npos) << action;
+    }
 }
 
 }  // namespace

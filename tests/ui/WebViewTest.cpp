@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "UiTestScope.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/WebResourceLoader.h"
 
 namespace {
 
@@ -33,6 +37,31 @@ public:
     bool holdDecisions = false;
     std::vector<DecisionHandler> held;
     Strings events;
+};
+
+// Serves pages and pictures from tables, answering at a later turn as a network would.
+class TableLoader : public kit::WebResourceLoader {
+public:
+    void loadDocument(const kit::URLRequest& request, DocumentHandler handler) override {
+        auto found = pages.find(request.url);
+        bool ok = found != pages.end();
+        std::string body = ok ? found->second : "no page at " + request.url;
+        kit::RunLoop::main().post([handler, ok, body] { handler(ok, body); });
+    }
+    // Pictures wait until the test delivers them.
+    void loadImage(const std::string& url, ImageHandler handler) override {
+        askedPictures.push_back(url);
+        auto found = pictures.find(url);
+        kit::Image image = found == pictures.end() ? kit::Image() : found->second;
+        pending.push_back([handler, image] { handler(image); });
+    }
+    void deliverPictures() {
+        for (auto& deliver : std::exchange(pending, {})) deliver();
+    }
+    std::vector<std::function<void()>> pending;
+    std::map<std::string, std::string> pages;
+    std::map<std::string, kit::Image> pictures;
+    Strings askedPictures;
 };
 
 class WebViewTest : public ::testing::Test {
@@ -126,6 +155,71 @@ TEST_F(WebViewTest, StopLoadingDropsTheLoadAndAGoneViewIgnoresItsDecision) {
     web.reset();
     delegate->held.back()(WebNavigationPolicy::Allow);  // the view is gone: nothing to do
     turn();
+}
+
+TEST_F(WebViewTest, APageByAddressIsFetchedLaidOutAndGrowsWithItsPictures) {
+    auto loader = std::make_shared<TableLoader>();
+    loader->pages["http://shop.test/a/page"] =
+        "<html><head><title>周末特惠</title><style>h1{font-size:24px}</style></head><body>"
+        "<h1>母亲节感恩特惠</h1><img src=\"../pic.png\"><img src=\"file:///etc/passwd\"><p>精选好物</p></body></html>";
+    loader->pictures["http://shop.test/pic.png"] = kit::Image::withColor(kit::Color::redColor(), {300, 200});
+    web->setResourceLoader(loader);
+    web->loadRequest({"http://shop.test/a/page"});
+    turn();
+    ASSERT_TRUE(web->document());
+    EXPECT_EQ(delegate->events.back(), "finish http://shop.test/a/page");
+    EXPECT_EQ(web->documentHTML(), loader->pages["http://shop.test/a/page"]);
+    EXPECT_EQ(web->document()->title(), "周末特惠");
+    EXPECT_NE(web->pageView()->displayedText().find("母亲节感恩特惠"), std::string::npos);
+    EXPECT_NE(web->pageView()->displayedText().find("精选好物"), std::string::npos);
+    // Only the http picture is fetched, resolved against the page's address.
+    EXPECT_EQ(loader->askedPictures, (Strings{"http://shop.test/pic.png"}));
+    // The picture's arrival lays the page out again: it grows to hold the picture.
+    double before = web->document()->size().height;
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(web->scrollView()->contentSize().height, before);
+    loader->deliverPictures();
+    double after = web->document()->size().height;
+    EXPECT_GT(after, before + 150);  // the picture replaces the empty line it stood on
+    EXPECT_EQ(web->scrollView()->contentSize().height, after);
+    EXPECT_EQ(web->pageView()->frame().height(), after);
+}
+
+TEST_F(WebViewTest, ATappedLinkGoesThroughTheNavigationDecision) {
+    auto loader = std::make_shared<TableLoader>();
+    loader->pages["http://shop.test/list"] =
+        "<body style=\"margin:0\"><a id=\"in\" href=\"app:goods?1\" style=\"display:block;height:40px\">商品一</a>"
+        "<a href=\"next\" style=\"display:block;height:40px\">下一页</a><p style=\"height:40px\">说明</p></body>";
+    loader->pages["http://shop.test/next"] = "<p>第二页</p>";
+    web->setResourceLoader(loader);
+    web->loadRequest({"http://shop.test/list"});
+    turn();
+    ASSERT_TRUE(web->document());
+    auto links = web->document()->links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].address, "app:goods?1");
+    EXPECT_EQ(links[1].address, "http://shop.test/next");
+
+    delegate->events.clear();
+    EXPECT_FALSE(web->pageView()->tapAt({20, 100}));  // the paragraph is no link
+    EXPECT_TRUE(web->pageView()->tapAt(links[0].frame.center()));
+    turn();
+    EXPECT_EQ(delegate->events, (Strings{"decide app:goods?1 (link)"}));  // cancelled: the page stays
+    EXPECT_EQ(web->URL(), "http://shop.test/list");
+
+    web->pageView()->tapAt(links[1].frame.center());
+    turn();
+    EXPECT_EQ(web->URL(), "http://shop.test/next");
+    EXPECT_NE(web->pageView()->displayedText().find("第二页"), std::string::npos);
+}
+
+TEST_F(WebViewTest, APageThatCannotBeFetchedFailsAndCommitsNothing) {
+    web->setResourceLoader(std::make_shared<TableLoader>());
+    web->loadRequest({"http://shop.test/missing"});
+    turn();
+    EXPECT_TRUE(web->loadedAddresses().empty());
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(delegate->events, (Strings{"decide http://shop.test/missing", "start", "fail no page at http://shop.test/missing"}));
 }
 
 }  // namespace
