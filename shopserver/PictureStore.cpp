@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <vector>
 
@@ -75,6 +77,7 @@ std::optional<Picture> PictureStore::get(std::string_view name) {
         auto found = _pictures.find(name);
         if (found != _pictures.end()) return found->second;
     }
+    if (std::optional<Picture> saved = load(name)) return saved;
     std::optional<std::string> bytes = generate(name);
     if (!bytes) return std::nullopt;
     Picture picture{"image/png", std::move(*bytes)};
@@ -86,6 +89,40 @@ std::optional<Picture> PictureStore::get(std::string_view name) {
 void PictureStore::put(std::string name, Picture picture) {
     std::lock_guard lock(_mutex);
     _pictures[std::move(name)] = std::move(picture);
+}
+
+void PictureStore::setFolder(std::string folder) {
+    std::lock_guard lock(_mutex);
+    _folder = std::move(folder);
+}
+
+bool PictureStore::save(std::string_view name, const std::string& bytes) {
+    std::string folder;
+    {
+        std::lock_guard lock(_mutex);
+        folder = _folder;
+    }
+    if (folder.empty() || !isValidName(name)) return false;
+    std::filesystem::path path = std::filesystem::path(folder) / name;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return !error && out.good();
+}
+
+std::optional<Picture> PictureStore::load(std::string_view name) {
+    std::string folder;
+    {
+        std::lock_guard lock(_mutex);
+        folder = _folder;
+    }
+    std::string extension = std::filesystem::path(name).extension().string();
+    if (folder.empty() || (extension != ".jpg" && extension != ".png")) return std::nullopt;
+    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Picture{extension == ".png" ? "image/png" : "image/jpeg", std::move(bytes)};
 }
 
 bool PictureStore::isValidName(std::string_view name) {

@@ -9,7 +9,10 @@
     GROUP(Order) \
     GROUP(Share) \
     GROUP(Home) \
-    GROUP(Page)
+    GROUP(Page) \
+    GROUP(Sms) \
+    GROUP(User) \
+    GROUP(Member)
 
 namespace shop {
 

@@ -2,7 +2,7 @@
 // ("special.spec", special_id) and a promotion ("promotion.index", spid) with the goods it
 // covers. Goods are linked the way the application's bridge script expects: elements marked with
 // data-goods-id, whose links are the in-app scheme "kelvora:" with the escaped JSON
-// {"type":"goods","value":id}.
+// {"type":"goods","value":id}. The user agreement ("member.protocol") is the registration's.
 
 #include <string>
 #include <string_view>
@@ -54,11 +54,25 @@ Reply promotionPage(Request& request) {
     return Reply::raw(200, kHtml, page("促销活动", "<h1>促销活动</h1><ul>" + items + "</ul>"));
 }
 
+Reply protocolPage(Request&) {
+    static const char* const kClauses[] = {
+        "Kelvora为用户提供全球购商品的浏览、购买与售后服务。注册即表示您同意本协议的全部条款。",
+        "您应使用本人的手机号码注册，并妥善保管账户与密码；因您保管不善造成的损失由您自行承担。",
+        "跨境商品按国家规定缴纳税费，收货人的姓名与身份证号码须与实名信息一致，用于海关清关。",
+        "我们仅为完成订单、清关与售后服务使用您的个人信息，不会出售给任何第三方。",
+        "本协议的修改将在应用内公布，公布后继续使用即视为接受修改后的协议。",
+    };
+    std::string items;
+    for (const char* clause : kClauses) items += "<li>" + HtmlText::escaped(clause) + "</li>";
+    return Reply::raw(200, kHtml, page("Kelvora用户协议", "<h1>Kelvora用户协议</h1><ol>" + items + "</ol>"));
+}
+
 }  // namespace
 
 void registerPageActions(Registry& registry) {
     registry.addAction("special.spec", activityPage);
     registry.addAction("promotion.index", promotionPage);
+    registry.addAction("member.protocol", protocolPage);
 }
 
 }  // namespace shop
