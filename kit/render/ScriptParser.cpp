@@ -23,7 +23,7 @@ const std::map<std::string, Kind, std::less<>>& commands() {
     static const std::map<std::string, Kind, std::less<>> table = {
         {"tap", Kind::Tap},     {"tap-at", Kind::TapAt}, {"type", Kind::Type},   {"drag", Kind::Drag},
         {"back", Kind::Back},   {"tab", Kind::Tab},      {"wait", Kind::Wait},   {"shake", Kind::Shake},
-        {"shot", Kind::Shot},   {"expect", Kind::Expect},
+        {"shot", Kind::Shot},   {"expect", Kind::Expect}, {"type-file", Kind::TypeFile},
     };
     return table;
 }
@@ -69,6 +69,7 @@ bool checkStep(ScriptStep& step, std::string& error) {
             }
             return true;
         case Kind::Tap:
+        case Kind::TypeFile:
         case Kind::Expect:
             if (step.text.empty()) {
                 error = "the text is empty";
@@ -147,6 +148,7 @@ std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int num
     switch (step.kind) {
         case Kind::Tap:
         case Kind::Type:
+        case Kind::TypeFile:
         case Kind::Expect:
         case Kind::Shot: read = readText(rest, step.text, error); break;
         case Kind::TapAt: read = readNumbers(rest, 2, step.numbers, error); break;

@@ -1,5 +1,7 @@
 #include "kit/ui/Device.h"
 
+#include "kit/foundation/Config.h"
+
 #include "kit/foundation/Uuid.h"
 #include "kit/foundation/Value.h"
 
@@ -37,6 +39,12 @@ void Device::reset() {
     _name = "Kelvora Phone";
     _screenSize = screen47Inch;
     _scale = 2;
+    _hasCamera.reset();
+}
+
+bool Device::hasCamera() const {
+    if (_hasCamera) return *_hasCamera;
+    return Config::shared().get("device.camera") == "yes";
 }
 
 }  // namespace kit
