@@ -7,7 +7,6 @@
 #include "catalogue/HomeTabScenes.h"
 #include "catalogue/MainViewController.h"
 #include "core/StandInViewController.h"
-#include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
 
 namespace kelvora {
@@ -51,15 +50,6 @@ const std::vector<std::string>& openerKeys() {
     return keys;
 }
 
-void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
-    if (storyboard.hasScene(scene)) return;
-    storyboard.registerScene(scene, [scene] {
-        auto screen = kit::make<StandInViewController>(scene);
-        screen->acceptKeys(openerKeys());
-        return std::static_pointer_cast<kit::ViewController>(screen);
-    });
-}
-
 }  // namespace
 
 void registerCatalogueScenes() {
@@ -70,7 +60,7 @@ void registerCatalogueScenes() {
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
     }
-    for (const std::string& scene : standInScenes()) registerStandIn(*storyboard, scene);
+    for (const std::string& scene : standInScenes()) StandInViewController::registerScene(*storyboard, scene, openerKeys());
 }
 
 }  // namespace kelvora
