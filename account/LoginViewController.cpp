@@ -31,7 +31,7 @@ bool isWebAddress(const std::string& text) { return text.starts_with("http://") 
 
 void LoginViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
-    setTitle("登录");
+    setTitle("手机号登录");
     view()->setBackgroundColor(kit::Color(0.96, 0.96, 0.96, 1));
     AccountForm::background(*view())->addAction(kit::weakAction(*this, &LoginViewController::backgroundClick),
                                                 kit::ControlEvent::TouchUpInside);

@@ -25,6 +25,8 @@ public:
     static constexpr const char* serviceHours = "服务时间 每天 09:00-24:00";
 
     std::string typeName() const override { return "MyViewController"; }
+    // Dark status-bar text: this screen sits under the light navigation bar.
+    kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::Default; }
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -28,6 +28,8 @@ void TFViewController::viewDidLoad() {
     _textField->setTextColor(Palette::grey04());
     _textField->setFont(Palette::font(14));
     _textField->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
+    _textField->setLeftView(kit::make<kit::View>(kit::Rect{0, 0, 15, 1}));  // the text keeps off the edge
+    _textField->setLeftViewMode(kit::TextFieldViewMode::Always);
     view()->addSubview(_textField);
     if (_updateInfoType == 0) {
         setTitle("修改昵称");

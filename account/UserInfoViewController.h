@@ -24,6 +24,8 @@ public:
     static constexpr const char* cellIdentifier = "UITableViewCell";
 
     std::string typeName() const override { return "UserInfoViewController"; }
+    // Dark status-bar text: this screen sits under the light navigation bar.
+    kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::Default; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

@@ -12,15 +12,17 @@ namespace shop {
 kit::Value AccountSession::memberRecord(Request& request, long long userId) {
     kit::Value row = request.users().find(userId);
     std::string mobile = row["mobile"].stringValue();
-    return kit::Value::dictionary({
+    kit::Value record = kit::Value::dictionary({
         {"member_id", std::to_string(userId)},
         {"member_name", row["name"].stringValue()},
         {"member_avatar", request.imageUrl(row["avatar"].stringValue())},
-        {"member_sex", row["sex"].stringValue()},
-        {"member_birthday", row["birthday"].stringValue()},
         {"member_mobile", mobile},
         {"isbind", mobile.empty() ? "0" : "1"},
     });
+    // Gender and birthday only once chosen: the profile shows no detail for a missing field.
+    if (!row["sex"].stringValue().empty()) record.set("member_sex", row["sex"].stringValue());
+    if (!row["birthday"].stringValue().empty()) record.set("member_birthday", row["birthday"].stringValue());
+    return record;
 }
 
 Reply AccountSession::logIn(Request& request, long long userId) {

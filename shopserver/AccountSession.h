@@ -18,7 +18,8 @@ class AccountSession {
 public:
     static constexpr std::size_t kMinPasswordLength = 6;
 
-    // {member_id, member_name, member_avatar, member_sex, member_birthday, member_mobile, isbind}.
+    // {member_id, member_name, member_avatar, member_mobile, isbind}, with member_sex and
+    // member_birthday once they are set.
     static kit::Value memberRecord(Request& request, long long userId);
     // Binds the token to the user, remembers the device the token was issued to (token.index then
     // trusts this user's `uid` from that device) and answers {user, token (the chat token)}.
