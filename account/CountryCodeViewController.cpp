@@ -1,5 +1,6 @@
 #include "account/CountryCodeViewController.h"
 
+#include "account/ValueCell.h"
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
@@ -82,14 +83,7 @@ int CountryCodeViewController::numberOfRows(kit::TableView&, int section) {
 
 std::shared_ptr<kit::TableViewCell> CountryCodeViewController::cellForRow(kit::TableView& tableView,
                                                                          const kit::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCell(reuseIdentifier);
-    if (!cell) {
-        cell = kit::make<kit::TableViewCell>(kit::TableViewCellStyle::Value1, reuseIdentifier);
-        cell->textLabel()->setFont(Palette::font(14));
-        cell->textLabel()->setTextColor(Palette::grey02());
-        cell->detailTextLabel()->setFont(Palette::font(14));
-        cell->detailTextLabel()->setTextColor(Palette::grey02());
-    }
+    auto cell = ValueCell::dequeue(tableView, reuseIdentifier, Palette::grey02(), false);
     kit::Value entry = entriesOf(indexPath.section)[static_cast<std::size_t>(indexPath.row)];
     cell->textLabel()->setText(entry["country"].stringValue());
     cell->detailTextLabel()->setText(entry["code"].stringValue());

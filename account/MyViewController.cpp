@@ -3,6 +3,7 @@
 #include "account/ChatViewController.h"
 #include "account/LoginState.h"
 #include "account/UserHeaderView.h"
+#include "account/ValueCell.h"
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
@@ -103,16 +104,8 @@ std::string MyViewController::couponDetail() const {
 }
 
 std::shared_ptr<kit::TableViewCell> MyViewController::cellForRow(kit::TableView& tableView, const kit::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCell(kCellIdentifier);
-    if (!cell) {
-        cell = kit::make<kit::TableViewCell>(kit::TableViewCellStyle::Value1, kCellIdentifier);
-        cell->textLabel()->setFont(Palette::font(14));
-        cell->textLabel()->setTextColor(Palette::grey02());
-        cell->textLabel()->setNumberOfLines(0);
-        cell->detailTextLabel()->setFont(Palette::font(14));
-        cell->detailTextLabel()->setTextColor(Palette::grey06());
-        cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
-    }
+    auto cell = ValueCell::dequeue(tableView, kCellIdentifier, Palette::grey06(), true);
+    cell->textLabel()->setNumberOfLines(0);
     const std::string titles[] = {"优惠劵", "地址管理", "常见问题", "海外买手入驻", std::string("联系客服\n"),
                                   "客服电话  " + groupedTelephone() + "\n"};
     cell->textLabel()->setAttributedText(rowTitle(titles[indexPath.row]));

@@ -4,6 +4,7 @@
 #include "account/GetPhoto.h"
 #include "account/LoginState.h"
 #include "account/TFViewController.h"
+#include "account/ValueCell.h"
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
@@ -103,15 +104,7 @@ std::shared_ptr<kit::TableViewCell> UserInfoViewController::cellForRow(kit::Tabl
 
 std::shared_ptr<kit::TableViewCell> UserInfoViewController::detailCell(kit::TableView& tableView, int row) {
     static const char* const titles[] = {"", "昵称", "性别", "生日", "修改密码", "手机号"};
-    auto cell = tableView.dequeueReusableCell(cellIdentifier);
-    if (!cell) {
-        cell = kit::make<kit::TableViewCell>(kit::TableViewCellStyle::Value1, cellIdentifier);
-        cell->textLabel()->setFont(Palette::font(14));
-        cell->textLabel()->setTextColor(Palette::grey02());
-        cell->detailTextLabel()->setFont(Palette::font(14));
-        cell->detailTextLabel()->setTextColor(Palette::grey04());
-        cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
-    }
+    auto cell = ValueCell::dequeue(tableView, cellIdentifier, Palette::grey04(), true);
     cell->textLabel()->setText(titles[row]);
     const char* field = fieldOf(row);
     cell->detailTextLabel()->setText(field && _sourceDic.has(field) ? detailOf(_sourceDic, row) : "");

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "kit/foundation/Digest.h"
@@ -55,6 +57,18 @@ SmsCodeStore::Check SmsCodeStore::check(std::string_view mobile, std::string_vie
                 {mobile, purpose});
     }
     return Check::Wrong;
+}
+
+std::string SmsCodeStore::lastCodeIn(const std::string& outboxPath, std::string_view mobile) {
+    std::ifstream outbox(outboxPath);
+    std::string line, code;
+    while (std::getline(outbox, line)) {
+        std::istringstream words(line);
+        std::string number, purpose, digits;
+        words >> number >> purpose >> digits;
+        if (number == mobile) code = digits;
+    }
+    return code;
 }
 
 // Six digits, uniform: random bytes below the largest multiple of a million are kept.

@@ -29,6 +29,8 @@ public:
     Check check(std::string_view mobile, std::string_view purpose, std::string_view code);
 
     const std::string& outboxPath() const { return _outboxPath; }
+    // The last code the outbox holds for the number ("" when none): what a phone would show.
+    static std::string lastCodeIn(const std::string& outboxPath, std::string_view mobile);
     // Seconds since 1970; tests give a clock of their own.
     void setClock(std::function<double()> now) { _now = std::move(now); }
 

@@ -77,6 +77,15 @@ std::optional<std::string> platformName(std::string_view type) {
     return std::nullopt;
 }
 
+// The account's name, at most 60 bytes, cut between characters.
+std::string socialName(std::string name) {
+    constexpr std::size_t kMaxBytes = 60;
+    if (name.size() <= kMaxBytes) return name;
+    std::size_t cut = kMaxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut);
+}
+
 // A first social login makes a user named after the account, with the uploaded picture (when it
 // is one) or the account's icon address as avatar.
 long long socialUser(Request& request, int platform, const std::string& uid) {
@@ -85,7 +94,7 @@ long long socialUser(Request& request, int platform, const std::string& uid) {
     std::string avatar = AvatarPicture::store(request, request.file("avatar")).value_or("");
     std::string icon = request.text("avatar");
     if (avatar.empty() && (icon.starts_with("http://") || icon.starts_with("https://"))) avatar = icon;
-    long long user = request.users().createWithoutMobile(request.text("username").substr(0, 60), avatar);
+    long long user = request.users().createWithoutMobile(socialName(request.text("username")), avatar);
     accounts.link(platform, uid, user);
     return user;
 }

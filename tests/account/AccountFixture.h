@@ -74,15 +74,7 @@ protected:
 
     // The last code the server's outbox holds for the number ("" when none).
     std::string lastCode(const std::string& mobile) {
-        std::ifstream outbox(server.smsCodes().outboxPath());
-        std::string line, code;
-        while (std::getline(outbox, line)) {
-            std::istringstream words(line);
-            std::string number, purpose, digits;
-            words >> number >> purpose >> digits;
-            if (number == mobile) code = digits;
-        }
-        return code;
+        return shop::SmsCodeStore::lastCodeIn(server.smsCodes().outboxPath(), mobile);
     }
 
     std::string alertMessage() { return lastAlert()["message"].stringValue(); }

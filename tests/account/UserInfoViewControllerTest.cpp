@@ -136,6 +136,27 @@ TEST_F(UserInfoViewControllerTest, AvatarFromTheLibraryIsUploadedAsAJpeg) {
     EXPECT_EQ(decoded.pixelWidth(), decoded.pixelHeight());  // edited to a square
 }
 
+TEST_F(UserInfoViewControllerTest, ACameraIsOfferedOnlyWhereThereIsOne) {
+    kit::Device::current().setHasCamera(true);
+    kit::PhotoLibrary::shared().setCameraView(kit::Image::withColor(kit::Color(0.9, 0.1, 0.1, 1), {16, 16}, 2));
+    tapRow(0);
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("手机拍照"));
+    advance(1);
+    auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(stack->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->sourceType(), kit::ImagePickerSourceType::Camera);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "拍照"));
+    EXPECT_TRUE(answered([&] { return serverRecord()["avatar"].stringValue().starts_with("images/avatars/"); }));
+
+    // Cancelling the sheet or the picker sends nothing.
+    tapRow(0);
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("本地照片"));
+    advance(1);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "取消"));
+    advance(1);
+    EXPECT_EQ(stack->presentedViewController(), nullptr);
+}
+
 TEST_F(UserInfoViewControllerTest, PicturesThatDoNotDecodeAreRefusedWithAMessage) {
     bool succeeded = false;
     kit::Bytes notAPicture{'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};

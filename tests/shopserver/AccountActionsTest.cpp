@@ -53,15 +53,7 @@ public:  // the table of code refusals reaches these through a reference
 
     // The last code the outbox holds for the number.
     std::string lastCode(const std::string& mobile) {
-        std::ifstream outbox(server->smsCodes().outboxPath());
-        std::string line, code;
-        while (std::getline(outbox, line)) {
-            std::istringstream words(line);
-            std::string number, purpose, digits;
-            words >> number >> purpose >> digits;
-            if (number == mobile) code = digits;
-        }
-        return code;
+        return shop::SmsCodeStore::lastCodeIn(server->smsCodes().outboxPath(), mobile);
     }
 
     Answer submit(const std::string& action, const std::string& mobile, const std::string& code,
