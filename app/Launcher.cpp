@@ -214,6 +214,8 @@ bool Launcher::chooseShopServer(std::string& error) {
     shop::ShopOptions options;
     options.databasePath = kit::Paths::home() + "/shop.sqlite";
     options.seedFolder = kit::Paths::sourceTree() + "/shopserver/seed";
+    options.dataFolder = kit::Paths::home() + "/" + kShopDataFolder;
+    options.socialTokenSecret = kit::Config::shared().get("social.token.secret");
     if (!kit::Paths::makeFolder(kit::Paths::home())) {
         error = "cannot make the home folder " + kit::Paths::home();
         return false;

@@ -41,6 +41,9 @@ public:
     static constexpr int ScriptFailed = 1;
     static constexpr int UsageError = 2;
     static constexpr int StartFailed = 3;
+    // The local shop server's data folder inside the application's home; its SMS outbox is
+    // "sms-codes.txt" there, which scripts read with type-file.
+    static constexpr const char* kShopDataFolder = "shopdata";
 
     // The whole program: parse, launch, run. Returns the exit status.
     static int main(int argc, char** argv);

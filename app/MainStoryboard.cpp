@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountScenes.h"
 #include "catalogue/CatalogueScenes.h"
 #include "core/AppDelegate.h"
 #include "core/StandInViewController.h"
@@ -18,7 +19,6 @@ namespace kelvora {
 namespace {
 
 constexpr const char* kTabShellScene = "MainTabBarController";
-constexpr const char* kLoginScene = "UserVC";
 constexpr const char* kWebPageScene = "WebViewController";
 constexpr const char* kGoodsPageScene = "GoodsDetailViewController";
 
@@ -37,12 +37,6 @@ const std::vector<Tab>& tabs() {
     return list;
 }
 
-// A scene that no feature has registered yet gets a stand-in screen.
-void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
-    if (storyboard.hasScene(scene)) return;
-    storyboard.registerScene(scene, [scene] { return kit::make<StandInViewController>(scene); });
-}
-
 std::shared_ptr<kit::ViewController> makeTabShell(const std::weak_ptr<kit::Storyboard>& weakStoryboard) {
     auto storyboard = weakStoryboard.lock();
     auto shell = kit::make<kit::TabBarController>();
@@ -58,21 +52,14 @@ std::shared_ptr<kit::ViewController> makeTabShell(const std::weak_ptr<kit::Story
     return shell;
 }
 
-// The login scene: a navigation stack whose root screen can close the presentation.
-std::shared_ptr<kit::ViewController> makeLoginScene() {
-    auto login = kit::make<StandInViewController>("LoginViewController");
-    login->setClosable(true);
-    return kit::make<kit::NavigationController>(login);
-}
-
 }  // namespace
 
 void registerMainStoryboard() {
     auto storyboard = kit::Storyboard::main();
-    for (const Tab& tab : tabs()) registerStandIn(*storyboard, tab.rootScene);
-    if (!storyboard->hasScene(kLoginScene)) storyboard->registerScene(kLoginScene, makeLoginScene);
+    registerAccountScenes();
+    for (const Tab& tab : tabs()) StandInViewController::registerScene(*storyboard, tab.rootScene);
     storyboard->registerScene<WebViewController>(kWebPageScene);
-    registerStandIn(*storyboard, kGoodsPageScene);  // the web page's in-app links open it
+    StandInViewController::registerScene(*storyboard, kGoodsPageScene);  // the web page's in-app links open it
     registerOrderingScenes();
     registerMediaScenes();
     registerCatalogueScenes();

@@ -10,7 +10,6 @@
 #include "catalogue/MainViewController.h"
 #include "catalogue/SearchViewController.h"
 #include "core/StandInViewController.h"
-#include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
 
 namespace kelvora {
@@ -63,25 +62,6 @@ void registerBrowsingScenes(kit::Storyboard& storyboard) {
     storyboard.registerSegue("ClassViewController", "GoodsListVC", "GoodsListViewController", kit::SegueKind::Push);
 }
 
-void registerStandIn(kit::Storyboard& storyboard, const std::string& scene) {
-    if (storyboard.hasScene(scene)) return;
-    storyboard.registerScene(scene, [scene] {
-        auto screen = kit::make<StandInViewController>(scene);
-        screen->acceptKeys(openerKeys());
-        return std::static_pointer_cast<kit::ViewController>(screen);
-    });
-}
-
-// The search sheet the home container presents, until its own screen arrives: it can be closed.
-void registerSearchStandIn(kit::Storyboard& storyboard) {
-    if (storyboard.hasScene(kSearchScene)) return;
-    storyboard.registerScene(kSearchScene, [] {
-        auto screen = kit::make<StandInViewController>(kSearchScene);
-        screen->setClosable(true);
-        return std::static_pointer_cast<kit::ViewController>(screen);
-    });
-}
-
 }  // namespace
 
 void registerCatalogueScenes() {
@@ -93,8 +73,7 @@ void registerCatalogueScenes() {
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
     }
-    for (const std::string& scene : standInScenes()) registerStandIn(*storyboard, scene);
-    registerSearchStandIn(*storyboard);
+    for (const std::string& scene : standInScenes()) StandInViewController::registerScene(*storyboard, scene, openerKeys());
 }
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
 
 namespace kelvora {
 namespace {
@@ -19,6 +20,16 @@ const std::vector<std::string>& StandInViewController::handOverKeys() {
                                                   "orderID", "sourceDic", "configDic", "status",
                                                   "activityID", "shopDetail"};
     return keys;
+}
+
+void StandInViewController::registerScene(kit::Storyboard& storyboard, const std::string& scene,
+                                          const std::vector<std::string>& extraKeys) {
+    if (storyboard.hasScene(scene)) return;
+    storyboard.registerScene(scene, [scene, extraKeys] {
+        auto screen = kit::make<StandInViewController>(scene);
+        screen->acceptKeys(extraKeys);
+        return std::static_pointer_cast<kit::ViewController>(screen);
+    });
 }
 
 StandInViewController::StandInViewController(std::string sceneName) : _sceneName(std::move(sceneName)) {}

@@ -11,6 +11,7 @@
 
 namespace kit {
 class Label;
+class Storyboard;
 }
 
 namespace kelvora {
@@ -19,6 +20,11 @@ class StandInViewController : public kit::ViewController {
 public:
     // The keys by which the application's screens hand their input over.
     static const std::vector<std::string>& handOverKeys();
+
+    // Registers a stand-in under the scene's identifier unless the scene is there already; it
+    // takes the extra keys beyond handOverKeys().
+    static void registerScene(kit::Storyboard& storyboard, const std::string& scene,
+                              const std::vector<std::string>& extraKeys = {});
 
     explicit StandInViewController(std::string sceneName);
     void didCreate() override;

@@ -94,7 +94,7 @@ bool Utility::networkDetection() {
     return monitor.isReachable();
 }
 
-void Utility::startTime(const std::shared_ptr<kit::Button>& button) {
+kit::Timer Utility::startTime(const std::shared_ptr<kit::Button>& button) {
     auto remaining = std::make_shared<int>(59);
     std::weak_ptr<kit::Button> weakButton = button;
     auto tick = [remaining, weakButton](kit::Timer& timer) {
@@ -118,6 +118,7 @@ void Utility::startTime(const std::shared_ptr<kit::Button>& button) {
     };
     kit::Timer timer = kit::RunLoop::main().schedule(1.0, true, tick);
     timer.fire();
+    return timer;
 }
 
 kit::Size Utility::getTextString(const std::string* text, const kit::Font& font, float frameWidth,

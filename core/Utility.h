@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Font.h"
@@ -36,7 +37,8 @@ public:
     // when any response came back. The answer becomes the reachability monitor's state.
     static bool networkDetection();
     // The SMS-code countdown on a button: "59后重新获取" ... "01后重新获取", then "重新获取".
-    static void startTime(const std::shared_ptr<kit::Button>& button);
+    // The returned timer ends it early (its owner invalidates it when the button's screen goes).
+    static kit::Timer startTime(const std::shared_ptr<kit::Button>& button);
 
     static kit::Size getTextString(const std::string* text, const kit::Font& font, float frameWidth,
                                    const kit::AttributedString* attributedString = nullptr);

@@ -181,7 +181,8 @@ void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& 
 void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters, const kit::Bytes& imageData,
                                Completion success, Failure failure) {
     showHUD(kUploadText);
-    std::vector<kit::FilePart> files{{"avatar", "photo.jpg", "image/png", imageData}};
+    // Labelled as what the profile sends, a JPEG; the server checks the bytes themselves.
+    std::vector<kit::FilePart> files{{"avatar", "photo.jpg", "image/jpeg", imageData}};
     kit::HttpClient::shared().postMultipart(
         endpoint(), withClientAndToken(parameters), std::move(files),
         [this, success, failure](const kit::HttpResponse& response) {

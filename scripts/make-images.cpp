@@ -223,11 +223,12 @@ std::shared_ptr<kit::View> aboutTaxIcon() {
 }
 
 // The default avatar: a white head and shoulders on a grey disc that cuts them off.
-std::shared_ptr<kit::View> smallAvatar() {
-    auto root = dot(40, kLightGrey);
+std::shared_ptr<kit::View> avatar(double side) {
+    double k = side / 40;
+    auto root = dot(side, kLightGrey);
     root->setMasksToBounds(true);
-    root->addSubview(block({12.5, 7.5, 15, 15}, kWhite, 7.5));
-    root->addSubview(block({7, 25, 26, 26}, kWhite, 13));
+    root->addSubview(block({12.5 * k, 7.5 * k, 15 * k, 15 * k}, kWhite, 7.5 * k));
+    root->addSubview(block({7 * k, 25 * k, 26 * k, 26 * k}, kWhite, 13 * k));
     return root;
 }
 
@@ -270,7 +271,7 @@ std::vector<Picture> controlPictures() {
     return {
         {"item_back@2x.png", backArrow()},
         {"aboutTaxIcon@2x.png", aboutTaxIcon()},
-        {"avatar_small@2x.png", smallAvatar()},
+        {"avatar_small@2x.png", avatar(40)},
         {"bg_counting@2x.png", countingBackground()},
         {"button_delete@2x.png", deleteButton()},
     };
@@ -397,6 +398,31 @@ std::vector<Picture> mediaPictures() {
         {"icon_love_video_selected@2x.png", heart("♥", kAccent)},
         {"swim@2x.png", goodsTab()},
         {"contant@2x.png", serviceMark()},
+    };
+}
+
+// User centre -------------------------------------------------------------------------------------
+
+// The user centre's header: the accent colour darkening downwards, with two faint rings.
+std::shared_ptr<kit::View> userHeaderBackground() {
+    constexpr double kWidth = 375, kHeight = 200, kBands = 50;
+    auto root = canvas(kWidth, kHeight);
+    root->setMasksToBounds(true);
+    for (int band = 0; band < kBands; ++band) {
+        double t = band / (kBands - 1);
+        kit::Color colour = kit::Color::fromRGB(239 - 60 * t, 72 - 30 * t, 36 + 20 * t);
+        root->addSubview(block({0, band * kHeight / kBands, kWidth, kHeight / kBands + 1}, colour));
+    }
+    root->addSubview(outline({-60, -90, 220, 220}, kit::Color(1, 1, 1, 0.12), 18, 110));
+    root->addSubview(outline({260, 60, 180, 180}, kit::Color(1, 1, 1, 0.1), 14, 90));
+    return root;
+}
+
+std::vector<Picture> userCentrePictures() {
+    return {
+        {"avatar_normal@2x.png", avatar(60)},
+        {"bg_myHeader@2x.png", userHeaderBackground(), true},
+        {"login_qq@2x.png", platformIcon(kit::Color::fromHex(0x12B7F5), "QQ")},
     };
 }
 
@@ -554,7 +580,7 @@ int main() {
     bool ok = true;
     for (const auto& group : {startPictures(), sharePictures(), homePictures(), goodsHeaderPictures(),
                               controlPictures(), cataloguePictures(), orderPictures(),
-                              mediaPictures()})
+                              mediaPictures(), userCentrePictures()})
         for (const Picture& picture : group) ok = writePicture(picture) && ok;
     ok = writeGuideVideo("resources/kelvora.mp4") && ok;
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <vector>
 
@@ -98,6 +99,7 @@ bool PictureStore::keepGeneratedIn(std::string folder) {
 std::optional<Picture> PictureStore::get(std::string_view name) {
     if (!isValidName(name)) return std::nullopt;
     if (auto stored = fromMemory(name)) return stored;
+    if (auto uploaded = loadUpload(name)) return uploaded;
     return _folder.empty() ? generatedInMemory(name) : generatedOnDisk(name);
 }
 
@@ -147,6 +149,41 @@ std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name) cons
 // Named by a digest of the picture's name: no request chooses a path on disk.
 std::string PictureStore::fileFor(std::string_view name) const {
     return _folder + "/" + kit::Digest::sha1Hex(name) + ".png";
+}
+
+void PictureStore::setUploadFolder(std::string folder) {
+    std::lock_guard lock(_mutex);
+    _uploadFolder = std::move(folder);
+}
+
+bool PictureStore::save(std::string_view name, const std::string& bytes) {
+    std::string folder;
+    {
+        std::lock_guard lock(_mutex);
+        folder = _uploadFolder;
+    }
+    if (folder.empty() || !isValidName(name)) return false;
+    std::filesystem::path path = std::filesystem::path(folder) / name;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return !error && out.good();
+}
+
+std::optional<Picture> PictureStore::loadUpload(std::string_view name) {
+    std::string folder;
+    {
+        std::lock_guard lock(_mutex);
+        folder = _uploadFolder;
+    }
+    std::string extension = std::filesystem::path(name).extension().string();
+    if (folder.empty() || (extension != ".jpg" && extension != ".png")) return std::nullopt;
+    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string etag = etagOf(bytes);
+    return Picture{extension == ".png" ? "image/png" : "image/jpeg", std::move(bytes), etag};
 }
 
 bool PictureStore::isValidName(std::string_view name) {

@@ -3,8 +3,8 @@
 // is drawn on first request (a gradient and a few shapes coloured by the stem, so different
 // names look different) and kept: in a folder when the store has one (written once, read from
 // disk by every later request and every later run), else in memory. Other names are pictures
-// stored with put(), such as uploads. Every picture carries a validator (etag) that changes when
-// its bytes do. Safe to use from any thread.
+// stored with put(), or uploads saved to their own folder. Every picture carries a validator
+// (etag) that changes when its bytes do. Safe to use from any thread.
 
 #include <map>
 #include <mutex>
@@ -31,6 +31,10 @@ public:
 
     std::optional<Picture> get(std::string_view name);
     void put(std::string name, Picture picture);
+    // Pictures saved to disk (uploads) live below this folder, kept across restarts.
+    void setUploadFolder(std::string folder);
+    // Writes the picture's bytes under the folder; false when it cannot.
+    bool save(std::string_view name, const std::string& bytes);
 
     // Whether a name is acceptable at all: letters, digits, "-", "_", "." and "/" only, no "..".
     static bool isValidName(std::string_view name);
@@ -44,10 +48,12 @@ private:
     std::optional<Picture> generatedOnDisk(std::string_view name) const;
     std::optional<Picture> generatedInMemory(std::string_view name);
     std::string fileFor(std::string_view name) const;
+    std::optional<Picture> loadUpload(std::string_view name);
 
     std::string _folder;
     std::mutex _mutex;
     std::map<std::string, Picture, std::less<>> _pictures;
+    std::string _uploadFolder;
 };
 
 }  // namespace shop

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS users (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
-    mobile TEXT NOT NULL UNIQUE,
+    mobile TEXT UNIQUE,  -- NULL until a mobile number is bound (social accounts)
     password_hash TEXT NOT NULL,
     name TEXT NOT NULL DEFAULT '',
     avatar TEXT NOT NULL DEFAULT '',
@@ -26,6 +26,7 @@ CREATE TABLE IF NOT EXISTS user_devices (
 CREATE TABLE IF NOT EXISTS tokens (
     token TEXT PRIMARY KEY,
     user_id INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    device_id TEXT NOT NULL DEFAULT '',
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
 CREATE TABLE IF NOT EXISTS cart (
@@ -87,6 +88,22 @@ CREATE TABLE IF NOT EXISTS wxpay_orders (
     notify_url TEXT NOT NULL DEFAULT '',
     state TEXT NOT NULL DEFAULT 'NOTPAY',
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
+-- Accounts of social platforms (platform: 1 WeChat, 2 QQ, 3 Sina Weibo) and the user each logs in as.
+CREATE TABLE IF NOT EXISTS social_accounts (
+    platform INTEGER NOT NULL,
+    platform_uid TEXT NOT NULL,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    PRIMARY KEY (platform, platform_uid)
+);
+-- SMS codes, one live code per mobile number and purpose, kept as SHA-256 digests.
+CREATE TABLE IF NOT EXISTS sms_codes (
+    mobile TEXT NOT NULL,
+    purpose TEXT NOT NULL,
+    code_digest TEXT NOT NULL,
+    sent_at REAL NOT NULL,
+    wrong_tries INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (mobile, purpose)
 );
 )SQL";
 

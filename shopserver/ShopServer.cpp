@@ -56,12 +56,15 @@ std::string pictureFolderOf(const ShopOptions& options) {
 
 ShopServer::ShopServer(ShopOptions options)
     : _options(std::move(options)),
+      _dataFolder(_options.dataFolder),
       _database(std::make_unique<Database>(_options.databasePath)),
       _catalogue(_options.seedFolder),
       _users(*_database),
       _tokens(*_database),
+      _smsCodes(*_database, _dataFolder.file("sms-codes.txt")),
       _dispatcher(std::make_unique<Dispatcher>(*this)) {
     Schema::create(*_database);
+    _pictures.setUploadFolder(_dataFolder.subfolder("images"));
     registerActionGroups(_registry);
     _pictures.keepGeneratedIn(pictureFolderOf(_options));
 }

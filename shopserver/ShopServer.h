@@ -16,9 +16,11 @@
 #include <thread>
 
 #include "shopserver/Catalogue.h"
+#include "shopserver/DataFolder.h"
 #include "shopserver/Database.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
+#include "shopserver/SmsCodeStore.h"
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
 
@@ -40,6 +42,10 @@ struct ShopOptions {
     // Idle seconds a kept-alive connection may wait for its next request; 0 closes every
     // connection after its reply (tests, so that stop() never waits on an idle client).
     int keepAliveSeconds = 5;
+    // The folder of the SMS outbox and uploaded pictures; empty: a temporary one, removed at the end.
+    std::string dataFolder;
+    // The secret the social login service signs its access tokens with; empty refuses social logins.
+    std::string socialTokenSecret;
 };
 
 class ShopServer {
@@ -66,6 +72,10 @@ public:
     UserStore& users() { return _users; }
     TokenStore& tokens() { return _tokens; }
     PictureStore& pictures() { return _pictures; }
+    SmsCodeStore& smsCodes() { return _smsCodes; }
+    const std::string& dataFolder() const { return _dataFolder.path(); }
+    const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
+    void setSocialTokenSecret(std::string secret) { _options.socialTokenSecret = std::move(secret); }
     std::recursive_mutex& stateMutex() { return _stateMutex; }
 
     // For tests and tools: a user, a token bound to a user, a fresh logged-in token.
@@ -77,11 +87,13 @@ private:
     void serve();
 
     ShopOptions _options;
+    DataFolder _dataFolder;
     std::unique_ptr<Database> _database;
     Catalogue _catalogue;
     UserStore _users;
     TokenStore _tokens;
     PictureStore _pictures;
+    SmsCodeStore _smsCodes;
     Registry _registry;
     std::recursive_mutex _stateMutex;
     std::unique_ptr<Dispatcher> _dispatcher;

@@ -38,4 +38,14 @@ std::optional<long long> TokenStore::userFor(std::string_view token) {
     return row["user_id"].integerValue();
 }
 
+void TokenStore::noteDevice(std::string_view token, std::string_view deviceId) {
+    if (token.empty() || deviceId.empty()) return;
+    _db.run("UPDATE tokens SET device_id = ? WHERE token = ?", {deviceId, token});
+}
+
+std::string TokenStore::deviceFor(std::string_view token) {
+    if (token.empty()) return {};
+    return _db.queryOne("SELECT device_id FROM tokens WHERE token = ?", {token})["device_id"].stringValue();
+}
+
 }  // namespace shop

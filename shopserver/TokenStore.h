@@ -18,6 +18,9 @@ public:
     // Binds the token (recording it when new) to the user, or to nobody.
     void bind(std::string_view token, std::optional<long long> userId);
     std::optional<long long> userFor(std::string_view token);
+    // The device a known token was last asked for by token.index ("" when none).
+    void noteDevice(std::string_view token, std::string_view deviceId);
+    std::string deviceFor(std::string_view token);
 
 private:
     Database& _db;

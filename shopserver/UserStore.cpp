@@ -36,6 +36,33 @@ bool UserStore::setPassword(long long userId, std::string_view password) {
                    {PasswordHash::make(password), userId}) > 0;
 }
 
+long long UserStore::createWithoutMobile(std::string_view name, std::string_view avatar) {
+    _db.run("INSERT INTO users (mobile, password_hash, name, avatar) VALUES (NULL, '', ?, ?)", {name, avatar});
+    return _db.lastInsertId();
+}
+
+std::optional<long long> UserStore::idForMobile(std::string_view mobile) {
+    if (mobile.empty()) return std::nullopt;
+    kit::Value row = _db.queryOne("SELECT id FROM users WHERE mobile = ?", {mobile});
+    if (!row) return std::nullopt;
+    return row["id"].integerValue();
+}
+
+bool UserStore::setMobile(long long userId, std::string_view mobile) {
+    std::optional<long long> holder = idForMobile(mobile);
+    if (mobile.empty() || (holder && *holder != userId)) return false;
+    return _db.run("UPDATE users SET mobile = ? WHERE id = ?", {mobile, userId}) > 0;
+}
+
+void UserStore::setProfileField(long long userId, ProfileField field, std::string_view value) {
+    switch (field) {
+        case ProfileField::Name: _db.run("UPDATE users SET name = ? WHERE id = ?", {value, userId}); break;
+        case ProfileField::Sex: _db.run("UPDATE users SET sex = ? WHERE id = ?", {value, userId}); break;
+        case ProfileField::Birthday: _db.run("UPDATE users SET birthday = ? WHERE id = ?", {value, userId}); break;
+        case ProfileField::Avatar: _db.run("UPDATE users SET avatar = ? WHERE id = ?", {value, userId}); break;
+    }
+}
+
 void UserStore::rememberDevice(long long userId, std::string_view deviceId) {
     if (deviceId.empty()) return;
     _db.run("INSERT OR IGNORE INTO user_devices (user_id, device_id) VALUES (?, ?)", {userId, deviceId});

@@ -20,6 +20,9 @@ struct NewUser {
     std::string birthday;
 };
 
+// The profile fields a user may change, each its own column.
+enum class ProfileField { Name, Sex, Birthday, Avatar };
+
 class UserStore {
 public:
     explicit UserStore(Database& db) : _db(db) {}
@@ -32,6 +35,13 @@ public:
     // The user's record without the password hash, or nil.
     kit::Value find(long long userId);
     bool setPassword(long long userId, std::string_view password);
+
+    // A user without a mobile number or password (a social account's), with a name and avatar.
+    long long createWithoutMobile(std::string_view name, std::string_view avatar);
+    std::optional<long long> idForMobile(std::string_view mobile);
+    // Binds the mobile number; false when another user has it.
+    bool setMobile(long long userId, std::string_view mobile);
+    void setProfileField(long long userId, ProfileField field, std::string_view value);
 
     // A device the user logged in from; token.index trusts a `uid` only from such a device.
     void rememberDevice(long long userId, std::string_view deviceId);

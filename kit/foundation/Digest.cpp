@@ -1,6 +1,7 @@
 #include "kit/foundation/Digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <memory>
 
@@ -43,5 +44,15 @@ std::string Digest::sha1Hex(const Bytes& bytes) { return sha1Hex(viewOf(bytes));
 Bytes Digest::sha1(std::string_view bytes) { return digestOf(EVP_sha1(), bytes); }
 Bytes Digest::sha1(const Bytes& bytes) { return sha1(viewOf(bytes)); }
 Bytes Digest::sha256(std::string_view bytes) { return digestOf(EVP_sha256(), bytes); }
+
+std::string Digest::hmacSha256Hex(std::string_view key, std::string_view message) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(), out, &length)) {
+        return {};
+    }
+    return hex(Bytes(out, out + length));
+}
 
 }  // namespace kit

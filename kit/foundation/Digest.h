@@ -17,6 +17,8 @@ public:
     static Bytes sha1(std::string_view bytes);
     static Bytes sha1(const Bytes& bytes);
     static Bytes sha256(std::string_view bytes);
+    // HMAC with SHA-256 of the message under the key.
+    static std::string hmacSha256Hex(std::string_view key, std::string_view message);
 
     static std::string hex(const Bytes& bytes);  // lower case, two digits a byte
 };

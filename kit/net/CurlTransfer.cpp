@@ -48,6 +48,10 @@ CurlTransfer::CurlTransfer(CURL* handle, HttpRequest request, TransferLimits lim
     : _handle(handle), _request(std::move(request)), _limits(std::move(limits)), _cancelled(std::move(cancelled)) {
     _response.url = _request.url;
     if (_request.timeoutSeconds > 0) _limits.timeoutSeconds = _request.timeoutSeconds;
+    if (_request.maxResponseBytes > 0 &&
+        (_limits.maxResponseBytes == 0 || _request.maxResponseBytes < _limits.maxResponseBytes)) {
+        _limits.maxResponseBytes = _request.maxResponseBytes;
+    }
     configure();
 }
 

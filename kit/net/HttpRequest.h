@@ -2,6 +2,7 @@
 // One HTTP request as the client sends it: a GET with a query, a multipart form POST, or a POST
 // of a raw body. Built with the static makers; the client fills in its defaults (time-out).
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> fields;
     std::vector<FilePart> files;
     double timeoutSeconds = 0;  // 0: the client's default
+    std::size_t maxResponseBytes = 0;  // 0: the client's cap; otherwise the smaller of the two
 
     // GET url with the parameters written as the query form.
     static HttpRequest get(const std::string& url, const Value& parameters = Value());

@@ -24,6 +24,7 @@ const std::map<std::string, Kind, std::less<>>& commands() {
         {"tap", Kind::Tap},     {"tap-at", Kind::TapAt}, {"type", Kind::Type},   {"drag", Kind::Drag},
         {"back", Kind::Back},   {"tab", Kind::Tab},      {"wait", Kind::Wait},   {"shake", Kind::Shake},
         {"turn", Kind::Turn},   {"shot", Kind::Shot},    {"expect", Kind::Expect}, {"run", Kind::Run},
+        {"type-file", Kind::TypeFile},
     };
     return table;
 }
@@ -69,6 +70,7 @@ bool checkStep(ScriptStep& step, std::string& error) {
             }
             return true;
         case Kind::Tap:
+        case Kind::TypeFile:
         case Kind::Expect:
         case Kind::Run:
             if (step.text.empty()) {
@@ -148,6 +150,7 @@ std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int num
     switch (step.kind) {
         case Kind::Tap:
         case Kind::Type:
+        case Kind::TypeFile:
         case Kind::Expect:
         case Kind::Run:
         case Kind::Shot: read = readText(rest, step.text, error); break;

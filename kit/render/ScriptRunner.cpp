@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/ScreenActions.h"
@@ -68,6 +69,7 @@ bool ScriptRunner::perform(const ScriptStep& step) {
             if (!Touch::tap(_window, {step.numbers[0], step.numbers[1]})) return fail(step, "nothing there takes a tap");
             return true;
         case Kind::Type: return type(step);
+        case Kind::TypeFile: return typeFile(step);
         case Kind::Drag:
         case Kind::DragBy: return drag(step);
         case Kind::Back:
@@ -108,6 +110,22 @@ bool ScriptRunner::type(const ScriptStep& step) {
             _options.textTimeout);
     if (!Touch::type(_window, step.text)) return fail(step, "nothing takes typed text (tap a text field first)");
     return true;
+}
+
+bool ScriptRunner::typeFile(const ScriptStep& step) {
+    std::string path = step.text.starts_with('/') ? step.text : Paths::home() + "/" + step.text;
+    std::ifstream file(path);
+    std::string line, last;
+    while (std::getline(file, line)) {
+        std::size_t end = line.find_last_not_of(" \t\r");
+        if (end != std::string::npos) last = line.substr(0, end + 1);
+    }
+    std::size_t start = last.find_last_of(" \t");
+    std::string word = start == std::string::npos ? last : last.substr(start + 1);
+    if (word.empty()) return fail(step, "nothing to type in " + path);
+    ScriptStep typing = step;
+    typing.text = word;
+    return type(typing);
 }
 
 bool ScriptRunner::drag(const ScriptStep& step) {

@@ -47,6 +47,7 @@ private:
     bool perform(const ScriptStep& step);
     bool tap(const ScriptStep& step);
     bool type(const ScriptStep& step);
+    bool typeFile(const ScriptStep& step);
     bool drag(const ScriptStep& step);
     bool shot(const ScriptStep& step);
     bool expect(const ScriptStep& step);

@@ -5,6 +5,8 @@
 //                         contains it (waiting a while for it)
 //   tap-at X Y            taps the window point
 //   type "text"           types into the first responder ("\n" presses return)
+//   type-file FILE        types the last word of the file's last line (a path not starting with
+//                         "/" is taken from the application's home): a code a server wrote there
 //   drag X1 Y1 X2 Y2      drags a finger from one window point to another
 //   drag up|down|left|right N   drags the finger N points that way from the middle of the screen
 //   back                  goes back (the navigation bar's back button, or closes a presented screen)
@@ -25,10 +27,10 @@
 namespace kit {
 
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, Drag, DragBy, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run };
+    enum class Kind { Tap, TapAt, Type, TypeFile, Drag, DragBy, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run };
 
     Kind kind = Kind::Wait;
-    std::string text;             // tap, type, expect; the direction of drag-by; shot's and run's name
+    std::string text;             // tap, type, expect, type-file's file; the direction of drag-by; shot's and run's name
     std::vector<double> numbers;  // points, seconds, the tab's number
     int line = 0;                 // in the script, from 1
     std::string source;           // the line as written

@@ -39,6 +39,8 @@ public:
     virtual void init(const std::string& appKey) = 0;
     virtual void connect(const std::string& token, SuccessBlock success, ErrorBlock error,
                          TokenIncorrectBlock tokenIncorrect) = 0;
+    // Ends the connection (a logout); the next connect starts again.
+    virtual void disconnect() = 0;
     virtual bool isConnected() const = 0;
     virtual std::string currentUserId() const = 0;  // empty while not connected
 

@@ -48,6 +48,11 @@ void LocalChatService::answerConnect(const std::string& token, const SuccessBloc
     if (success) success(_state->userId);
 }
 
+void LocalChatService::disconnect() {
+    record("disconnect", Value::dictionary());
+    _state->userId.clear();
+}
+
 bool LocalChatService::isConnected() const { return !_state->userId.empty(); }
 
 std::string LocalChatService::currentUserId() const { return _state->userId; }

@@ -21,6 +21,7 @@ public:
     void init(const std::string& appKey) override;
     void connect(const std::string& token, SuccessBlock success, ErrorBlock error,
                  TokenIncorrectBlock tokenIncorrect) override;
+    void disconnect() override;
     bool isConnected() const override;
     std::string currentUserId() const override;
     bool sendMessage(ConversationType type, const std::string& targetId, const std::string& text) override;

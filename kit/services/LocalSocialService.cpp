@@ -2,9 +2,10 @@
 
 #include <cctype>
 
+#include "kit/foundation/Config.h"
 #include "kit/foundation/Digest.h"
+#include "kit/foundation/SignedToken.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/Uuid.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/ServicePrompt.h"
@@ -162,7 +163,7 @@ void LocalSocialService::complete(State& state, int code) {
     SocialResponse response{code, request->platform, std::nullopt};
     if (request->isLogin && code == SocialSuccess) {
         SocialAccount account = userFor(state, request->platform);
-        account.accessToken = Uuid::random();
+        account.accessToken = accessTokenFor(accountPlatform(request->platform), account.usid);
         state.accounts[accountPlatform(request->platform)] = account;
         response.account = account;
     }
@@ -177,6 +178,13 @@ std::optional<SocialAccount> LocalSocialService::account(SocialPlatform platform
 
 void LocalSocialService::setPlatformUser(SocialPlatform platform, SocialAccount account) {
     _state->platformUsers[accountPlatform(platform)] = std::move(account);
+}
+
+// Signed with the shared secret of the settings, so the shop server can tell a real login from a
+// made-up uid. The subject is "<platform name>:<uid>".
+std::string LocalSocialService::accessTokenFor(SocialPlatform platform, const std::string& usid) {
+    std::string secret = Config::shared().get("social.token.secret");
+    return SignedToken::make(secret, socialPlatformName(platform) + ":" + usid);
 }
 
 SocialAccount LocalSocialService::userFor(const State& state, SocialPlatform platform) {

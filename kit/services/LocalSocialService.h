@@ -7,6 +7,8 @@
 // cancelled). When the application does not hand the URL back, the completion runs all the same.
 // Platform schemes: "tencent<QQ id>", the WeChat application id ("wx..."), "wb<Sina key>"; a platform that was not
 // configured answers 530 at once, and a request while another is open answers 510.
+// A login's access token is a kit::SignedToken for "<platform name>:<uid>" under the setting
+// social.token.secret, which the shop server shares.
 
 #include <map>
 #include <memory>
@@ -68,6 +70,7 @@ private:
     void ask(const std::string& title, const std::string& message, const std::string& confirmTitle);
     static void answer(const std::shared_ptr<State>& state, int requestId, int code);
     static void complete(State& state, int code);
+    static std::string accessTokenFor(SocialPlatform platform, const std::string& usid);
     static SocialAccount userFor(const State& state, SocialPlatform platform);
     static std::string schemeFor(const State& state, SocialPlatform platform);
 

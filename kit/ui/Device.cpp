@@ -1,5 +1,6 @@
 #include "kit/ui/Device.h"
 
+#include "kit/foundation/Config.h"
 #include "kit/foundation/InstallationIdentifier.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
@@ -52,6 +53,12 @@ void Device::reset() {
     _screenSize = screen47Inch;
     _scale = 2;
     _advertisingIdentifier.clear();
+    _hasCamera.reset();
+}
+
+bool Device::hasCamera() const {
+    if (_hasCamera) return *_hasCamera;
+    return Config::shared().get("device.camera") == "yes";
 }
 
 }  // namespace kit

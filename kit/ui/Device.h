@@ -2,6 +2,7 @@
 // kit::Device: the phone the application runs on. Everything is settable so that tests can stand
 // for any supported phone: the system version text, the model, the screen size and scale.
 
+#include <optional>
 #include <string>
 
 #include "kit/ui/Geometry.h"
@@ -40,6 +41,9 @@ public:
     void setScale(double scale);
 
     Rect screenBounds() const { return {{0, 0}, _screenSize}; }
+    // Whether the device has a camera: the setting device.camera ("yes"), unless set here.
+    bool hasCamera() const;
+    void setHasCamera(bool hasCamera) { _hasCamera = hasCamera; }
     // The screen less the status bar at the top.
     Rect applicationFrame() const;
 
@@ -53,6 +57,7 @@ public:
 
 private:
     Device();
+    std::optional<bool> _hasCamera;
     std::string _systemVersion;
     std::string _model;
     std::string _name;

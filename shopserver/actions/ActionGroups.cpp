@@ -13,7 +13,10 @@
     GROUP(Choose) \
     GROUP(Category) \
     GROUP(Wxpay) \
-    GROUP(Video)
+    GROUP(Video) \
+    GROUP(Sms) \
+    GROUP(User) \
+    GROUP(Member)
 
 namespace shop {
 

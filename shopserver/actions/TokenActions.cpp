@@ -46,6 +46,7 @@ kit::Value updateRecord(const Request& request) {
 Reply tokenIndex(Request& request) {
     std::string token = tokenFor(request);
     request.tokens().bind(token, trustedUser(request, token));
+    request.tokens().noteDevice(token, request.text("deviceid"));  // a later login remembers it
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }
 

@@ -457,7 +457,7 @@ TEST_F(MainStoryboardTest, AFeatureSceneRegisteredFirstIsKept) {
 
 TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
     registerMainStoryboard();
-    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("MyViewController");
+    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("TabHomeViewController");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->setValueForKey("_goodID", "1024"));
     EXPECT_TRUE(screen->setValueForKey("sourceDic", kit::Value::dictionary({{"c", "order.index"}})));
@@ -466,7 +466,7 @@ TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
     EXPECT_TRUE(screen->setValueForKey("couponID", 7));
     EXPECT_EQ(screen->handedValuesText(), "couponID: 7\ngoodID: 1024\nsourceDic: {c = order.index}");
     screen->view();
-    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "MyViewController"));
+    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "TabHomeViewController"));
 }
 
 TEST_F(MainStoryboardTest, TheLoginSceneClosesItself) {

@@ -255,7 +255,7 @@ TEST_F(ZTNetRequestTest, UploadsTheImageAsTheAvatarPart) {
     EXPECT_EQ(net().hud()->labelText(), "请稍等...");
     ASSERT_TRUE(waitFor([&] { return reply.isDictionary(); }));
     EXPECT_EQ(fileName, "photo.jpg");
-    EXPECT_EQ(contentType, "image/png");
+    EXPECT_EQ(contentType, "image/jpeg");
     EXPECT_EQ(bytes, std::string("\xFF\xD8\x00\x01", 4));
     EXPECT_EQ(reply["list"]["token"].text(), "server-token-123");
 }

@@ -1,0 +1,81 @@
+#include "account/AccountScenes.h"
+
+#include <string>
+#include <vector>
+
+#include "account/CountryCodeViewController.h"
+#include "account/LoginViewController.h"
+#include "account/MyViewController.h"
+#include "account/PasswordViewController.h"
+#include "account/SettledViewController.h"
+#include "account/UserInfoViewController.h"
+#include "core/StandInViewController.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+
+namespace kelvora {
+namespace {
+
+constexpr const char* kLoginPresentation = "UserVC";
+constexpr const char* kLoginScene = "LoginViewController";
+constexpr const char* kUserCentreScene = "MyViewController";
+
+struct Segue {
+    const char* source;
+    const char* identifier;
+    const char* destination;
+};
+
+const std::vector<Segue>& segues() {
+    static const std::vector<Segue> list = {
+        {kLoginScene, "PasswordVC", "PasswordViewController"},
+        {"PasswordViewController", PasswordViewController::countrySegue, "CountryCodeViewController"},
+        {kUserCentreScene, "UserInfoVC", "UserInfoViewController"},
+        {kUserCentreScene, "MyOrderVC", "MyOrderViewController"},
+        {kUserCentreScene, "MyLoveVC", "MyLoveViewController"},
+        {kUserCentreScene, "MyCollectionVC", "MyCollectionViewController"},
+        {kUserCentreScene, "CouponsVC", "CouponsViewController"},
+        {kUserCentreScene, "AddressVC", "AddressViewController"},
+        {kUserCentreScene, "QuestionVC", "QuestionViewController"},
+        {kUserCentreScene, "SettledVC", "SettledViewController"},
+        {kUserCentreScene, "SettingVC", "SettingViewController"},
+        {kUserCentreScene, "MessageVC", "MessageViewController"},
+    };
+    return list;
+}
+
+// The user centre's screens that later work builds (the order list is the catalogue's): favourites, followed stores,
+// coupons, addresses, questions, settings and messages.
+const std::vector<std::string>& standInScenes() {
+    static const std::vector<std::string> scenes = {
+        "MyLoveViewController", "MyCollectionViewController", "CouponsViewController",
+        "AddressViewController",  "QuestionViewController", "SettingViewController",     "MessageViewController",
+    };
+    return scenes;
+}
+
+}  // namespace
+
+void registerAccountScenes() {
+    auto storyboard = kit::Storyboard::main();
+    storyboard->registerScene<LoginViewController>(kLoginScene);
+    std::weak_ptr<kit::Storyboard> weakStoryboard = storyboard;
+    storyboard->registerScene(kLoginPresentation, [weakStoryboard]() -> std::shared_ptr<kit::ViewController> {
+        auto board = weakStoryboard.lock();
+        auto login = board ? board->instantiate(kLoginScene) : nullptr;
+        if (!login) return nullptr;
+        return kit::make<kit::NavigationController>(login);
+    });
+    storyboard->registerScene<PasswordViewController>("PasswordViewController");
+    storyboard->registerScene<CountryCodeViewController>("CountryCodeViewController");
+    storyboard->registerScene<MyViewController>(kUserCentreScene);
+    storyboard->registerScene<UserInfoViewController>("UserInfoViewController");
+    storyboard->registerScene<SettledViewController>("SettledViewController");
+    for (const Segue& segue : segues()) {
+        storyboard->registerSegue(segue.source, segue.identifier, segue.destination, kit::SegueKind::Push);
+    }
+    for (const std::string& scene : standInScenes()) StandInViewController::registerScene(*storyboard, scene);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,36 @@
+#pragma once
+// AccountSession: what the account actions share: the member record the application stores as
+// its user record, the login that binds the request's token (and its device) to a user, and the
+// checks of a mobile number and a new password.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/foundation/Value.h"
+#include "shopserver/Reply.h"
+
+namespace shop {
+
+class Request;
+
+class AccountSession {
+public:
+    static constexpr std::size_t kMinPasswordLength = 6;
+
+    // {member_id, member_name, member_avatar, member_mobile, isbind}, with member_sex and
+    // member_birthday once they are set.
+    static kit::Value memberRecord(Request& request, long long userId);
+    // Binds the token to the user, remembers the device the token was issued to (token.index then
+    // trusts this user's `uid` from that device) and answers {user, token (the chat token)}.
+    // Refused when the token is not one the server issued.
+    static Reply logIn(Request& request, long long userId);
+    // Unbinds the request's token.
+    static void logOut(Request& request);
+
+    // A refusal message for a mobile number or a new password, or nothing when it will do.
+    static std::optional<std::string> mobileProblem(std::string_view mobile);
+    static std::optional<std::string> passwordProblem(std::string_view password);
+};
+
+}  // namespace shop

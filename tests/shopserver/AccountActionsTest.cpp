@@ -1,0 +1,294 @@
+// The account actions: login, SMS codes and the four code forms, social login, profile edits,
+// avatar upload, the user centre's counters and logout.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ShopServerFixture.h"
+#include "kit/foundation/SignedToken.h"
+
+#include <stb/stb_image_write.h>
+
+namespace {
+
+using shoptest::Answer;
+using shoptest::ShopServerFixture;
+
+constexpr const char* kDevice = "DEVICE-0001";
+constexpr const char* kSecret = "test-social-secret";
+
+// A small JPEG, as the profile screen encodes its pictures.
+std::string tinyJpeg() {
+    static const std::string jpeg = [] {
+        std::vector<unsigned char> pixels(8 * 8 * 3);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+        std::string out;
+        stbi_write_jpg_to_func([](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        }, &out, 8, 8, 3, pixels.data(), 80);
+        return out;
+    }();
+    return jpeg;
+}
+
+class AccountActionsTest : public ShopServerFixture {
+public:  // the table of code refusals reaches these through a reference
+    void SetUp() override {
+        ShopServerFixture::SetUp();
+        server->setSocialTokenSecret(kSecret);
+        server->smsCodes().setClock([this] { return now; });
+        token = get({{"c", "token.index"}, {"deviceid", kDevice}}).json["token"].stringValue();
+        userId = server->createUser("13900000000", "pass-word", "小芳");
+    }
+
+    Answer act(std::multimap<std::string, std::string> params) {
+        params.emplace("token", token);
+        params.emplace("client", "1");
+        return get(params);
+    }
+
+    // The last code the outbox holds for the number.
+    std::string lastCode(const std::string& mobile) {
+        return shop::SmsCodeStore::lastCodeIn(server->smsCodes().outboxPath(), mobile);
+    }
+
+    Answer submit(const std::string& action, const std::string& mobile, const std::string& code,
+                  const std::string& password = "new-secret") {
+        return act({{"c", action}, {"phone", mobile}, {"passwd", password}, {"vcode", code}});
+    }
+
+    long long userOfToken() {
+        return server->tokens().userFor(token).value_or(0);
+    }
+
+    double now = 1'800'000'000;
+    std::string token;
+    long long userId = 0;
+};
+
+int statusOf(const Answer& answer) { return static_cast<int>(answer.json["status"].integerValue()); }
+
+TEST_F(AccountActionsTest, LoginAnswersTheRecordAndBindsTokenAndDevice) {
+    Answer wrong = act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "nope"}});
+    EXPECT_EQ(statusOf(wrong), 400);
+    EXPECT_EQ(wrong.json["errmsg"].text(), "手机号或密码错误");
+    EXPECT_EQ(userOfToken(), 0);
+
+    Answer right = act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}});
+    ASSERT_EQ(statusOf(right), 200) << right.body;
+    EXPECT_EQ(right.json["user"]["member_id"].text(), std::to_string(userId));
+    EXPECT_EQ(right.json["user"]["member_name"].text(), "小芳");
+    EXPECT_EQ(right.json["user"]["isbind"].text(), "1");
+    EXPECT_FALSE(right.json["token"].stringValue().empty());
+    EXPECT_EQ(userOfToken(), userId);
+    EXPECT_TRUE(server->users().knowsDevice(userId, kDevice));
+}
+
+TEST_F(AccountActionsTest, LoginOnATokenTheServerNeverIssuedIsRefused) {
+    token = "made-up";
+    Answer answer = act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}});
+    EXPECT_EQ(statusOf(answer), 400);
+    EXPECT_FALSE(server->tokens().userFor("made-up"));
+}
+
+TEST_F(AccountActionsTest, RegistrationWithTheCodeFromTheOutbox) {
+    ASSERT_EQ(statusOf(act({{"c", "send.register"}, {"phone", "13700000001"}})), 200);
+    std::string code = lastCode("13700000001");
+    ASSERT_EQ(code.size(), 6u);
+    struct stat info {};
+    ASSERT_EQ(::stat(server->smsCodes().outboxPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+
+    Answer answer = submit("user.register", "13700000001", code);
+    ASSERT_EQ(statusOf(answer), 200) << answer.body;
+    EXPECT_EQ(answer.json["user"]["member_name"].text(), "用户0001");
+    EXPECT_EQ(userOfToken(), answer.json["user"]["member_id"].integerValue());
+    EXPECT_TRUE(server->users().authenticate("13700000001", "new-secret"));
+}
+
+TEST_F(AccountActionsTest, CodeRefusals) {
+    struct Case {
+        const char* name;
+        std::function<std::string(AccountActionsTest&)> prepare;  // answers the code to submit
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"wrong", [](AccountActionsTest& t) { return t.lastCode("13700000002") == "000000" ? "111111" : "000000"; },
+         "验证码错误"},
+        {"expired",
+         [](AccountActionsTest& t) {
+             t.now += 601;
+             return t.lastCode("13700000002");
+         },
+         "验证码已失效，请重新获取"},
+        {"reused",
+         [](AccountActionsTest& t) {
+             std::string code = t.lastCode("13700000002");
+             EXPECT_EQ(statusOf(t.submit("user.forget", "13700000002", code)), 200);
+             return code;
+         },
+         "验证码已失效，请重新获取"},
+    };
+    server->createUser("13700000002", "old-secret");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += 61;
+        ASSERT_EQ(statusOf(act({{"c", "send.forget"}, {"phone", "13700000002"}})), 200);
+        std::string code = c.prepare(*this);
+        Answer answer = submit("user.forget", "13700000002", code, "another-secret");
+        EXPECT_EQ(statusOf(answer), 400);
+        EXPECT_EQ(answer.json["errmsg"].text(), c.message);
+        EXPECT_FALSE(server->users().authenticate("13700000002", "another-secret"));
+    }
+}
+
+TEST_F(AccountActionsTest, FiveWrongTriesEndTheCodeAndOneCodeAMinute) {
+    ASSERT_EQ(statusOf(act({{"c", "send.register"}, {"phone", "13700000003"}})), 200);
+    Answer tooSoon = act({{"c", "send.register"}, {"phone", "13700000003"}});
+    EXPECT_EQ(statusOf(tooSoon), 400);
+    EXPECT_EQ(tooSoon.json["errmsg"].text(), "验证码发送太频繁，请一分钟后再试");
+    std::string code = lastCode("13700000003");
+    std::string wrong = code == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(submit("user.register", "13700000003", wrong).json["errmsg"].text(), "验证码错误");
+    EXPECT_EQ(submit("user.register", "13700000003", code).json["errmsg"].text(), "验证码已失效，请重新获取");
+    now += 60;
+    EXPECT_EQ(statusOf(act({{"c", "send.register"}, {"phone", "13700000003"}})), 200);
+}
+
+TEST_F(AccountActionsTest, FormChecksComeBeforeTheCodeIsUsed) {
+    ASSERT_EQ(statusOf(act({{"c", "send.register"}, {"phone", "13700000004"}})), 200);
+    std::string code = lastCode("13700000004");
+    EXPECT_EQ(submit("user.register", "13700000004", code, "12345").json["errmsg"].text(), "密码不能少于6位");
+    EXPECT_EQ(statusOf(submit("user.register", "13700000004", code, "123456")), 200);
+    EXPECT_EQ(act({{"c", "send.register"}, {"phone", "13900000000"}}).json["errmsg"].text(), "该手机号已注册");
+    EXPECT_EQ(act({{"c", "send.forget"}, {"phone", "13911111111"}}).json["errmsg"].text(), "该手机号未注册");
+    EXPECT_EQ(act({{"c", "send.register"}, {"phone", "1390000'"}}).json["errmsg"].text(), "请输入正确的手机号码");
+}
+
+TEST_F(AccountActionsTest, BindAndChangePasswordNeedTheLoggedInUser) {
+    EXPECT_EQ(statusOf(act({{"c", "send.bind"}, {"phone", "13700000005"}})), 402);
+    ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
+
+    EXPECT_EQ(act({{"c", "send.modifypasswd"}, {"phone", "13700000005"}}).json["errmsg"].text(),
+              "请输入账户绑定的手机号码");
+    ASSERT_EQ(statusOf(act({{"c", "send.modifypasswd"}, {"phone", "13900000000"}})), 200);
+    Answer changed = submit("user.modifypasswd", "13900000000", lastCode("13900000000"));
+    ASSERT_EQ(statusOf(changed), 200) << changed.body;
+    EXPECT_TRUE(server->users().authenticate("13900000000", "new-secret"));
+
+    ASSERT_EQ(statusOf(act({{"c", "send.bind"}, {"phone", "13700000005"}})), 200);
+    Answer bound = submit("user.bind", "13700000005", lastCode("13700000005"));
+    ASSERT_EQ(statusOf(bound), 200) << bound.body;
+    EXPECT_EQ(bound.json["user"]["member_mobile"].text(), "13700000005");
+    EXPECT_EQ(bound.json["user"]["member_id"].text(), std::to_string(userId));
+}
+
+TEST_F(AccountActionsTest, SocialLoginNeedsATokenSignedForThatAccount) {
+    auto social = [&](const std::string& uid, const std::string& accessToken) {
+        return answerOf(client->Post("/index.php", httplib::MultipartFormDataItems{
+                                                       {"c", "user.thirdLogin", "", ""},
+                                                       {"token", token, "", ""},
+                                                       {"type", "2", "", ""},
+                                                       {"uid", uid, "", ""},
+                                                       {"username", "企鹅用户", "", ""},
+                                                       {"avatar", "", "", ""},
+                                                       {"access_token", accessToken, "", ""},
+                                                       {"avatar", tinyJpeg(), "photo.jpg", "image/jpeg"},
+                                                   }));
+    };
+    EXPECT_EQ(statusOf(social("qq-1", "")), 400);
+    EXPECT_EQ(statusOf(social("qq-1", kit::SignedToken::make("other-secret", "qq:qq-1"))), 400);
+    EXPECT_EQ(statusOf(social("qq-1", kit::SignedToken::make(kSecret, "qq:qq-2"))), 400);
+    EXPECT_EQ(userOfToken(), 0);
+
+    Answer first = social("qq-1", kit::SignedToken::make(kSecret, "qq:qq-1"));
+    ASSERT_EQ(statusOf(first), 200) << first.body;
+    EXPECT_EQ(first.json["user"]["member_name"].text(), "企鹅用户");
+    EXPECT_EQ(first.json["user"]["isbind"].text(), "0");
+    std::string avatar = first.json["user"]["member_avatar"].text();
+    ASSERT_NE(avatar.find("/images/avatars/"), std::string::npos);
+    EXPECT_EQ(getPath(avatar.substr(avatar.find("/images/"))).body, tinyJpeg());
+    Answer again = social("qq-1", kit::SignedToken::make(kSecret, "qq:qq-1"));
+    EXPECT_EQ(again.json["user"]["member_id"], first.json["user"]["member_id"]);
+}
+
+TEST_F(AccountActionsTest, ProfileEditsCheckTheirValues) {
+    ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
+    struct Case {
+        const char* type;
+        const char* value;
+        int status;
+        const char* field;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"nickname", " 新名字 ", 200, "member_name", "新名字"},
+        {"nickname", "   ", 400, "member_name", "新名字"},
+        {"nickname", "一二三四五六七八九十一二三四五六七八九十一", 400, "member_name", "新名字"},
+        {"gender", "1", 200, "member_sex", "1"},
+        {"gender", "2", 400, "member_sex", "1"},
+        {"birthday", "1990-02-28", 200, "member_birthday", "1990-02-28"},
+        {"birthday", "1990-02-30", 400, "member_birthday", "1990-02-28"},
+        {"birthday", "2999-01-01", 400, "member_birthday", "1990-02-28"},
+        {"mobile", "13700000009", 400, "member_mobile", "13900000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        Answer answer = act({{"c", "member.edit"}, {"type", c.type}, {"value", c.value}});
+        EXPECT_EQ(statusOf(answer), c.status);
+        Answer center = act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}});
+        EXPECT_EQ(center.json["user"][c.field].text(), c.stored);
+    }
+}
+
+TEST_F(AccountActionsTest, AvatarUploadKeepsOnlyPicturesThatDecode) {
+    ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
+    auto upload = [&](const std::string& bytes) {
+        return postForm({{"c", "member.uploadAvatar", "", ""},
+                         {"token", token, "", ""},
+                         {"avatar", bytes, "photo.jpg", "image/jpeg"}});
+    };
+    std::string broken = tinyJpeg().substr(0, 40);
+    for (const std::string& bytes : {std::string("not a picture"), broken}) {
+        Answer refused = upload(bytes);
+        EXPECT_EQ(statusOf(refused), 400);
+        EXPECT_EQ(refused.json["errmsg"].text(), "图片无法识别，请换一张");
+    }
+    Answer accepted = upload(tinyJpeg());
+    ASSERT_EQ(statusOf(accepted), 200) << accepted.body;
+    std::string address = accepted.json["info"]["member_avatar"].text();
+    ASSERT_NE(address.find("/images/avatars/"), std::string::npos);
+    Answer picture = getPath(address.substr(address.find("/images/")));
+    EXPECT_EQ(picture.httpStatus, 200);
+    EXPECT_EQ(picture.contentType, "image/jpeg");
+    EXPECT_EQ(picture.body, tinyJpeg());
+}
+
+TEST_F(AccountActionsTest, PersonCenterCountsAndLogoutEndsTheLogin) {
+    EXPECT_EQ(statusOf(act({{"c", "member.PersonCenter"}})), 402);
+    ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
+    server->database().run("INSERT INTO favourites (user_id, kind, item_id) VALUES (?, 1, 'a'), (?, 2, 'b')",
+                           {userId, userId});
+    Answer center = act({{"c", "member.PersonCenter"}});
+    ASSERT_EQ(statusOf(center), 200);
+    EXPECT_EQ(center.json["list"]["fav"].text(), "1");
+    EXPECT_EQ(center.json["list"]["store"].text(), "1");
+    EXPECT_EQ(center.json["list"]["order"].text(), "0");
+    EXPECT_EQ(center.json["list"]["coupon"].text(), "0");
+
+    EXPECT_EQ(statusOf(act({{"c", "user.logout"}})), 200);
+    EXPECT_EQ(userOfToken(), 0);
+    EXPECT_EQ(statusOf(act({{"c", "member.PersonCenter"}})), 402);
+}
+
+TEST_F(AccountActionsTest, TheAgreementIsAPage) {
+    Answer page = get({{"c", "member.protocol"}});
+    EXPECT_EQ(page.httpStatus, 200);
+    EXPECT_NE(page.body.find("Kelvora用户协议"), std::string::npos);
+}
+
+}  // namespace
