@@ -44,6 +44,7 @@ struct Reachability::State {
     std::condition_variable wake;
     bool stopping = false;
     std::atomic<Status> status{Status::NotDetermined};
+    std::atomic<int> probes{0};
     ChangeHandler handler;
     std::string callerAddress;
     double interval = kDefaultProbeInterval;
@@ -115,6 +116,8 @@ bool Reachability::isMonitoring() const { return _monitor.joinable(); }
 
 Reachability::Status Reachability::status() const { return _state->status.load(); }
 
+int Reachability::probeCount() const { return _state->probes.load(); }
+
 bool Reachability::isReachable() const {
     Status current = status();
     return current == Status::ReachableViaWWAN || current == Status::ReachableViaWiFi;
@@ -167,6 +170,7 @@ void Reachability::monitor(std::shared_ptr<State> state) {
         if (state->stopping) return;
         lock.unlock();
         if (seen != Status::NotDetermined) apply(state, seen);
+        ++state->probes;
         lock.lock();
         auto interval = std::chrono::duration<double>(state->interval);
         if (state->wake.wait_for(lock, interval, [&] { return state->stopping; })) return;
