@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using kit::Json;
 using kit::Value;
 
@@ -48,4 +51,18 @@ TEST(JsonTest, EncodesCompactAndPrettyAndRoundTrips) {
     EXPECT_EQ(Json::decode(Json::encode(v, true)).value, v);
     EXPECT_EQ(Json::encode(Value::array()), "[]");
     EXPECT_EQ(Json::encode(Value(std::string("\x01"))), "\"\\u0001\"");
+}
+
+TEST(JsonTest, EncodesWhatJsonCannotHoldPlainAndRefusesDeepNesting) {
+    EXPECT_EQ(Json::encode(Value("a\\b/\t\r\b\f\x1f")), R"("a\\b/\t\r\b\f\u001f")");
+    EXPECT_EQ(Json::encode(Value::array({std::nan(""), std::numeric_limits<double>::infinity()})), "[null,null]");
+    for (const char* text : {"a\\b", "\"\\\"", "\x7f"}) {
+        EXPECT_EQ(Json::decode(Json::encode(Value(text))).value, Value(text)) << text;
+    }
+
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(Json::decode(nested(500)).ok());
+    auto deep = Json::decode(nested(5000));
+    EXPECT_FALSE(deep.ok());
+    EXPECT_NE(deep.error.find("deeply"), std::string::npos) << deep.error;
 }
