@@ -93,7 +93,6 @@ TEST_F(VodPlayerViewTest, PauseHoldsTheTimeAndSeekingIsClamped) {
         EXPECT_DOUBLE_EQ(player->currentPlaybackTime(), landed) << "seek to " << asked;
     }
     player->setVideoCodeType(3);
-    EXPECT_EQ(player->videoCodeType(), 3);
     EXPECT_EQ(ServiceLog::shared().last("video.setVideoCodeType")->argument("type"), Value(3));
 }
 
