@@ -95,7 +95,7 @@ protected:
         });
         if (!prompted) return "no confirm screen";
         EXPECT_TRUE(kit::AlertAnswer::byTitle(confirm ? "发送" : "取消"));
-        waitFor([this] { return lastAlert().isDictionary() && lastAlert()["title"].stringValue() == "温馨提示"; });
+        EXPECT_TRUE(waitFor([this] { return lastAlert()["title"].stringValue() == "温馨提示"; }));
         return lastAlert()["message"].stringValue();
     }
 

@@ -43,7 +43,7 @@ protected:
         auto page = kit::Storyboard::main()->instantiateAs<GoodsDetailViewController>("GoodsDetailViewController");
         page->setValueForKey("_goodID", goodID);
         stack->pushViewController(page, false);
-        waitFor([&] { return !page->bottomView()->isHidden(); });
+        EXPECT_TRUE(waitFor([&] { return !page->bottomView()->isHidden(); }));
         advance(0.5);
         return page;
     }

@@ -40,7 +40,7 @@ protected:
         sheet->setDelegate(owner);
         root->view()->addSubview(sheet);
         sheet->show();
-        waitFor([&] { return !sheet->goodsId().empty(); });
+        EXPECT_TRUE(waitFor([&] { return !sheet->goodsId().empty(); }));
         advance(0.2);
         return sheet;
     }

@@ -65,7 +65,7 @@ protected:
         bool done = false;
         net().requestAction("", params, hud, cache, [&](Value reply) { got = reply; done = true; },
                             [&] { done = true; if (failed) *failed = true; });
-        waitFor([&] { return done; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
         return got;
     }
 
