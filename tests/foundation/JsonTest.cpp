@@ -40,6 +40,8 @@ TEST(JsonTest, DecodesBareValuesAndEmptyContainers) {
     EXPECT_EQ(Json::decode("[]").value, Value::array());
     EXPECT_EQ(Json::decode("{}").value, Value::dictionary());
     EXPECT_EQ(Json::decode("42").value, Value(42));
+    for (const char* number : {"42", "-42", "0"}) EXPECT_TRUE(Json::decode(number).value.isInteger()) << number;
+    EXPECT_EQ(Json::decode("-42").value.integerValue(), -42);
     EXPECT_EQ(Json::decode("\"x\"").value, Value("x"));
     EXPECT_TRUE(Json::decode("null").value.isNull());
 }
