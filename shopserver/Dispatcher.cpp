@@ -73,6 +73,7 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     std::string name = in.get_param_value("c");
     if (name.empty() && in.has_file("c")) name = in.get_file_value("c").content;
     if (name.empty()) return Reply::httpError(400, "缺少参数 c");
+    _server.countActionRequest();
     std::optional<Action> action = _server.registry().action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
     return guarded(name, [&] {

@@ -77,6 +77,10 @@ public:
     const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
     void setSocialTokenSecret(std::string secret) { _options.socialTokenSecret = std::move(secret); }
     std::recursive_mutex& stateMutex() { return _stateMutex; }
+    // Requests naming an action received so far (a reachability probe names none). Tests wait
+    // for the count instead of sleeping while a request is on its way.
+    long long actionRequests() const { return _actionRequests.load(); }
+    void countActionRequest() { ++_actionRequests; }
 
     // For tests and tools: a user, a token bound to a user, a fresh logged-in token.
     long long createUser(const std::string& mobile, const std::string& password, const std::string& name = "");
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;
     std::atomic<bool> _listenEnded{false};
+    std::atomic<long long> _actionRequests{0};
     int _port = 0;
     std::string _error;
 };

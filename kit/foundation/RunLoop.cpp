@@ -18,6 +18,8 @@ namespace kit {
 namespace {
 
 constexpr std::chrono::microseconds kSpinBeforeSleep{200};
+// How long runUntil sleeps at most before looking at its predicate again.
+constexpr std::chrono::milliseconds kPredicatePoll{10};
 
 // A repeating timer shorter than this would spin the loop (and a manual advance) forever.
 constexpr double kMinimumRepeatInterval = 0.0001;
@@ -81,6 +83,7 @@ struct RunLoop::Impl {
     int nextObserverId = 1;
     std::uint64_t nextTimerOrder = 0;
     std::uint64_t changes = 0;  // bumped by posts and schedule changes: wakes a waiting loop
+    int expectedWork = 0;       // live handles of expectWork()
     std::atomic<Clock*> clock{nullptr};
     std::atomic<std::uint64_t> generation{0};
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
@@ -354,7 +357,7 @@ Timer RunLoop::schedule(double interval, bool repeats, std::function<void(Timer&
 void RunLoop::background(std::function<void()> work, std::function<void()> done) {
     auto impl = _impl;
     std::uint64_t generation = impl->generation.load();
-    std::thread([impl, generation, work = std::move(work), done = std::move(done)]() mutable {
+    std::thread([impl, generation, expected = expectWork(), work = std::move(work), done = std::move(done)]() mutable {
         try {
             if (work) work();
         } catch (const std::exception& error) {
@@ -365,7 +368,7 @@ void RunLoop::background(std::function<void()> work, std::function<void()> done)
             return;
         }
         // The work travels back too, so that what it captured is released on the main loop.
-        impl->post([impl, generation, work = std::move(work), done = std::move(done)] {
+        impl->post([impl, generation, expected = std::move(expected), work = std::move(work), done = std::move(done)] {
             if (done && impl->generation.load() == generation) done();
         });
     }).detach();
@@ -384,8 +387,10 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
         if (pred()) return true;
         bool ran = runOnce();
         if (pred()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        if (!ran) _impl->waitForWork(deadline);
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        // pred may watch another thread (a server's count) that posts nothing: look again soon.
+        if (!ran) _impl->waitForWork(std::min(deadline, now + kPredicatePoll));
     }
 }
 
@@ -420,6 +425,31 @@ void RunLoop::drain() {
             return;
         }
     }
+}
+
+std::shared_ptr<void> RunLoop::expectWork() {
+    std::weak_ptr<Impl> weak = _impl;
+    {
+        std::lock_guard lock(_impl->mutex);
+        ++_impl->expectedWork;
+    }
+    return std::shared_ptr<void>(nullptr, [weak](void*) {
+        auto impl = weak.lock();
+        if (!impl) return;
+        {
+            std::lock_guard lock(impl->mutex);
+            --impl->expectedWork;
+        }
+        impl->scheduleChanged();  // a loop waiting for idleness looks again
+    });
+}
+
+bool RunLoop::isIdle() const {
+    double now = clock().now();
+    std::lock_guard lock(_impl->mutex);
+    if (!_impl->posts.empty() || _impl->expectedWork > 0) return false;
+    auto next = _impl->earliestFireDateLocked();
+    return !next || *next > now;
 }
 
 int RunLoop::addTurnObserver(std::function<void()> fn) {

@@ -78,13 +78,22 @@ public:
     // (layout, drawing). Returns true when anything ran.
     bool runOnce();
     // Turns the loop until pred() holds or timeout seconds of real time pass; with a real clock,
-    // it sleeps until the next timer or post. Returns pred().
+    // it sleeps until the next timer or post, looking at pred() every few milliseconds meanwhile
+    // (it may watch other threads). Returns pred().
     bool runUntil(const std::function<bool()>& pred, double timeoutSeconds = 5.0);
     // Advances a manual clock by seconds in steps, firing every timer at its due time, and runs
     // what was posted in between. With a real clock it turns the loop for that long.
     void advance(double seconds);
     // Runs until nothing is posted or due now.
     void drain();
+
+    // Work elsewhere that will post back here (a transfer, background work) keeps the loop from
+    // counting as idle while the returned handle lives; the handle is dropped once the result has
+    // run or been thrown away. Thread-safe.
+    std::shared_ptr<void> expectWork();
+    // Nothing posted, no timer due on the loop's clock and no expected work outstanding: nothing
+    // more happens until the clock moves. Tests wait for it before checking that something did not.
+    bool isIdle() const;
 
     // Observers called at the end of every turn that ran something (layout passes, redraws).
     int addTurnObserver(std::function<void()> fn);

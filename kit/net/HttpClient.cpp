@@ -8,11 +8,12 @@ namespace kit {
 
 namespace {
 
-// The response travels to the main loop without copying its body.
+// The response travels to the main loop without copying its body. `expected` keeps the loop from
+// counting as idle until the handler has run (or the post was dropped).
 void deliver(const std::shared_ptr<std::atomic<bool>>& cancelled, const HttpClient::ResponseHandler& handler,
-             HttpResponse response) {
+             std::shared_ptr<void> expected, HttpResponse response) {
     auto shared = std::make_shared<HttpResponse>(std::move(response));
-    RunLoop::main().post([cancelled, handler, shared] {
+    RunLoop::main().post([cancelled, handler, shared, expected = std::move(expected)] {
         if (cancelled->load() || !handler) return;
         handler(*shared);
     });
@@ -51,9 +52,10 @@ TransferLimits HttpClient::limits() const {
 
 HttpTask HttpClient::send(HttpRequest request, ResponseHandler handler) {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto expected = RunLoop::main().expectWork();
     worker().submit(std::move(request), limits(), cancelled,
-                    [cancelled, handler = std::move(handler)](HttpResponse response) {
-                        deliver(cancelled, handler, std::move(response));
+                    [cancelled, handler = std::move(handler), expected](HttpResponse response) {
+                        deliver(cancelled, handler, expected, std::move(response));
                     });
     return HttpTask(cancelled);
 }
@@ -90,9 +92,10 @@ HttpTask HttpClient::uploadBatch(std::vector<HttpRequest> requests, ProgressHand
     }
     for (std::size_t index = 0; index < total; ++index) {
         worker().submit(std::move(requests[index]), limits(), batch->cancelled,
-                        [batch, index, total, progress, completion](HttpResponse response) {
+                        [batch, index, total, progress, completion,
+                         expected = RunLoop::main().expectWork()](HttpResponse response) {
                             auto shared = std::make_shared<HttpResponse>(std::move(response));
-                            RunLoop::main().post([batch, index, total, progress, completion, shared] {
+                            RunLoop::main().post([batch, index, total, progress, completion, shared, expected] {
                                 if (batch->cancelled->load()) return;
                                 batch->responses[index] = std::move(*shared);
                                 ++batch->done;

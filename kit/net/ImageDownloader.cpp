@@ -31,13 +31,15 @@ Image readStored(const std::string& path) {
 
 struct ImageDownloader::State : std::enable_shared_from_this<State> {
     HttpClient* client = nullptr;
-    std::string folder;
+    std::string fixedFolder;  // empty: the images folder of the current home's caches
     ImageMemoryCache memory;
     std::map<std::string, std::vector<Completion>> inFlight;  // address -> waiters
     std::map<const ImageView*, std::uint64_t> pendingByView;   // view -> its current load
     std::uint64_t nextLoad = 1;
 
-    std::string fileFor(const std::string& url) const { return folder + "/" + Digest::sha1Hex(url); }
+    // Read when a load starts, so that the shared downloader follows the home (tests change it).
+    std::string folder() const { return fixedFolder.empty() ? Paths::caches() + "/images" : fixedFolder; }
+    std::string fileFor(const std::string& url) const { return folder() + "/" + Digest::sha1Hex(url); }
 
     void readDisk(const std::string& url);
     void fetch(const std::string& url);
@@ -76,18 +78,18 @@ void ImageDownloader::State::fetch(const std::string& url) {
     });
 }
 
-// Decodes off the main loop; only bytes that decode are written to the disk cache.
+// Decodes off the main loop; only bytes that decode are written to the disk cache. The folder is
+// made here, on the main loop: a write that finishes after its folder was removed writes nothing.
 void ImageDownloader::State::storeFetched(const std::string& url, const Bytes& body) {
     std::weak_ptr<State> weak = weak_from_this();
     auto path = fileFor(url);
-    auto folderPath = folder;
+    Paths::makeFolder(folder());
     auto bytes = std::make_shared<Bytes>(body);
     auto decoded = std::make_shared<Image>();
     RunLoop::main().background(
-        [path, folderPath, bytes, decoded] {
+        [path, bytes, decoded] {
             *decoded = Image::decode(*bytes);
             if (decoded->isNull()) return;
-            Paths::makeFolder(folderPath);
             AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         },
         [weak, url, decoded] {
@@ -115,7 +117,7 @@ ImageDownloader& ImageDownloader::shared() {
 
 ImageDownloader::ImageDownloader(HttpClient& client, std::string cacheFolder) : _state(std::make_shared<State>()) {
     _state->client = &client;
-    _state->folder = cacheFolder.empty() ? Paths::caches() + "/images" : std::move(cacheFolder);
+    _state->fixedFolder = std::move(cacheFolder);
 }
 
 ImageDownloader::ImageDownloader() : ImageDownloader(HttpClient::shared()) {}
@@ -170,7 +172,7 @@ Image ImageDownloader::imageFromDisk(const std::string& url) {
     return found;
 }
 
-std::string ImageDownloader::cacheFolder() const { return _state->folder; }
+std::string ImageDownloader::cacheFolder() const { return _state->folder(); }
 
 std::string ImageDownloader::cacheFileFor(const std::string& url) const { return _state->fileFor(url); }
 
@@ -180,7 +182,7 @@ void ImageDownloader::clearMemory() { _state->memory.clear(); }
 
 void ImageDownloader::clearDisk() {
     std::error_code ignored;
-    std::filesystem::remove_all(_state->folder, ignored);
+    std::filesystem::remove_all(_state->folder(), ignored);
 }
 
 }  // namespace kit

@@ -26,7 +26,7 @@ public:
 
     static ImageDownloader& shared();
 
-    // cacheFolder empty: Paths::caches()/images.
+    // cacheFolder empty: Paths::caches()/images of the home current when each load starts.
     explicit ImageDownloader(HttpClient& client, std::string cacheFolder = "");
     ImageDownloader();
     ~ImageDownloader();

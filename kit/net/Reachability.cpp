@@ -45,6 +45,7 @@ struct Reachability::State {
     bool stopping = false;
     bool probeWanted = false;
     std::atomic<Status> status{Status::NotDetermined};
+    std::atomic<int> probes{0};
     ChangeHandler handler;
     std::string callerAddress;
     double interval = kDefaultProbeInterval;
@@ -143,6 +144,8 @@ bool Reachability::isMonitoring() const { return _monitor.joinable(); }
 
 Reachability::Status Reachability::status() const { return _state->status.load(); }
 
+int Reachability::probeCount() const { return _state->probes.load(); }
+
 bool Reachability::isReachable() const {
     Status current = status();
     return current == Status::ReachableViaWWAN || current == Status::ReachableViaWiFi;
@@ -209,6 +212,7 @@ void Reachability::monitor(std::shared_ptr<State> state) {
             if (state->stopping) return;
         }
         if (seen != Status::NotDetermined) apply(state, seen);
+        ++state->probes;
     }
 }
 

@@ -48,6 +48,8 @@ public:
 
     Status status() const;
     bool isReachable() const;
+    // Probes the monitor has finished (what they saw already handed to the main loop).
+    int probeCount() const;
     // As if the monitor had seen this state: the handler runs on the main loop when it changed.
     void setStatusForTesting(Status status);
 

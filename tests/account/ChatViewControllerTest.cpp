@@ -36,7 +36,7 @@ protected:
     std::shared_ptr<ChatViewController> openChat() {
         ChatViewController::openCustomerService(opener);
         EXPECT_EQ(topChat(), nullptr);  // not pushed inside the tap
-        waitFor([this] { return topChat() != nullptr; }, 1);
+        EXPECT_TRUE(waitFor([this] { return topChat() != nullptr; }));
         advance(1);  // the push animation
         return topChat();
     }
@@ -51,7 +51,7 @@ TEST_F(ChatViewControllerTest, WithoutLoginTheLoginScreenOpensAndNoChat) {
         SCOPED_TRACE(flag);
         if (*flag) kit::UserDefaults::standard().setObject("LoginFlag", flag);
         ChatViewController::openCustomerService(opener);
-        kit::RunLoop::main().runUntil([] { return false; }, 0.05);
+        ASSERT_TRUE(waitForIdle());  // the turn that would push the chat has passed
         advance(1);
         EXPECT_EQ(navigation->viewControllers().size(), 1u);
         EXPECT_NE(tabs->presentedViewController(), nullptr);

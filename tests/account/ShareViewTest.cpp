@@ -95,7 +95,7 @@ protected:
         });
         if (!prompted) return "no confirm screen";
         EXPECT_TRUE(kit::AlertAnswer::byTitle(confirm ? "发送" : "取消"));
-        waitFor([this] { return lastAlert().isDictionary() && lastAlert()["title"].stringValue() == "温馨提示"; });
+        EXPECT_TRUE(waitFor([this] { return lastAlert()["title"].stringValue() == "温馨提示"; }));
         return lastAlert()["message"].stringValue();
     }
 
@@ -182,6 +182,7 @@ TEST_F(ShareViewTest, CloseButtonAndCoverHideTheSheetWithoutRequest) {
     kit::Touch::tap(*window, kit::Point{10, 10});  // on the cover, above the panel
     advance(ShareView::animationDuration);
     EXPECT_TRUE(page->shareView->isHidden());
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(receivedCount(), 0u);
     EXPECT_EQ(kit::ServiceLog::shared().count("social.share"), 0u);
 }
@@ -195,9 +196,10 @@ TEST_F(ShareViewTest, AnErrorStatusOrAListThatIsNoRecordSharesNothing) {
 
     replaceShareIndex(Value::array({Value::dictionary({{"title", "x"}})}));
     openSheet(shareParameters("goods", "4"));
+    long long asked = serverRequests();
     ASSERT_TRUE(kit::Touch::tapText(*window, "新浪微博"));
-    bool alerted = waitFor([this] { return lastAlert().isDictionary(); }, 0.5);
-    EXPECT_FALSE(alerted);
+    ASSERT_TRUE(waitForServerRequests(asked + 1));  // the reply has been handled
+    EXPECT_TRUE(lastAlert().isNil());
     EXPECT_EQ(kit::ServiceLog::shared().count("social.share"), 0u);
 }
 

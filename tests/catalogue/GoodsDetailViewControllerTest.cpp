@@ -43,7 +43,7 @@ protected:
         auto page = kit::Storyboard::main()->instantiateAs<GoodsDetailViewController>("GoodsDetailViewController");
         page->setValueForKey("_goodID", goodID);
         stack->pushViewController(page, false);
-        waitFor([&] { return !page->bottomView()->isHidden(); });
+        EXPECT_TRUE(waitFor([&] { return !page->bottomView()->isHidden(); }));
         advance(0.5);
         return page;
     }
@@ -98,7 +98,7 @@ TEST_F(GoodsDetailViewControllerTest, TabsShowTheirRowsAndCommentsLoadOnce) {
     EXPECT_EQ(page->tableview()->separatorStyle(), kit::TableViewSeparatorStyle::None);
     page->goodsDetailFooter(2);
     advance(0.5);
-    waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(commentRequests.load(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(GoodsDetailViewControllerTest, SheetsLeaveWithThePage) {
     stack->popViewController(false);
     page.reset();
     advance(1);
-    waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(waitForIdle());  // replies still on their way hold nothing once handled
     EXPECT_TRUE(sheet.expired());
 }
 

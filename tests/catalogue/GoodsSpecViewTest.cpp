@@ -40,7 +40,7 @@ protected:
         sheet->setDelegate(owner);
         root->view()->addSubview(sheet);
         sheet->show();
-        waitFor([&] { return !sheet->goodsId().empty(); });
+        EXPECT_TRUE(waitFor([&] { return !sheet->goodsId().empty(); }));
         advance(0.2);
         return sheet;
     }
@@ -110,6 +110,7 @@ TEST_F(GoodsSpecViewTest, ConfirmBeforeAnyRecordDoesNothing) {
     sheet->show();
     sheet->confirmClick();
     advance(1);
+    ASSERT_TRUE(waitForIdle());  // the record request has failed
     EXPECT_EQ(owner->reports, 0);
     EXPECT_TRUE(sheet->goodsId().empty());
 }
@@ -128,7 +129,7 @@ TEST_F(GoodsSpecViewTest, OnlyTheNewestReplyIsApplied) {
     kit::Config::shared().set("shop.endpoint", server.endpoint());
     sheet->buttonClick(*valueButton(*sheet, "XL号"));
     ASSERT_TRUE(waitFor([&] { return sheet->goodsId() == "103"; }));
-    waitFor([] { return false; }, 0.6);  // the late reply arrives meanwhile
+    ASSERT_TRUE(waitForIdle());  // the late reply has arrived meanwhile
     EXPECT_EQ(sheet->goodsId(), "103");
 }
 

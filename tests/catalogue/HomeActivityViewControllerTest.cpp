@@ -69,10 +69,12 @@ TEST_F(HomeActivityViewControllerTest, RowsTakeTheFirstPicturesHeightAndTapsRout
     ASSERT_EQ(recorder->routes.size(), 1u);
     EXPECT_EQ(recorder->routes[0], Value::dictionary({{"type", "activity"}, {"value", "2"}}));
 
+    long long asked = serverRequests();
     page->startUpNetworkLoading();
     advance(1);
-    waitFor([] { return false; }, 0.3);
-    EXPECT_EQ(page->listArr().count(), activities) << "a second selection loads nothing";
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(serverRequests(), asked) << "a second selection loads nothing";
+    EXPECT_EQ(page->listArr().count(), activities);
 }
 
 TEST_F(HomeActivityViewControllerTest, RowHeightFollowsTheFirstPictureOrFallsBack) {
@@ -102,8 +104,7 @@ TEST_F(HomeActivityViewControllerTest, NoActivitiesOrNoFirstPictureShowNoRows) {
         int before = requests;
         fresh->startUpNetworkLoading();
         ASSERT_TRUE(waitFor([&] { return requests == before + 1; }));
-        waitFor([&] { return fresh->listArr().count() == images.size(); });
-        waitFor([] { return false; }, 0.3);  // the background look at the first picture ends
+        ASSERT_TRUE(waitForIdle());  // the reply and the background look at the first picture are done
         EXPECT_EQ(fresh->listArr().count(), images.size());
         EXPECT_EQ(fresh->tableview()->numberOfSections(), 0);
         EXPECT_EQ(HomeActivityViewController::rowHeight(), 0);

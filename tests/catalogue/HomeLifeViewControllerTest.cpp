@@ -152,6 +152,7 @@ TEST_F(HomeLifeViewControllerTest, FirstLoadFillsBannerAndFeedOnceAndRoutesTaps)
     int calls = feed->calls;
     page->startUpNetworkLoading();
     advance(1);
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(feed->calls, calls) << "MARKER keeps a second start from loading";
     page->setMARKER(false);
     page->startUpNetworkLoading();

@@ -197,7 +197,7 @@ TEST_F(MainViewControllerTest, WithoutATokenAnswerTheFirstPageWaitsForAnUpdateRe
     });
     launch();
     ASSERT_TRUE(waitFor([this] { return !actions->snapshot().empty(); }));
-    waitFor([] { return false; }, 0.3);
+    ASSERT_TRUE(waitForIdle());  // the refusal has been handled
     EXPECT_TRUE(page(home->vc1()).loads.empty());
 
     kit::NotificationCenter::defaultCenter().post(kelvora::kResetFrameNotification,

@@ -264,7 +264,7 @@ TEST_F(InfiniteScrollViewTest, ALoadThatEndsAfterTheListChangedOnlyFillsTheNewLi
     view->setImageArray(InfiniteScrollItems{pictures[0], c});
     ASSERT_TRUE(waitFor([&] { return view->images()[1].size().width == 28; }));
     advance(1);
-    waitFor([] { return false; }, 0.3);  // the other loads come in and find no place
+    ASSERT_TRUE(waitForIdle());  // the other loads have come in and found no place
     ASSERT_EQ(view->images().size(), 2u);
     EXPECT_TRUE(view->images()[0].sameAs(pictures[0]));
     EXPECT_EQ(shown(*view), 0);

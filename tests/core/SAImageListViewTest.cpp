@@ -122,6 +122,6 @@ TEST_F(SAImageListViewTest, ThePictureLoadsAfterTheCurrentWork) {
     orphan->setPicUrl(url);
     std::weak_ptr<SAImageView> weak = orphan;
     orphan.reset();
-    waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(waitForIdle());
     EXPECT_TRUE(weak.expired());
 }

@@ -183,7 +183,7 @@ TEST_F(SmallViewKitTest, AvatarShowsARoundPlaceholderThenTheRoundPicture) {
     auto broken = kit::make<kit::ImageView>(kit::Rect{0, 0, 40, 40});
     ImageViewCircleImage::circleImageViewWithUrl(broken, base + "images/missing..png");
     advance(0.5);
-    waitFor([] { return false; }, 0.5);
+    ASSERT_TRUE(waitForIdle());  // the failed load has ended
     EXPECT_EQ(broken->image().name(), ImageViewCircleImage::placeholderName);
 }
 

@@ -253,7 +253,7 @@ TEST_F(UIImagePreviewerViewTest, AddressesAndNamesFillThePagesAndTheKnownImages)
     ASSERT_TRUE(waitFor([&] { return previewer->imageArray()[0].kind == PreviewerObj::Kind::Image; }));
     EXPECT_TRUE(previewer->imageArray()[0].image.sameAs(previewer->imageViews()[0]->image()));
 
-    waitFor([] { return false; }, 0.5);
+    ASSERT_TRUE(waitForIdle());
     // What cannot be loaded leaves a black page and its entry as it was.
     EXPECT_TRUE(previewer->imageViews()[1]->image().isNull());
     EXPECT_EQ(previewer->imageArray()[1].kind, PreviewerObj::Kind::URL);

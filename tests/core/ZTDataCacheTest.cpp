@@ -49,6 +49,19 @@ TEST_F(ZTDataCacheTest, NamesFilesByStableHashAndLastPiece) {
     EXPECT_EQ(cache.getDataForURL(longKey), Value("long"));
 }
 
+TEST_F(ZTDataCacheTest, ALongLastPieceIsCutBetweenCharacters) {
+    ZTDataCache cache;
+    std::string words;
+    for (int i = 0; i < 200; ++i) words += "中";  // three bytes each
+    std::string key = endpoint + "/keyword:" + words;
+    std::string name = std::filesystem::path(cache.fileNameForKey(key)).filename();
+    std::string kept;  // "keyword:" is 8 bytes: 37 whole characters fit in the 120 left
+    for (int i = 0; i < 37; ++i) kept += "中";
+    EXPECT_EQ(name, std::to_string(ZTDataCache::stableHash(key)) + ".keyword:" + kept);
+    cache.setData(Value("中文"), key);
+    EXPECT_EQ(cache.getDataForURL(key), Value("中文"));
+}
+
 TEST_F(ZTDataCacheTest, CorruptFilesReadAsAbsent) {
     ZTDataCache cache;
     std::string key = endpoint + "/c:home.index";

@@ -65,7 +65,7 @@ protected:
         bool done = false;
         net().requestAction("", params, hud, cache, [&](Value reply) { got = reply; done = true; },
                             [&] { done = true; if (failed) *failed = true; });
-        waitFor([&] { return done; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
         return got;
     }
 
@@ -129,8 +129,9 @@ TEST_F(ZTNetRequestTest, ErrorStatusesLogOutPresentLoginAndAlertAsTheTableSays) 
         bool loginShown;
         bool titled;
     };
+    // Only 200 is success: another 2xx status is an error like any other.
     for (Case c : {Case{402, true, true, true}, Case{403, true, true, true}, Case{404, true, false, false},
-                   Case{500, false, false, true}}) {
+                   Case{500, false, false, true}, Case{201, false, false, true}, Case{204, false, false, true}}) {
         kit::UserDefaults::standard().setObject("LoginFlag", "YES");
         bool called = false;
         bool failed = false;
@@ -182,6 +183,7 @@ TEST_F(ZTNetRequestTest, OfflineAnswersFromTheCacheBeforeReturningOrShowsTheOffl
     EXPECT_TRUE(net().hud()->isShowing());
     advance(1.1);
     EXPECT_FALSE(net().hud()->isShowing());
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(received.size(), 1u);
 }
 
@@ -192,6 +194,24 @@ TEST_F(ZTNetRequestTest, CacheKeysLeaveOutClientAndTokenButSeparateUsers) {
     logIn("42");
     EXPECT_EQ(ZTNetRequest::cacheKey(params), server.endpoint() + "/member_id:42/c:home.getArtVideo/page:2");
     EXPECT_EQ(ZTNetRequest::combinationParams(Value::dictionary()), "");
+}
+
+TEST_F(ZTNetRequestTest, AfterALogoutByTheServerTheUsersCachedRepliesAreNotServedOffline) {
+    logIn("42");
+    Value params = Value::dictionary({{"c", "test.echo"}, {"page", 5}});
+    EXPECT_EQ(send(params, true)["list"]["page"].text(), "5");
+    bool failed = false;
+    send(Value::dictionary({{"c", "test.status"}, {"code", 402}}), false, "", &failed);
+    ASSERT_TRUE(failed);
+    ASSERT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), "NO");
+    kit::ModalAlert::dismissAllWithoutAnswer();
+
+    net().setNetworkStatus(false);
+    bool served = false;
+    failed = false;
+    net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
+    EXPECT_FALSE(served) << "the logged-out device got the previous user's reply";
+    EXPECT_TRUE(failed);
 }
 
 TEST_F(ZTNetRequestTest, ChangeActionsAreNeverAnsweredFromTheCache) {
@@ -218,7 +238,7 @@ TEST_F(ZTNetRequestTest, OneSharedHudIsHiddenByTheFirstReply) {
     ASSERT_TRUE(waitFor([&] { return first || second; }));
     advance(1);
     EXPECT_FALSE(net().hud()->isShowing());
-    waitFor([&] { return first && second; });
+    EXPECT_TRUE(waitFor([&] { return first && second; }));
 }
 
 TEST_F(ZTNetRequestTest, TransportFailuresAreOnlyLoggedAndTheLogHoldsNoToken) {
@@ -258,4 +278,18 @@ TEST_F(ZTNetRequestTest, UploadsTheImageAsTheAvatarPart) {
     EXPECT_EQ(contentType, "image/jpeg");
     EXPECT_EQ(bytes, std::string("\xFF\xD8\x00\x01", 4));
     EXPECT_EQ(reply["list"]["token"].text(), "server-token-123");
+}
+
+TEST_F(ZTNetRequestTest, AnAvatarUploadTheServerRefusesFailsWithItsMessage) {
+    server.registry().addAction("member.uploadAvatar",
+                                [](shop::Request&) { return shop::Reply::failure(500, "头像上传失败"); });
+    bool called = false, failed = false;
+    net().uploadImage("", Value::dictionary({{"c", "member.uploadAvatar"}}), kit::Bytes{0xFF, 0xD8},
+                      [&](Value) { called = true; }, [&] { failed = true; });
+    ASSERT_TRUE(waitFor([&] { return failed || called; }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(lastAlert()["message"].text(), "头像上传失败");
+    advance(1);
+    EXPECT_FALSE(net().hud()->isShowing());
 }

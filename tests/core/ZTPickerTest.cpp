@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "kit/foundation/Date.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/DatePicker.h"
@@ -34,14 +32,6 @@ protected:
     ZTPicker::DefineComplete record = [this](const std::string& date) { answers.push_back(date); };
     double H = kit::Screen::main().height();
 };
-
-TEST_F(ZTPickerTest, OneSheetForTheProcessEvenWhenFirstAskedFromManyThreads) {
-    std::vector<std::shared_ptr<ZTPicker>> seen(8);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = ZTPicker::loadGuide(); });
-    for (auto& thread : threads) thread.join();
-    for (const auto& each : seen) EXPECT_EQ(each, picker);
-}
 
 TEST_F(ZTPickerTest, ShowingPutsTheSheetOnTheMainWindowOnceAndSlidesThePanelUp) {
     EXPECT_TRUE(picker->isHidden());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 
 using kit::Json;
@@ -40,6 +42,8 @@ TEST(JsonTest, DecodesBareValuesAndEmptyContainers) {
     EXPECT_EQ(Json::decode("[]").value, Value::array());
     EXPECT_EQ(Json::decode("{}").value, Value::dictionary());
     EXPECT_EQ(Json::decode("42").value, Value(42));
+    for (const char* number : {"42", "-42", "0"}) EXPECT_TRUE(Json::decode(number).value.isInteger()) << number;
+    EXPECT_EQ(Json::decode("-42").value.integerValue(), -42);
     EXPECT_EQ(Json::decode("\"x\"").value, Value("x"));
     EXPECT_TRUE(Json::decode("null").value.isNull());
 }
@@ -113,4 +117,18 @@ TEST(JsonTest, AReplyWithTooManyValuesIsRefusedWithTheDecodersError) {
     auto result = Json::decode(document(Json::maxValues + 1, "0"));
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find("more than"), std::string::npos) << result.error;
+}
+
+TEST(JsonTest, EncodesWhatJsonCannotHoldPlainAndRefusesDeepNesting) {
+    EXPECT_EQ(Json::encode(Value("a\\b/\t\r\b\f\x1f")), R"("a\\b/\t\r\b\f\u001f")");
+    EXPECT_EQ(Json::encode(Value::array({std::nan(""), std::numeric_limits<double>::infinity()})), "[null,null]");
+    for (const char* text : {"a\\b", "\"\\\"", "\x7f"}) {
+        EXPECT_EQ(Json::decode(Json::encode(Value(text))).value, Value(text)) << text;
+    }
+
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(Json::decode(nested(500)).ok());
+    auto deep = Json::decode(nested(5000));
+    EXPECT_FALSE(deep.ok());
+    EXPECT_NE(deep.error.find("deeply"), std::string::npos) << deep.error;
 }

@@ -35,7 +35,7 @@ TEST(PercentEscapeTest, UnescapeLeavesInvalidSequencesAsTheyAre) {
     const std::pair<std::string, std::string> cases[] = {
         {"100%", "100%"},       {"%", "%"},         {"%4", "%4"},        {"%zz", "%zz"},
         {"%4g%41", "%4gA"},     {"%%41", "%A"},     {"%e4%b8%ad", "中"}, {"a+b", "a+b"},
-        {"%41%42%4", "AB%4"},
+        {"%41%42%4", "AB%4"},   {"%ef%bc%8c", "，"}, {"%Ef%bC%8C", "，"}, {"%af%fa", "\xaf\xfa"},
     };
     for (const auto& [escaped, plain] : cases) EXPECT_EQ(PercentEscape::unescape(escaped), plain) << escaped;
 }

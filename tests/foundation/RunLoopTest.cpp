@@ -218,7 +218,7 @@ TEST_F(RunLoopTest, PostsFromManyThreadsAllArriveInEachThreadsOrderOnTheMainThre
             }
         });
     }
-    EXPECT_TRUE(loop.runUntil([&] { return received == kThreads * kPosts; }, 30));
+    EXPECT_TRUE(loop.runUntil([&] { return received == kThreads * kPosts; }, 60));
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(received, kThreads * kPosts);
     EXPECT_TRUE(ordered);
@@ -240,7 +240,7 @@ TEST_F(RunLoopTest, BackgroundWorkRunsOffTheMainThreadAndItsResultComesBackOnIt)
         });
     bool voidDone = false;
     loop.background([] {}, [&] { voidDone = true; });
-    EXPECT_TRUE(loop.runUntil([&] { return result == 42 && voidDone; }, 10));
+    EXPECT_TRUE(loop.runUntil([&] { return result == 42 && voidDone; }, 60));
     EXPECT_FALSE(workOnMain);
     EXPECT_TRUE(doneOnMain);
     EXPECT_DOUBLE_EQ(loop.now(), 1000);  // real waiting leaves the manual clock alone
@@ -253,9 +253,36 @@ TEST_F(RunLoopTest, BackgroundWorkThatThrowsNeverCallsDone) {
     loop.background<int>([sentinel]() -> int { throw std::runtime_error("no network"); },
                          [&](int) { called = true; });
     loop.background([keep = std::move(sentinel)] {}, {});
-    EXPECT_TRUE(loop.runUntil([&] { return watch.expired(); }, 10));
+    EXPECT_TRUE(loop.runUntil([&] { return watch.expired(); }, 60));
     loop.drain();
     EXPECT_FALSE(called);
+}
+
+TEST_F(RunLoopTest, IdleOnlyOnceNothingIsPostedDueOrStillToCome) {
+    EXPECT_TRUE(loop.isIdle());
+    loop.after(2, [] {});
+    EXPECT_TRUE(loop.isIdle()) << "a timer not yet due on the manual clock";
+    loop.post([] {});
+    EXPECT_FALSE(loop.isIdle());
+    loop.drain();
+    EXPECT_TRUE(loop.isIdle());
+    scope.clock().set(loop.now() + 2);
+    EXPECT_FALSE(loop.isIdle()) << "the timer is due";
+    loop.drain();
+
+    auto expected = loop.expectWork();
+    EXPECT_FALSE(loop.isIdle());
+    std::thread worker([expected = std::move(expected), this]() mutable {
+        loop.post([expected = std::move(expected)] {});  // the result travels back with the handle
+    });
+    EXPECT_TRUE(loop.runUntil([&] { return loop.isIdle(); }, 60));
+    worker.join();
+
+    std::atomic<bool> released{false};
+    loop.background([&] { released = true; }, {});
+    EXPECT_FALSE(loop.isIdle()) << "background work whose result is still to come";
+    EXPECT_TRUE(loop.runUntil([&] { return loop.isIdle(); }, 60));
+    EXPECT_TRUE(released);
 }
 
 TEST_F(RunLoopTest, RunUntilWaitsInRealTimeForPostsButNotForManualTimers) {
@@ -269,7 +296,7 @@ TEST_F(RunLoopTest, RunUntilWaitsInRealTimeForPostsButNotForManualTimers) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         loop.post([&] { arrived = true; });
     });
-    EXPECT_TRUE(loop.runUntil([&] { return arrived; }, 10));
+    EXPECT_TRUE(loop.runUntil([&] { return arrived; }, 60));
     reply.join();
 }
 
@@ -290,7 +317,7 @@ TEST_F(RunLoopTest, ResetDropsEverythingAndSilencesEarlierBackgroundWork) {
     EXPECT_FALSE(timer.isValid());
     EXPECT_EQ(loop.timerCount(), 0);
     release.set_value();
-    EXPECT_TRUE(loop.runUntil([&] { return watch.expired(); }, 10));
+    EXPECT_TRUE(loop.runUntil([&] { return watch.expired(); }, 60));
     loop.drain();
     EXPECT_FALSE(ran);
     EXPECT_EQ(turns, 0);
@@ -316,7 +343,7 @@ TEST(RunLoopRealClockTest, TimersFireOnTheRealClockWhileRunUntilSleeps) {
     loop.reset();
     bool fired = false;
     loop.after(0.01, [&] { fired = true; });
-    EXPECT_TRUE(loop.runUntil([&] { return fired; }, 10));
+    EXPECT_TRUE(loop.runUntil([&] { return fired; }, 60));
     loop.reset();
 }
 

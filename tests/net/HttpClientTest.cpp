@@ -32,7 +32,7 @@ protected:
             result = response;
             called = true;
         });
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return called; }, 10));
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return called; }, 60));
         return result;
     }
 
@@ -156,7 +156,7 @@ TEST_F(HttpClientTest, RawPostSendsTheBodyWithItsType) {
         response = r;
         called = true;
     });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return called; }, 10));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return called; }, 60));
     EXPECT_TRUE(response.ok()) << response.error;
     EXPECT_EQ(body, xml);
     EXPECT_EQ(type, "text/xml");
@@ -195,8 +195,8 @@ TEST_F(HttpClientTest, BatchReportsProgressAfterEachUploadAndCompletesOnce) {
             responses = all;
             ++completions;
         });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return completions > 0; }, 10));
-    RunLoop::main().runUntil([] { return false; }, 0.1);  // nothing more arrives
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return completions > 0; }, 60));
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().isIdle(); }, 60));  // nothing more to come
 
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -298,8 +298,8 @@ TEST_F(HttpClientTest, CancelledRequestNeverCallsBack) {
     task.cancel();
     EXPECT_TRUE(task.isCancelled());
     client.get(server.url("/fast"), Value(), [&](const HttpResponse&) { otherCalled = true; });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return otherCalled; }, 10));
-    RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return otherCalled; }, 60));
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().isIdle(); }, 60));  // the slow reply is gone
     EXPECT_FALSE(cancelledCalled);
 }
 

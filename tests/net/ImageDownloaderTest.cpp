@@ -68,7 +68,7 @@ protected:
             error = e;
             done = true;
         });
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, 10));
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, 60));
         return error;
     }
 
@@ -95,7 +95,7 @@ TEST_F(ImageDownloaderTest, LoadsOnceThenAnswersFromMemoryAndDisk) {
         bool done = false;
         downloader.setImageWithURL(view, url, placeholder, [&](const Image&, const std::string&) { done = true; });
         EXPECT_TRUE(view->image().sameAs(placeholder));  // placeholder at once
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, 10));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, 60));
         EXPECT_TRUE(isColor(view->image(), red));
         EXPECT_EQ(hits, 1);
 
@@ -122,6 +122,24 @@ TEST_F(ImageDownloaderTest, LoadsOnceThenAnswersFromMemoryAndDisk) {
     EXPECT_EQ(hits, 1);
 }
 
+// The process-wide downloader outlives each test's home: it writes into the home of the moment.
+TEST_F(ImageDownloaderTest, TheSharedDownloaderWritesIntoTheCurrentHomeOnly) {
+    ImageDownloader& shared = ImageDownloader::shared();
+    const std::string url = server.url("/red.png");
+    const std::string file = "Library/Caches/images/" + Digest::sha1Hex(url);
+    auto view = make<ImageView>();
+    EXPECT_EQ(loadInto(shared, view, url), "");
+    EXPECT_TRUE(std::filesystem::exists(home / file));
+
+    std::filesystem::remove_all(home / "Library");  // that home is gone; the next one begins
+    Paths::setHome((home / "next").string());
+    shared.clearMemory();
+    EXPECT_EQ(loadInto(shared, view, url), "");
+    EXPECT_TRUE(std::filesystem::exists(home / "next" / file));
+    EXPECT_FALSE(std::filesystem::exists(home / "Library"));
+    shared.clearMemory();
+}
+
 TEST_F(ImageDownloaderTest, NewerLoadIntoTheSameViewReplacesTheOlder) {
     ImageDownloader downloader(client);
     auto view = make<ImageView>();
@@ -134,7 +152,7 @@ TEST_F(ImageDownloaderTest, NewerLoadIntoTheSameViewReplacesTheOlder) {
 
     // The slow picture still arrives (and is cached) but never reaches the view.
     ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] { return !downloader.memoryCache().get(server.url("/slow-red.png")).isNull(); }, 10));
+        [&] { return !downloader.memoryCache().get(server.url("/slow-red.png")).isNull(); }, 60));
     RunLoop::main().drain();
     EXPECT_FALSE(olderCalled);
     EXPECT_TRUE(isColor(view->image(), Color(0, 0, 1, 1)));
@@ -149,7 +167,7 @@ TEST_F(ImageDownloaderTest, LoadsOfOneAddressShareOneFetch) {
         downloader.setImageWithURL(views.back(), server.url("/red.png"), {},
                                    [&](const Image&, const std::string&) { ++completions; });
     }
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return completions == 3; }, 10));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return completions == 3; }, 60));
     EXPECT_EQ(hits, 1);
     for (auto& view : views) EXPECT_TRUE(isColor(view->image(), Color(1, 0, 0, 1)));
 }

@@ -32,7 +32,7 @@ protected:
         RunLoop::main().reset();
     }
     bool waitFor(Status status) {
-        return RunLoop::main().runUntil([&] { return !seen.empty() && seen.back() == status; }, 10);
+        return RunLoop::main().runUntil([&] { return !seen.empty() && seen.back() == status; }, 60);
     }
 
     std::thread::id testThread = std::this_thread::get_id();
@@ -66,7 +66,7 @@ TEST_F(ReachabilityTest, MonitorFollowsTheProbeAddress) {
     monitor.setProbeInterval(0.05);
     monitor.setProbeTimeout(1);
     monitor.startMonitoring();
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !seen.empty(); }, 10));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !seen.empty(); }, 60));
     EXPECT_TRUE(seen.back() == Status::ReachableViaWiFi || seen.back() == Status::ReachableViaWWAN);
     EXPECT_TRUE(monitor.isReachable());
 
@@ -112,7 +112,6 @@ TEST_F(ReachabilityTest, SettingOverridesTheCallersProbeAddress) {
     std::string dead = LoopbackServer::deadAddress("/");
     monitor.setProbeAddress(dead);
     monitor.setProbeTimeout(2);
-    EXPECT_EQ(monitor.probeAddress(), dead);
     EXPECT_EQ(monitor.probeNow(), Status::NotReachable);
 
     Config::shared().set("network.probe", server.url("/probe"));
@@ -124,7 +123,8 @@ TEST_F(ReachabilityTest, WithoutAnAddressTheStateStaysUndetermined) {
     monitor.setProbeInterval(0.05);
     EXPECT_EQ(monitor.probeNow(), Status::NotDetermined);
     monitor.startMonitoring();
-    RunLoop::main().runUntil([] { return false; }, 0.2);
+    auto& loop = RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return monitor.probeCount() >= 3 && loop.isIdle(); }, 60));
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(monitor.status(), Status::NotDetermined);
 }

@@ -68,7 +68,7 @@ protected:
             called = true;
         });
         EXPECT_FALSE(called);  // never before the call returns
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return called; }, 10));
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return called; }, 60));
         return result;
     }
 

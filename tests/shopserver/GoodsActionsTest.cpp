@@ -79,13 +79,46 @@ TEST_F(GoodsActionsTest, CartAddNeedsAUserAndKeepsTheLatestLineLast) {
     EXPECT_EQ(add("103", "1")["status"].intValue(), 200);
     EXPECT_NE(add("103", "0")["status"].intValue(), 200);
     EXPECT_NE(add("103", "abc")["status"].intValue(), 200);
-    EXPECT_NE(add("1", "1")["status"].intValue(), 200);    // a family, not a variant
+    EXPECT_EQ(add("1", "1")["errmsg"].text(), "请选择商品规格");  // a family, not a variant
     EXPECT_NE(add("101", "99")["status"].intValue(), 200);  // over the purchase limit of 5
 
     shop::CartStore cart(server->database());
     kit::Value line = cart.lastLineOf(userId, kit::Value::array({"101", "102", "103"}));
     EXPECT_EQ(line["goods_id"].text(), "103");
     EXPECT_EQ(line["num"].integerValue(), 3);
+}
+
+// A refusal names its reason: the stock counts what the cart already holds, and it is checked
+// even where the goods have no purchase limit.
+TEST_F(GoodsActionsTest, CartAddRefusesWhatTheStockOrTheLimitCannotCover) {
+    std::string token = loggedInToken();
+    auto add = [&](const std::string& goods, long long num) {
+        return get({{"c", "cart.add"}, {"goodsid", goods}, {"num", std::to_string(num)}, {"token", token}}).json;
+    };
+    auto record = [&](const std::string& goods) { return get({{"c", "goods.addToCart"}, {"goodsid", goods}}).json["list"]; };
+
+    kit::Value unlimited = record("201");
+    ASSERT_EQ(unlimited["goods_limit"].integerValue(), 0);
+    long long stock = unlimited["goods_storage"].integerValue();
+    ASSERT_GT(stock, 3);
+    kit::Value over = add("201", stock + 1);
+    EXPECT_EQ(over["status"].intValue(), 400);
+    EXPECT_EQ(over["errmsg"].text(), "库存不足");
+    EXPECT_EQ(add("201", stock - 2)["status"].intValue(), 200);
+    kit::Value overWithCart = add("201", 3);
+    EXPECT_EQ(overWithCart["errmsg"].text(), "库存不足") << "the cart already holds " << stock - 2;
+    EXPECT_EQ(add("201", 2)["status"].intValue(), 200) << "exactly the stock";
+
+    long long limit = record("101")["goods_limit"].integerValue();
+    ASSERT_GT(limit, 1);
+    EXPECT_EQ(add("101", limit - 1)["status"].intValue(), 200);
+    kit::Value overLimit = add("101", 2);
+    EXPECT_EQ(overLimit["status"].intValue(), 400);
+    EXPECT_EQ(overLimit["errmsg"].text(), "超过限购数量") << "the cart already holds " << limit - 1;
+
+    shop::CartStore cart(server->database());
+    EXPECT_EQ(cart.quantityOf(userId, "201"), stock);
+    EXPECT_EQ(cart.quantityOf(userId, "101"), limit - 1);
 }
 
 }  // namespace

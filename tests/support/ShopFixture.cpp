@@ -59,6 +59,15 @@ bool ShopFixture::waitFor(const std::function<bool()>& pred, double seconds) {
     return kit::RunLoop::main().runUntil(pred, seconds);
 }
 
+bool ShopFixture::waitForIdle() {
+    auto& loop = kit::RunLoop::main();
+    return loop.runUntil([&loop] { return loop.isIdle(); }, kPatience);
+}
+
+bool ShopFixture::waitForServerRequests(long long count) {
+    return waitFor([this, count] { return serverRequests() >= count; }) && waitForIdle();
+}
+
 void ShopFixture::logIn(const std::string& memberId) {
     userId = server.createUser("13800000000", "secret-pass", "测试用户");
     auto& defaults = kit::UserDefaults::standard();

@@ -2,6 +2,13 @@
 // The world an application test runs in: a fresh home, the main loop on a manual clock, the local
 // shop server on loopback behind the request layer, a key window with a plain root screen, and no
 // alerts, observers, services or settings left over from another test.
+//
+// Waiting: replies come from the server in real time, and the suite runs one job per core under
+// the sanitizers, so nothing here depends on how fast the machine is.
+// - Something that must happen: waitFor(pred). Its limit is generous; reaching it fails the test.
+// - Something that must not happen: never sleep and look. Wait for a signal that the chance has
+//   passed, then check: waitForIdle() (nothing more can happen until the manual clock moves), or
+//   waitForServerRequests(n) when a request is on its way (the server counts what it receives).
 
 #include <functional>
 #include <memory>
@@ -30,8 +37,17 @@ protected:
     ShopFixture();
     ~ShopFixture() override;
 
-    // Turns the main loop until pred holds (replies arrive in real time from the server thread).
-    bool waitFor(const std::function<bool()>& pred, double seconds = 5.0);
+    static constexpr double kPatience = 60;  // seconds of real time before a wait gives up
+
+    // Turns the main loop until pred holds; false when `seconds` of real time passed first.
+    bool waitFor(const std::function<bool()>& pred, double seconds = kPatience);
+    // Turns the loop until it is idle: nothing posted, no timer due on the manual clock, and no
+    // transfer or background work whose result is still to come. The clock does not move.
+    bool waitForIdle();
+    // Waits until the server has received `count` action requests since the fixture started,
+    // then until the loop is idle (their replies handled).
+    bool waitForServerRequests(long long count);
+    long long serverRequests() const { return server.actionRequests(); }
     void advance(double seconds) { _clock.advance(seconds); }
 
     // Logs a user in as the login screen would: a server user bound to the stored token.

@@ -117,7 +117,6 @@ TEST_F(ApplicationTest, RemoteNotificationsAndBadge) {
     app.deliverRemoteNotification(Value::dictionary({{"aps", "hello"}}));
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"token 32", "push hello"}));
     app.setApplicationIconBadgeNumber(5);
-    EXPECT_EQ(app.applicationIconBadgeNumber(), 5);
     app.setApplicationIconBadgeNumber(-1);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
 }

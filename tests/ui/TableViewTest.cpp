@@ -108,6 +108,37 @@ TEST_F(TableViewTest, TenThousandRowsKeepOnlyAScreenOfCellsAlive) {
     EXPECT_DOUBLE_EQ(cell->frame().maxY(), 440000);
 }
 
+// Two kinds of rows in one table: each row gets a cell of its own kind, and scrolling reuses the
+// cells that left instead of making new ones (counted where they are made, not while they live).
+TEST_F(TableViewTest, ScrollingReusesCellsOfEachRowsOwnKind) {
+    struct TwoKinds : Source {
+        std::vector<std::string> wrongKind;
+        std::shared_ptr<TableViewCell> cellForRow(TableView& table, const IndexPath& path) override {
+            std::string kind = path.row % 3 == 0 ? "wide" : "plain";
+            auto cell = table.dequeueReusableCell(kind, path);
+            if (cell->reuseIdentifier() != kind) wrongKind.push_back(path.description());
+            return cell;
+        }
+    };
+    auto kinds = std::make_shared<TwoKinds>();
+    std::map<std::string, int> made;
+    for (const char* kind : {"wide", "plain"}) {
+        table->registerCell(kind, [&made](const std::string& identifier) {
+            ++made[identifier];
+            return make<TableViewCell>(TableViewCellStyle::Default, identifier);
+        });
+    }
+    table->setDataSource(kinds);
+    table->setDelegate(kinds);
+    table->reloadData();
+    for (int step = 0; step < 60; ++step) table->setContentOffset({0, table->contentOffset().y + 300});
+
+    EXPECT_TRUE(kinds->wrongKind.empty()) << kinds->wrongKind.size() << " rows got a cell of the other kind";
+    EXPECT_GT(made["wide"], 0);
+    EXPECT_GT(made["plain"], 0);
+    EXPECT_LE(made["wide"] + made["plain"], 20) << "about 420 rows passed by";
+}
+
 TEST_F(TableViewTest, PerRowHeightsSectionsAndHeaderViewsPlaceTheRows) {
     source->rowsPerSection = {3, 2};
     source->headerTitles = {"A", ""};
