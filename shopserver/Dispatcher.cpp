@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "kit/foundation/Log.h"
+#include "shopserver/BadRequest.h"
 #include "shopserver/ShopServer.h"
 
 namespace shop {
@@ -39,6 +40,8 @@ std::vector<UploadedFile> filesOf(const httplib::Request& in) {
 Reply guarded(const std::string& what, const std::function<Reply()>& work) {
     try {
         return work();
+    } catch (const BadRequest& refused) {
+        return Reply::failure(400, refused.what());
     } catch (const std::exception& error) {
         kit::Log::print("shopserver: ", what, " failed: ", error.what());
     } catch (...) {

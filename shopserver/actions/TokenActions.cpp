@@ -1,8 +1,9 @@
 // token.index: the server token a client sends with every later action, and the version record
 // the client compares with its own version.
 
-#include <charconv>
+#include <limits>
 
+#include "shopserver/NumberParam.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 
@@ -11,10 +12,7 @@ namespace shop {
 namespace {
 
 std::optional<long long> userIdOf(std::string_view text) {
-    long long id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
-    return id;
+    return NumberParam::parse(text, 1, std::numeric_limits<long long>::max());
 }
 
 // A token passed in and known is kept; otherwise a new one is issued.
