@@ -30,9 +30,15 @@ void Database::exec(std::string_view sql) {
 
 Statement Database::prepare(std::string_view sql) { return Statement(_db, sql); }
 
+std::unique_lock<std::recursive_mutex> Database::lockForWriting(const Statement& statement) {
+    if (!_writeLock || statement.readOnly()) return {};
+    return std::unique_lock(*_writeLock);
+}
+
 kit::Value Database::query(std::string_view sql, std::initializer_list<kit::Value> params) {
     Statement statement = prepare(sql);
     statement.bindAll(params);
+    auto writing = lockForWriting(statement);
     kit::Value rows = kit::Value::array();
     while (statement.step()) rows.append(statement.row());
     return rows;
@@ -41,12 +47,14 @@ kit::Value Database::query(std::string_view sql, std::initializer_list<kit::Valu
 kit::Value Database::queryOne(std::string_view sql, std::initializer_list<kit::Value> params) {
     Statement statement = prepare(sql);
     statement.bindAll(params);
+    auto writing = lockForWriting(statement);
     return statement.step() ? statement.row() : kit::Value();
 }
 
 int Database::run(std::string_view sql, std::initializer_list<kit::Value> params) {
     Statement statement = prepare(sql);
     statement.bindAll(params);
+    auto writing = lockForWriting(statement);
     while (statement.step()) {
     }
     return sqlite3_changes(_db);
@@ -55,6 +63,8 @@ int Database::run(std::string_view sql, std::initializer_list<kit::Value> params
 long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db); }
 
 void Database::transaction(const std::function<void()>& work) {
+    std::unique_lock<std::recursive_mutex> writing;
+    if (_writeLock) writing = std::unique_lock(*_writeLock);
     exec("BEGIN IMMEDIATE");
     try {
         work();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -34,13 +35,22 @@ public:
     int run(std::string_view sql, std::initializer_list<kit::Value> params = {});
     long long lastInsertId() const;
 
-    // Runs the work in one transaction, rolled back when it throws.
+    // Runs the work in one write transaction, rolled back when it throws. Keep it short: other
+    // writers wait for it.
     void transaction(const std::function<void()>& work);
+
+    // Connections of one process to one file share a lock that their writes take in turn, so a
+    // writer waits its turn at once instead of polling SQLite's busy timeout (which stays for
+    // writers in other processes). Reads never take it.
+    void shareWriteLock(std::recursive_mutex* lock) { _writeLock = lock; }
 
     sqlite3* handle() const { return _db; }
 
 private:
+    std::unique_lock<std::recursive_mutex> lockForWriting(const Statement& statement);
+
     sqlite3* _db = nullptr;
+    std::recursive_mutex* _writeLock = nullptr;
 };
 
 }  // namespace shop

@@ -74,7 +74,6 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     std::optional<Action> action = _server.registry().action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
     return guarded(name, [&] {
-        std::lock_guard lock(_server.stateMutex());
         Request request = makeRequest(in);
         if (action->access == Access::UserOnly && !request.hasUser()) {
             return Reply::failure(402, std::string(kNeedsLogin));
@@ -100,7 +99,6 @@ void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out)
         return;
     }
     write(guarded(in.path, [&] {
-              std::lock_guard lock(_server.stateMutex());
               Request request = makeRequest(in);
               return (*handler)(request);
           }),

@@ -77,8 +77,8 @@ kit::Value Request::expandImages(const kit::Value& record) const {
 
 Database& Request::db() { return _server.database(); }
 const Catalogue& Request::catalogue() const { return _server.catalogue(); }
-UserStore& Request::users() { return _server.users(); }
-TokenStore& Request::tokens() { return _server.tokens(); }
+UserStore Request::users() { return _server.users(); }
+TokenStore Request::tokens() { return _server.tokens(); }
 PictureStore& Request::pictures() { return _server.pictures(); }
 
 }  // namespace shop

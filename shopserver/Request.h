@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "kit/foundation/Value.h"
+#include "shopserver/TokenStore.h"
+#include "shopserver/UserStore.h"
 
 namespace shop {
 
 class ShopServer;
 class Database;
 class Catalogue;
-class UserStore;
-class TokenStore;
 class PictureStore;
 
 struct UploadedFile {
@@ -59,8 +59,8 @@ public:
     ShopServer& server() { return _server; }
     Database& db();
     const Catalogue& catalogue() const;
-    UserStore& users();
-    TokenStore& tokens();
+    UserStore users();
+    TokenStore tokens();
     PictureStore& pictures();
 
 private:

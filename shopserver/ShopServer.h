@@ -7,16 +7,18 @@
 //   server.start(0);                // 127.0.0.1, a free port, served on the server's own threads
 //   server.endpoint();              // "http://127.0.0.1:PORT/index.php"
 //
-// Handlers run one at a time (under stateMutex()), so they need no locking of their own.
+// Handlers run in parallel on the server's worker threads, each thread on its own database
+// connection (database() is the calling thread's). A handler that keeps state outside the
+// database guards it itself; work that must see and change rows together runs in one
+// Database::transaction.
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "shopserver/Catalogue.h"
-#include "shopserver/Database.h"
+#include "shopserver/DatabasePool.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/TokenStore.h"
@@ -37,6 +39,10 @@ struct ShopOptions {
     // Idle seconds a kept-alive connection may wait for its next request; 0 closes every
     // connection after its reply (tests, so that stop() never waits on an idle client).
     int keepAliveSeconds = 5;
+    // A request must arrive whole and be answered within this many seconds; one peer address may
+    // hold at most this many connections (the server has twice as many workers).
+    int requestSeconds = 10;
+    int maxConnectionsPerPeer = 64;
 };
 
 class ShopServer {
@@ -58,12 +64,11 @@ public:
     const std::string& error() const { return _error; }
 
     Registry& registry() { return _registry; }
-    Database& database() { return *_database; }
+    Database& database() { return _databases.connection(); }  // the calling thread's connection
     Catalogue& catalogue() { return _catalogue; }
-    UserStore& users() { return _users; }
-    TokenStore& tokens() { return _tokens; }
+    UserStore users() { return UserStore(database()); }
+    TokenStore tokens() { return TokenStore(database()); }
     PictureStore& pictures() { return _pictures; }
-    std::recursive_mutex& stateMutex() { return _stateMutex; }
 
     // For tests and tools: a user, a token bound to a user, a fresh logged-in token.
     long long createUser(const std::string& mobile, const std::string& password, const std::string& name = "");
@@ -74,13 +79,10 @@ private:
     void serve();
 
     ShopOptions _options;
-    std::unique_ptr<Database> _database;
+    DatabasePool _databases;
     Catalogue _catalogue;
-    UserStore _users;
-    TokenStore _tokens;
     PictureStore _pictures;
     Registry _registry;
-    std::recursive_mutex _stateMutex;
     std::unique_ptr<Dispatcher> _dispatcher;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

@@ -1,5 +1,7 @@
 #pragma once
-// Server tokens handed out by token.index, each bound to a user after a login or to nobody.
+// Server tokens handed out by token.index, each bound to a user after a login or to nobody, and
+// the devices each user completed a login on. Both are credentials, so the database keeps only
+// their SHA-256 digests: a copied database file opens no session and names no device.
 
 #include <optional>
 #include <string>
@@ -18,6 +20,13 @@ public:
     // Binds the token (recording it when new) to the user, or to nobody.
     void bind(std::string_view token, std::optional<long long> userId);
     std::optional<long long> userFor(std::string_view token);
+
+    // A login action calls this when the device completed a login for the user: from then on
+    // token.index trusts that device's claim to be the user. An empty device id is not recorded.
+    void rememberDevice(long long userId, std::string_view deviceId);
+    bool knowsDevice(long long userId, std::string_view deviceId);
+
+    static std::string digestOf(std::string_view secret);  // SHA-256, hex
 
 private:
     Database& _db;

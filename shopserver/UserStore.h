@@ -1,5 +1,5 @@
 #pragma once
-// Shop users: accounts with a salted password hash, and the devices each user has logged in from.
+// Shop users: accounts with a salted password hash.
 
 #include <optional>
 #include <string>
@@ -33,9 +33,8 @@ public:
     kit::Value find(long long userId);
     bool setPassword(long long userId, std::string_view password);
 
-    // A device the user logged in from; token.index trusts a `uid` only from such a device.
+    // The same as TokenStore::rememberDevice, which keeps the devices.
     void rememberDevice(long long userId, std::string_view deviceId);
-    bool knowsDevice(long long userId, std::string_view deviceId);
 
 private:
     Database& _db;

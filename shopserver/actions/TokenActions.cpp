@@ -28,7 +28,7 @@ std::optional<long long> trustedUser(Request& request, const std::string& token)
     std::optional<long long> claimed = userIdOf(request.text("uid"));
     if (!claimed || !request.users().exists(*claimed)) return std::nullopt;
     if (request.tokens().userFor(token) == claimed) return claimed;
-    if (request.users().knowsDevice(*claimed, request.text("deviceid"))) return claimed;
+    if (request.tokens().knowsDevice(*claimed, request.text("deviceid"))) return claimed;
     return std::nullopt;
 }
 
