@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ public:
     void exec(std::string_view sql);  // fixed SQL only, no values
     Statement prepare(std::string_view sql);
 
+    // query, queryOne and run keep each SQL text prepared for its next use.
     // All rows as an array of dictionaries keyed by column names.
     kit::Value query(std::string_view sql, std::initializer_list<kit::Value> params = {});
     // The first row, or nil when there is none.
@@ -48,9 +50,11 @@ public:
 
 private:
     std::unique_lock<std::recursive_mutex> lockForWriting(const Statement& statement);
+    Statement& cached(std::string_view sql, std::initializer_list<kit::Value> params);
 
     sqlite3* _db = nullptr;
     std::recursive_mutex* _writeLock = nullptr;
+    std::map<std::string, Statement, std::less<>> _statements;
 };
 
 }  // namespace shop

@@ -46,8 +46,10 @@ std::unique_ptr<Database> DatabasePool::open() {
     auto db = std::make_unique<Database>(_path);
     db->shareWriteLock(&_writeLock);
     db->exec("PRAGMA journal_mode = WAL");
-    // A throw-away database need not reach the disk; a real one is synced at every commit.
-    if (_temporary) db->exec("PRAGMA synchronous = OFF");
+    // A commit is in the file (the write-ahead log) before it is acknowledged, so a killed server
+    // loses nothing it acknowledged; the log is synced to the disk at checkpoints, not at every
+    // commit. A throw-away database is never synced.
+    db->exec(_temporary ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = NORMAL");
     return db;
 }
 

@@ -9,13 +9,14 @@
 
 namespace shop {
 
-std::string TokenStore::issue() {
+std::string TokenStore::issue(std::optional<long long> userId) {
     kit::Bytes random(16);
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
         throw std::runtime_error("no random bytes for a token");
     }
     std::string token = kit::Digest::hex(random);
-    _db.run("INSERT INTO token_digests (digest) VALUES (?)", {digestOf(token)});
+    kit::Value user = userId ? kit::Value(*userId) : kit::Value::null();
+    _db.run("INSERT INTO token_digests (digest, user_id) VALUES (?, ?)", {digestOf(token), user});
     return token;
 }
 

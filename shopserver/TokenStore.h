@@ -15,7 +15,8 @@ class TokenStore {
 public:
     explicit TokenStore(Database& db) : _db(db) {}
 
-    std::string issue();  // a new random token (32 hex digits), bound to nobody
+    // A new random token (32 hex digits), bound to the user or to nobody.
+    std::string issue(std::optional<long long> userId = std::nullopt);
     bool exists(std::string_view token);
     // Binds the token (recording it when new) to the user, or to nobody.
     void bind(std::string_view token, std::optional<long long> userId);

@@ -247,7 +247,9 @@ TEST(ShopServerProgram, PrintsItsEndpointServesAndEndsOnSigterm) {
 TEST(ShopServerProgram, RejectsBadArguments) {
     std::filesystem::path program = shoptest::shopServerProgram();
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built: " << program;
-    for (const char* arguments : {"--port 70000", "--port", "--colour red", "--seed /nonexistent"}) {
+    // A folder that surely does not exist, whatever other programs made at the root.
+    std::string missingSeed = "--seed " + (std::filesystem::temp_directory_path() / ("no-seed-" + std::to_string(getpid()))).string();
+    for (std::string arguments : {std::string("--port 70000"), std::string("--port"), std::string("--colour red"), missingSeed}) {
         std::string command = program.string() + " " + arguments + " >/dev/null 2>&1";
         int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << arguments;
