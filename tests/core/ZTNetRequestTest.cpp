@@ -259,3 +259,19 @@ TEST_F(ZTNetRequestTest, UploadsTheImageAsTheAvatarPart) {
     EXPECT_EQ(bytes, std::string("\xFF\xD8\x00\x01", 4));
     EXPECT_EQ(reply["list"]["token"].text(), "server-token-123");
 }
+
+TEST_F(ZTNetRequestTest, LargeReplyArrivesWholeAndIsLoggedCutShortWithItsSize) {
+    std::string big(1024 * 1024, 'x');
+    server.registry().addAction("test.large", [big](shop::Request&) {
+        return shop::Reply::success().list(Value::array({big, big}));
+    });
+    Value reply = send(Value::dictionary({{"c", "test.large"}}), false, "", nullptr);
+    ASSERT_TRUE(reply.isDictionary()) << "the completion got no reply";
+    EXPECT_EQ(reply["list"][1].text().size(), big.size());
+    bool logged = false;
+    for (const auto& line : logLines()) {
+        EXPECT_LT(line.size(), 8u * 1024) << "a line of the log holds the whole reply";
+        if (line.rfind("收到网络信息 = ", 0) == 0) logged = line.find("bytes)") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the reply is logged with its size";
+}

@@ -23,6 +23,7 @@ TEST(LogTest, RedactsSecretsInAddressesJsonAndFreeText) {
          "?code=***&sign=***&sign_type=RSA&key=***&spkey=***"},
         {"c=address.add&idcard=110101199003077777&username=Li", "c=address.add&idcard=***&username=Li"},
         {"uid=7&rctoken=r1#frag", "uid=7&rctoken=***#frag"},
+        {"c=token.index&deviceid=6D2B1B8E-5A7C&uid=1", "c=token.index&deviceid=***&uid=1"},
         // JSON, plain and inside a JSON text
         {R"({"token":"abc","user":{"member_id":"7"},"RCToken": "x y"})",
          R"({"token":"***","user":{"member_id":"7"},"RCToken": "***"})"},
@@ -58,6 +59,15 @@ TEST(LogTest, SecretKeyTableMatchesNamesNotParts) {
     for (const char* key : {"c", "phone", "member_id", "keyword", "ErrorCode", "sign_type", "payment_code", "cards"}) {
         EXPECT_FALSE(Log::isSecretKey(key)) << key;
     }
+}
+
+TEST(LogTest, ExcerptKeepsShortTextsAndCutsLongOnesOnACharacterWithTheSize) {
+    EXPECT_EQ(Log::excerpt("short", 10), "short");
+    EXPECT_EQ(Log::excerpt("0123456789", 10), "0123456789");
+    EXPECT_EQ(Log::excerpt("0123456789ab", 10), "0123456789…(12 bytes)");
+    EXPECT_EQ(Log::excerpt("ab中文", 4), "ab…(8 bytes)") << "a character is never split";
+    std::string large(10 * 1024 * 1024, 'x');
+    EXPECT_LT(Log::excerpt(large, 4096).size(), 4200u);
 }
 
 TEST(LogTest, SinkAndFileReceiveRedactedLines) {
