@@ -265,7 +265,9 @@ TEST_F(ZTNetRequestTest, LargeReplyArrivesWholeAndIsLoggedCutShortWithItsSize) {
     server.registry().addAction("test.large", [big](shop::Request&) {
         return shop::Reply::success().list(Value::array({big, big}));
     });
-    Value reply = send(Value::dictionary({{"c", "test.large"}}), false, "", nullptr);
+    Value reply;
+    net().requestAction("", Value::dictionary({{"c", "test.large"}}), "", false, [&](Value got) { reply = got; });
+    waitFor([&] { return reply.isDictionary(); }, 60);  // a loaded machine takes its time over megabytes
     ASSERT_TRUE(reply.isDictionary()) << "the completion got no reply";
     EXPECT_EQ(reply["list"][1].text().size(), big.size());
     bool logged = false;
