@@ -23,6 +23,7 @@ namespace {
 const char* const kTokenAction = "token.index";
 const char* const kOfflineText = "请连接网络";
 const char* const kUploadText = "请稍等...";
+constexpr std::size_t kLoggedReplyBytes = 4096;
 std::unique_ptr<ZTNetRequest> gShared;
 
 // Actions whose reply must never be replayed from the cache as if they had succeeded again.
@@ -166,16 +167,34 @@ void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& 
                                const Failure& failure) {
     kit::Log::write("接口路径==" + url);
     if (showedHUD) hideHUD();
-    kit::JsonResult decoded = kit::Json::decode(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-    kit::Log::write("收到网络信息 = " + (decoded.ok() ? decoded.value.description() : decoded.error));
-    kit::Log::write("GET " + url);
-    if (ErrorCode::statusOf(decoded.value) != 200) {
-        _errorCode.errorCodeAnalytical(decoded.value);
+    decodeReply(body, [this, parameters, url, cacheEnabled, success, failure](const kit::Value& reply) {
+        kit::Log::write("GET " + url);
+        answerReply(reply, success, failure);
+        if (cacheEnabled && ErrorCode::statusOf(reply) == 200) _cache.setData(reply, cacheKey(parameters));
+    });
+}
+
+void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then) {
+    auto bytes = std::make_shared<kit::Bytes>(body);
+    auto reply = std::make_shared<kit::Value>();
+    kit::RunLoop::main().background(
+        [bytes, reply] {
+            kit::JsonResult decoded =
+                kit::Json::decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+            std::string logged = decoded.ok() ? decoded.value.description() : decoded.error;
+            kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes));
+            *reply = decoded.value;
+        },
+        [reply, then = std::move(then)] { then(*reply); });
+}
+
+void ZTNetRequest::answerReply(const kit::Value& reply, const Completion& success, const Failure& failure) {
+    if (ErrorCode::statusOf(reply) != 200) {
+        _errorCode.errorCodeAnalytical(reply);
         if (failure) failure();
         return;
     }
-    if (success) success(decoded.value);
-    if (cacheEnabled) _cache.setData(decoded.value, cacheKey(parameters));
+    if (success) success(reply);
 }
 
 void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters, const kit::Bytes& imageData,
@@ -192,16 +211,11 @@ void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters,
                 if (failure) failure();
                 return;
             }
-            kit::JsonResult decoded =
-                kit::Json::decode(std::string_view(reinterpret_cast<const char*>(response.body.data()), response.body.size()));
-            kit::Log::write("收到网络信息 = " + (decoded.ok() ? decoded.value.description() : decoded.error));
-            kit::Log::write("POST " + response.url);
-            if (ErrorCode::statusOf(decoded.value) != 200) {
-                _errorCode.errorCodeAnalytical(decoded.value);
-                if (failure) failure();
-                return;
-            }
-            if (success) success(decoded.value);
+            std::string url = response.url;
+            decodeReply(response.body, [this, url, success, failure](const kit::Value& reply) {
+                kit::Log::write("POST " + url);
+                answerReply(reply, success, failure);
+            });
         });
 }
 

@@ -29,7 +29,7 @@ Reply AccountSession::logIn(Request& request, long long userId) {
     const std::string& token = request.token();
     if (!request.tokens().exists(token)) return Reply::failure(400, "请重新打开应用后再登录");
     request.tokens().bind(token, userId);
-    request.users().rememberDevice(userId, request.tokens().deviceFor(token));
+    request.tokens().rememberDeviceOf(userId, token);
     std::string chatToken = kit::Uuid::random();
     chatToken.erase(std::remove(chatToken.begin(), chatToken.end(), '-'), chatToken.end());
     return Reply::success().set("user", memberRecord(request, userId)).set("token", chatToken);

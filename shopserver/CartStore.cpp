@@ -9,12 +9,17 @@ long long CartStore::quantityOf(long long userId, const std::string& goodsId) co
         .integerValue();
 }
 
-void CartStore::add(long long userId, const std::string& goodsId, long long num) {
+std::optional<std::string> CartStore::add(long long userId, const std::string& goodsId, long long num,
+                                          const TotalCheck& check) {
+    std::optional<std::string> refusal;
     _db.transaction([&] {
         long long total = quantityOf(userId, goodsId) + num;
+        refusal = check(total);
+        if (refusal) return;
         _db.run("DELETE FROM cart WHERE user_id = ? AND goods_id = ?", {userId, goodsId});
         _db.run("INSERT INTO cart (user_id, goods_id, num) VALUES (?, ?, ?)", {userId, goodsId, total});
     });
+    return refusal;
 }
 
 long long CartStore::totalQuantity(long long userId) const {

@@ -2,6 +2,8 @@
 // A user's cart lines (goods variant and quantity). Adding a variant that is already there adds
 // to its quantity and makes it the line added last.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "kit/foundation/Value.h"
@@ -15,7 +17,14 @@ public:
     explicit CartStore(Database& db) : _db(db) {}
 
     long long quantityOf(long long userId, const std::string& goodsId) const;
-    void add(long long userId, const std::string& goodsId, long long num);
+    // Why a line's new total is refused, or nothing when it may be stored.
+    using TotalCheck = std::function<std::optional<std::string>(long long total)>;
+
+    // Adds num to the line inside one write transaction, so that the total the check approves is
+    // the total stored even while other requests add to the same line. Answers the check's refusal
+    // (and stores nothing) when it refuses.
+    std::optional<std::string> add(long long userId, const std::string& goodsId, long long num,
+                                   const TotalCheck& check);
     long long totalQuantity(long long userId) const;
     // Every line {goods_id, num}, oldest first.
     kit::Value lines(long long userId) const;

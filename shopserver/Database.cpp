@@ -16,7 +16,10 @@ Database::Database(const std::string& path) {
     exec("PRAGMA foreign_keys = ON");
 }
 
-Database::~Database() { sqlite3_close(_db); }
+Database::~Database() {
+    _statements.clear();
+    sqlite3_close(_db);
+}
 
 void Database::exec(std::string_view sql) {
     char* error = nullptr;
@@ -30,23 +33,55 @@ void Database::exec(std::string_view sql) {
 
 Statement Database::prepare(std::string_view sql) { return Statement(_db, sql); }
 
+std::unique_lock<std::recursive_mutex> Database::lockForWriting(const Statement& statement) {
+    if (!_writeLock || statement.readOnly()) return {};
+    return std::unique_lock(*_writeLock);
+}
+
+namespace {
+
+// Leaves a kept statement ready for its next use, however its use ended.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& statement) : _statement(statement) {}
+    ~ResetOnExit() { _statement.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    Statement& _statement;
+};
+
+}  // namespace
+
+Statement& Database::cached(std::string_view sql, std::initializer_list<kit::Value> params) {
+    auto found = _statements.find(sql);
+    if (found == _statements.end()) found = _statements.emplace(std::string(sql), prepare(sql)).first;
+    found->second.reset();
+    found->second.bindAll(params);
+    return found->second;
+}
+
 kit::Value Database::query(std::string_view sql, std::initializer_list<kit::Value> params) {
-    Statement statement = prepare(sql);
-    statement.bindAll(params);
+    Statement& statement = cached(sql, params);
+    auto writing = lockForWriting(statement);
+    ResetOnExit done(statement);  // before the lock is left: an autocommit write ends here
     kit::Value rows = kit::Value::array();
     while (statement.step()) rows.append(statement.row());
     return rows;
 }
 
 kit::Value Database::queryOne(std::string_view sql, std::initializer_list<kit::Value> params) {
-    Statement statement = prepare(sql);
-    statement.bindAll(params);
+    Statement& statement = cached(sql, params);
+    auto writing = lockForWriting(statement);
+    ResetOnExit done(statement);  // before the lock is left: an autocommit write ends here
     return statement.step() ? statement.row() : kit::Value();
 }
 
 int Database::run(std::string_view sql, std::initializer_list<kit::Value> params) {
-    Statement statement = prepare(sql);
-    statement.bindAll(params);
+    Statement& statement = cached(sql, params);
+    auto writing = lockForWriting(statement);
+    ResetOnExit done(statement);  // before the lock is left: an autocommit write ends here
     while (statement.step()) {
     }
     return sqlite3_changes(_db);
@@ -55,6 +90,8 @@ int Database::run(std::string_view sql, std::initializer_list<kit::Value> params
 long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db); }
 
 void Database::transaction(const std::function<void()>& work) {
+    std::unique_lock<std::recursive_mutex> writing;
+    if (_writeLock) writing = std::unique_lock(*_writeLock);
     exec("BEGIN IMMEDIATE");
     try {
         work();

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,7 @@ public:
     void exec(std::string_view sql);  // fixed SQL only, no values
     Statement prepare(std::string_view sql);
 
+    // query, queryOne and run keep each SQL text prepared for its next use.
     // All rows as an array of dictionaries keyed by column names.
     kit::Value query(std::string_view sql, std::initializer_list<kit::Value> params = {});
     // The first row, or nil when there is none.
@@ -34,13 +37,24 @@ public:
     int run(std::string_view sql, std::initializer_list<kit::Value> params = {});
     long long lastInsertId() const;
 
-    // Runs the work in one transaction, rolled back when it throws.
+    // Runs the work in one write transaction, rolled back when it throws. Keep it short: other
+    // writers wait for it.
     void transaction(const std::function<void()>& work);
+
+    // Connections of one process to one file share a lock that their writes take in turn, so a
+    // writer waits its turn at once instead of polling SQLite's busy timeout (which stays for
+    // writers in other processes). Reads never take it.
+    void shareWriteLock(std::recursive_mutex* lock) { _writeLock = lock; }
 
     sqlite3* handle() const { return _db; }
 
 private:
+    std::unique_lock<std::recursive_mutex> lockForWriting(const Statement& statement);
+    Statement& cached(std::string_view sql, std::initializer_list<kit::Value> params);
+
     sqlite3* _db = nullptr;
+    std::recursive_mutex* _writeLock = nullptr;
+    std::map<std::string, Statement, std::less<>> _statements;
 };
 
 }  // namespace shop

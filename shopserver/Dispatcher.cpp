@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "kit/foundation/Log.h"
+#include "shopserver/BadRequest.h"
 #include "shopserver/ShopServer.h"
 
 namespace shop {
@@ -44,6 +45,8 @@ bool validatorMatches(const std::string& ifNoneMatch, const std::string& etag) {
 Reply guarded(const std::string& what, const std::function<Reply()>& work) {
     try {
         return work();
+    } catch (const BadRequest& refused) {
+        return Reply::failure(400, refused.what());
     } catch (const std::exception& error) {
         kit::Log::print("shopserver: ", what, " failed: ", error.what());
     } catch (...) {
@@ -77,7 +80,6 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     std::optional<Action> action = _server.registry().action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
     return guarded(name, [&] {
-        std::lock_guard lock(_server.stateMutex());
         Request request = makeRequest(in);
         if (action->access == Access::UserOnly && !request.hasUser()) {
             return Reply::failure(402, std::string(kNeedsLogin));
@@ -108,7 +110,6 @@ void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out)
         return;
     }
     write(guarded(in.path, [&] {
-              std::lock_guard lock(_server.stateMutex());
               Request request = makeRequest(in);
               return (*handler)(request);
           }),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "shopserver/BadRequest.h"
+#include "shopserver/NumberParam.h"
 #include "shopserver/ShopServer.h"
 
 namespace shop {
@@ -32,6 +34,14 @@ Request::Request(ShopServer& server, std::string method, std::string path, kit::
       _token(_params["token"].stringValue()),
       _userId(server.tokens().userFor(_token)) {
     for (auto& [name, value] : headers) _headers[lowerCase(name)] = std::move(value);
+}
+
+long long Request::integer(std::string_view key, long long min, long long max, long long fallback) const {
+    std::string value = text(key);
+    if (value.empty()) return fallback;
+    std::optional<long long> number = NumberParam::parse(value, min, max);
+    if (!number) throw BadRequest("参数" + std::string(key) + "有误");
+    return *number;
 }
 
 const UploadedFile* Request::file(std::string_view field) const {
@@ -67,8 +77,8 @@ kit::Value Request::expandImages(const kit::Value& record) const {
 
 Database& Request::db() { return _server.database(); }
 const Catalogue& Request::catalogue() const { return _server.catalogue(); }
-UserStore& Request::users() { return _server.users(); }
-TokenStore& Request::tokens() { return _server.tokens(); }
+UserStore Request::users() { return _server.users(); }
+TokenStore Request::tokens() { return _server.tokens(); }
 PictureStore& Request::pictures() { return _server.pictures(); }
 
 }  // namespace shop

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "kit/foundation/Value.h"
+#include "shopserver/TokenStore.h"
+#include "shopserver/UserStore.h"
 
 namespace shop {
 
 class ShopServer;
 class Database;
 class Catalogue;
-class UserStore;
-class TokenStore;
 class PictureStore;
 
 struct UploadedFile {
@@ -37,6 +37,10 @@ public:
     kit::Value param(std::string_view key) const { return _params[key]; }
     std::string text(std::string_view key) const { return _params[key].stringValue(); }
     bool has(std::string_view key) const { return _params.has(key); }
+    // The parameter as a whole number within [min, max], or `fallback` when it is absent or empty.
+    // Any other text, or a number out of range, throws BadRequest: the client is answered status
+    // 400 with a message naming the parameter.
+    long long integer(std::string_view key, long long min, long long max, long long fallback) const;
     const std::vector<UploadedFile>& files() const { return _files; }
     const UploadedFile* file(std::string_view field) const;  // the first file of that part name
     std::string header(std::string_view name) const;  // any letter case; "" when absent
@@ -55,8 +59,8 @@ public:
     ShopServer& server() { return _server; }
     Database& db();
     const Catalogue& catalogue() const;
-    UserStore& users();
-    TokenStore& tokens();
+    UserStore users();
+    TokenStore tokens();
     PictureStore& pictures();
 
 private:

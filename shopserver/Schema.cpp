@@ -1,6 +1,7 @@
 #include "shopserver/Schema.h"
 
 #include "shopserver/Database.h"
+#include "shopserver/TokenStore.h"
 
 namespace shop {
 
@@ -18,15 +19,16 @@ CREATE TABLE IF NOT EXISTS users (
     birthday TEXT NOT NULL DEFAULT '',
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
-CREATE TABLE IF NOT EXISTS user_devices (
+-- Tokens and device identifiers are credentials: only their SHA-256 digests (hex) are kept.
+CREATE TABLE IF NOT EXISTS device_logins (
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-    device_id TEXT NOT NULL,
-    PRIMARY KEY (user_id, device_id)
+    device_digest TEXT NOT NULL,
+    PRIMARY KEY (user_id, device_digest)
 );
-CREATE TABLE IF NOT EXISTS tokens (
-    token TEXT PRIMARY KEY,
+CREATE TABLE IF NOT EXISTS token_digests (
+    digest TEXT PRIMARY KEY,
     user_id INTEGER REFERENCES users(id) ON DELETE SET NULL,
-    device_id TEXT NOT NULL DEFAULT '',
+    device_digest TEXT NOT NULL DEFAULT '',
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
 CREATE TABLE IF NOT EXISTS cart (
@@ -107,8 +109,37 @@ CREATE TABLE IF NOT EXISTS sms_codes (
 );
 )SQL";
 
+bool hasTable(Database& db, const char* name) {
+    return !db.queryOne("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {name}).isNil();
+}
+
+// Databases written before digests were kept hold tokens and device identifiers in clear: their
+// rows move to the digest tables and the clear tables go.
+void moveClearCredentials(Database& db) {
+    if (hasTable(db, "tokens")) {
+        const kit::Value rows = db.query("SELECT token, user_id, created_at FROM tokens");
+        for (const kit::Value& row : rows.items()) {
+            db.run("INSERT OR IGNORE INTO token_digests (digest, user_id, created_at) VALUES (?, ?, ?)",
+                   {TokenStore::digestOf(row["token"].stringValue()), row["user_id"], row["created_at"]});
+        }
+        db.exec("DROP TABLE tokens");
+    }
+    if (hasTable(db, "user_devices")) {
+        const kit::Value rows = db.query("SELECT user_id, device_id FROM user_devices");
+        for (const kit::Value& row : rows.items()) {
+            TokenStore(db).rememberDevice(row["user_id"].integerValue(), row["device_id"].stringValue());
+        }
+        db.exec("DROP TABLE user_devices");
+    }
+}
+
 }  // namespace
 
-void Schema::create(Database& db) { db.exec(kSchema); }
+void Schema::create(Database& db) {
+    db.transaction([&] {
+        db.exec(kSchema);
+        moveClearCredentials(db);
+    });
+}
 
 }  // namespace shop

@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "shopserver/Dispatcher.h"
+#include "shopserver/GuardedHttpServer.h"
+#include "shopserver/WorkerPool.h"
 #include "shopserver/Schema.h"
 #include "shopserver/actions/ActionGroups.h"
 
@@ -18,7 +20,6 @@ namespace shop {
 
 namespace {
 
-constexpr int kWorkerThreads = 32;
 constexpr std::size_t kMaxRequestBytes = 32 * 1024 * 1024;
 
 // Reuse of an address in TIME_WAIT only. The library's default also sets SO_REUSEPORT, with which
@@ -57,13 +58,11 @@ std::string pictureFolderOf(const ShopOptions& options) {
 ShopServer::ShopServer(ShopOptions options)
     : _options(std::move(options)),
       _dataFolder(_options.dataFolder),
-      _database(std::make_unique<Database>(_options.databasePath)),
+      _databases(_options.databasePath),
       _catalogue(_options.seedFolder),
-      _users(*_database),
-      _tokens(*_database),
-      _smsCodes(*_database, _dataFolder.file("sms-codes.txt")),
+      _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt")),
       _dispatcher(std::make_unique<Dispatcher>(*this)) {
-    Schema::create(*_database);
+    Schema::create(database());
     _pictures.setUploadFolder(_dataFolder.subfolder("images"));
     registerActionGroups(_registry);
     _pictures.keepGeneratedIn(pictureFolderOf(_options));
@@ -76,8 +75,10 @@ bool ShopServer::start(int port) {
         _error = "the server is already running";
         return false;
     }
-    _http = std::make_unique<httplib::Server>();
-    _http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    _http = std::make_unique<GuardedHttpServer>(
+        ConnectionLimits{_options.maxConnectionsPerPeer, _options.requestSeconds});
+    int workers = 2 * _options.maxConnectionsPerPeer;
+    _http->new_task_queue = [workers] { return new WorkerPool(static_cast<std::size_t>(workers)); };
     _http->set_payload_max_length(kMaxRequestBytes);
     _http->set_socket_options(exclusivePortOptions);
     _http->set_tcp_nodelay(true);  // headers and body go out in separate writes
@@ -124,21 +125,16 @@ std::string ShopServer::baseAddress() const {
 }
 
 long long ShopServer::createUser(const std::string& mobile, const std::string& password, const std::string& name) {
-    std::lock_guard lock(_stateMutex);
-    std::optional<long long> id = _users.create({mobile, password, name, "", "", ""});
+    std::optional<long long> id = users().create({mobile, password, name, "", "", ""});
     if (!id) throw std::runtime_error("the mobile number " + mobile + " is taken or empty");
     return *id;
 }
 
-void ShopServer::bindToken(const std::string& token, long long userId) {
-    std::lock_guard lock(_stateMutex);
-    _tokens.bind(token, userId);
-}
+void ShopServer::bindToken(const std::string& token, long long userId) { tokens().bind(token, userId); }
 
 std::string ShopServer::loginToken(long long userId) {
-    std::lock_guard lock(_stateMutex);
-    std::string token = _tokens.issue();
-    _tokens.bind(token, userId);
+    std::string token = tokens().issue();
+    tokens().bind(token, userId);
     return token;
 }
 

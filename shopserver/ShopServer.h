@@ -7,17 +7,19 @@
 //   server.start(0);                // 127.0.0.1, a free port, served on the server's own threads
 //   server.endpoint();              // "http://127.0.0.1:PORT/index.php"
 //
-// Handlers run one at a time (under stateMutex()), so they need no locking of their own.
+// Handlers run in parallel on the server's worker threads, each thread on its own database
+// connection (database() is the calling thread's). A handler that keeps state outside the
+// database guards it itself; work that must see and change rows together runs in one
+// Database::transaction.
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "shopserver/Catalogue.h"
 #include "shopserver/DataFolder.h"
-#include "shopserver/Database.h"
+#include "shopserver/DatabasePool.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/SmsCodeStore.h"
@@ -46,6 +48,10 @@ struct ShopOptions {
     std::string dataFolder;
     // The secret the social login service signs its access tokens with; empty refuses social logins.
     std::string socialTokenSecret;
+    // A request must arrive whole and be answered within this many seconds; one peer address may
+    // hold at most this many connections (the server has twice as many workers).
+    int requestSeconds = 10;
+    int maxConnectionsPerPeer = 64;
 };
 
 class ShopServer {
@@ -67,16 +73,15 @@ public:
     const std::string& error() const { return _error; }
 
     Registry& registry() { return _registry; }
-    Database& database() { return *_database; }
+    Database& database() { return _databases.connection(); }  // the calling thread's connection
     Catalogue& catalogue() { return _catalogue; }
-    UserStore& users() { return _users; }
-    TokenStore& tokens() { return _tokens; }
+    UserStore users() { return UserStore(database()); }
+    TokenStore tokens() { return TokenStore(database()); }
     PictureStore& pictures() { return _pictures; }
     SmsCodeStore& smsCodes() { return _smsCodes; }
     const std::string& dataFolder() const { return _dataFolder.path(); }
     const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
     void setSocialTokenSecret(std::string secret) { _options.socialTokenSecret = std::move(secret); }
-    std::recursive_mutex& stateMutex() { return _stateMutex; }
     // Requests naming an action received so far (a reachability probe names none). Tests wait
     // for the count instead of sleeping while a request is on its way.
     long long actionRequests() const { return _actionRequests.load(); }
@@ -93,13 +98,11 @@ private:
     ShopOptions _options;
     DataFolder _dataFolder;
     std::unique_ptr<Database> _database;
+    DatabasePool _databases;
     Catalogue _catalogue;
-    UserStore _users;
-    TokenStore _tokens;
     PictureStore _pictures;
     SmsCodeStore _smsCodes;
     Registry _registry;
-    std::recursive_mutex _stateMutex;
     std::unique_ptr<Dispatcher> _dispatcher;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

@@ -23,15 +23,15 @@ double wallClock() {
 
 }  // namespace
 
-SmsCodeStore::SmsCodeStore(Database& db, std::string outboxPath)
-    : _db(db), _outboxPath(std::move(outboxPath)), _now(wallClock) {}
+SmsCodeStore::SmsCodeStore(std::function<Database&()> connection, std::string outboxPath)
+    : _db(std::move(connection)), _outboxPath(std::move(outboxPath)), _now(wallClock) {}
 
 bool SmsCodeStore::send(std::string_view mobile, std::string_view purpose) {
     double now = _now();
-    kit::Value last = _db.queryOne("SELECT MAX(sent_at) AS sent FROM sms_codes WHERE mobile = ?", {mobile});
+    kit::Value last = _db().queryOne("SELECT MAX(sent_at) AS sent FROM sms_codes WHERE mobile = ?", {mobile});
     if (!last["sent"].isAbsent() && now - last["sent"].doubleValue() < kResendSeconds) return false;
     std::string code = newCode();
-    _db.run("INSERT OR REPLACE INTO sms_codes (mobile, purpose, code_digest, sent_at, wrong_tries) "
+    _db().run("INSERT OR REPLACE INTO sms_codes (mobile, purpose, code_digest, sent_at, wrong_tries) "
             "VALUES (?, ?, ?, ?, 0)",
             {mobile, purpose, digestOf(mobile, code), now});
     deliver(mobile, purpose, code);
@@ -39,7 +39,7 @@ bool SmsCodeStore::send(std::string_view mobile, std::string_view purpose) {
 }
 
 SmsCodeStore::Check SmsCodeStore::check(std::string_view mobile, std::string_view purpose, std::string_view code) {
-    kit::Value row = _db.queryOne("SELECT code_digest, sent_at, wrong_tries FROM sms_codes "
+    kit::Value row = _db().queryOne("SELECT code_digest, sent_at, wrong_tries FROM sms_codes "
                                   "WHERE mobile = ? AND purpose = ? AND code_digest != ''",
                                   {mobile, purpose});
     if (!row || _now() - row["sent_at"].doubleValue() > kLifetimeSeconds) return Check::Expired;
@@ -47,13 +47,13 @@ SmsCodeStore::Check SmsCodeStore::check(std::string_view mobile, std::string_vie
     const char* endCode = "UPDATE sms_codes SET code_digest = '' WHERE mobile = ? AND purpose = ?";
     std::string given = digestOf(mobile, code), stored = row["code_digest"].stringValue();
     if (given.size() == stored.size() && CRYPTO_memcmp(given.data(), stored.data(), given.size()) == 0) {
-        _db.run(endCode, {mobile, purpose});
+        _db().run(endCode, {mobile, purpose});
         return Check::Accepted;
     }
     if (row["wrong_tries"].integerValue() + 1 >= kMaxWrongTries) {
-        _db.run(endCode, {mobile, purpose});
+        _db().run(endCode, {mobile, purpose});
     } else {
-        _db.run("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 WHERE mobile = ? AND purpose = ?",
+        _db().run("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 WHERE mobile = ? AND purpose = ?",
                 {mobile, purpose});
     }
     return Check::Wrong;

@@ -20,7 +20,8 @@ public:
 
     enum class Check { Accepted, Wrong, Expired };
 
-    SmsCodeStore(Database& db, std::string outboxPath);
+    // The connection is asked for at each use: the calling thread's own.
+    SmsCodeStore(std::function<Database&()> connection, std::string outboxPath);
 
     // Sends a new code (replacing the number's code for that purpose); false when one went to
     // the number less than a minute ago.
@@ -39,7 +40,7 @@ private:
     static std::string digestOf(std::string_view mobile, std::string_view code);
     void deliver(std::string_view mobile, std::string_view purpose, const std::string& code);
 
-    Database& _db;
+    std::function<Database&()> _db;
     std::string _outboxPath;
     std::function<double()> _now;
 };

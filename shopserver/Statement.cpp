@@ -77,6 +77,8 @@ bool Statement::step() {
     throw DatabaseError(std::string("statement failed: ") + sqlite3_errmsg(_db));
 }
 
+bool Statement::readOnly() const { return sqlite3_stmt_readonly(_statement) != 0; }
+
 void Statement::reset() {
     sqlite3_reset(_statement);
     sqlite3_clear_bindings(_statement);

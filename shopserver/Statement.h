@@ -27,6 +27,7 @@ public:
     Statement& bindAll(std::initializer_list<kit::Value> values);
 
     bool step();   // true while a row is ready; throws DatabaseError on failure
+    bool readOnly() const;  // whether running it leaves the database as it is
     void reset();  // ready to run again, bindings cleared
 
     int columnCount() const;

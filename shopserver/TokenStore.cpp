@@ -9,43 +9,60 @@
 
 namespace shop {
 
-std::string TokenStore::issue() {
+std::string TokenStore::issue(std::optional<long long> userId) {
     kit::Bytes random(16);
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
         throw std::runtime_error("no random bytes for a token");
     }
     std::string token = kit::Digest::hex(random);
-    _db.run("INSERT INTO tokens (token) VALUES (?)", {token});
+    kit::Value user = userId ? kit::Value(*userId) : kit::Value::null();
+    _db.run("INSERT INTO token_digests (digest, user_id) VALUES (?, ?)", {digestOf(token), user});
     return token;
 }
 
 bool TokenStore::exists(std::string_view token) {
     if (token.empty()) return false;
-    return static_cast<bool>(_db.queryOne("SELECT 1 FROM tokens WHERE token = ?", {token}));
+    return static_cast<bool>(_db.queryOne("SELECT 1 FROM token_digests WHERE digest = ?", {digestOf(token)}));
 }
 
 void TokenStore::bind(std::string_view token, std::optional<long long> userId) {
     kit::Value user = userId ? kit::Value(*userId) : kit::Value::null();
-    _db.run("INSERT INTO tokens (token, user_id) VALUES (?, ?) "
-            "ON CONFLICT (token) DO UPDATE SET user_id = excluded.user_id",
-            {token, user});
+    _db.run("INSERT INTO token_digests (digest, user_id) VALUES (?, ?) "
+            "ON CONFLICT (digest) DO UPDATE SET user_id = excluded.user_id",
+            {digestOf(token), user});
 }
 
 std::optional<long long> TokenStore::userFor(std::string_view token) {
     if (token.empty()) return std::nullopt;
-    kit::Value row = _db.queryOne("SELECT user_id FROM tokens WHERE token = ?", {token});
+    kit::Value row = _db.queryOne("SELECT user_id FROM token_digests WHERE digest = ?", {digestOf(token)});
     if (!row || row["user_id"].isAbsent()) return std::nullopt;
     return row["user_id"].integerValue();
 }
 
 void TokenStore::noteDevice(std::string_view token, std::string_view deviceId) {
     if (token.empty() || deviceId.empty()) return;
-    _db.run("UPDATE tokens SET device_id = ? WHERE token = ?", {deviceId, token});
+    _db.run("UPDATE token_digests SET device_digest = ? WHERE digest = ?", {digestOf(deviceId), digestOf(token)});
 }
 
-std::string TokenStore::deviceFor(std::string_view token) {
-    if (token.empty()) return {};
-    return _db.queryOne("SELECT device_id FROM tokens WHERE token = ?", {token})["device_id"].stringValue();
+void TokenStore::rememberDeviceOf(long long userId, std::string_view token) {
+    if (token.empty()) return;
+    _db.run("INSERT OR IGNORE INTO device_logins (user_id, device_digest) "
+            "SELECT ?, device_digest FROM token_digests WHERE digest = ? AND device_digest != ''",
+            {userId, digestOf(token)});
 }
+
+void TokenStore::rememberDevice(long long userId, std::string_view deviceId) {
+    if (deviceId.empty()) return;
+    _db.run("INSERT OR IGNORE INTO device_logins (user_id, device_digest) VALUES (?, ?)",
+            {userId, digestOf(deviceId)});
+}
+
+bool TokenStore::knowsDevice(long long userId, std::string_view deviceId) {
+    if (deviceId.empty()) return false;
+    return static_cast<bool>(_db.queryOne("SELECT 1 FROM device_logins WHERE user_id = ? AND device_digest = ?",
+                                          {userId, digestOf(deviceId)}));
+}
+
+std::string TokenStore::digestOf(std::string_view secret) { return kit::Digest::hex(kit::Digest::sha256(secret)); }
 
 }  // namespace shop

@@ -2,16 +2,18 @@
 
 #include "shopserver/Database.h"
 #include "shopserver/PasswordHash.h"
+#include "shopserver/TokenStore.h"
 
 namespace shop {
 
 std::optional<long long> UserStore::create(const NewUser& user) {
     if (user.mobile.empty()) return std::nullopt;
-    if (_db.queryOne("SELECT id FROM users WHERE mobile = ?", {user.mobile})) return std::nullopt;
-    _db.run("INSERT INTO users (mobile, password_hash, name, avatar, sex, birthday) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {user.mobile, PasswordHash::make(user.password), user.name, user.avatar, user.sex,
-             user.birthday});
+    // One statement, so that two registrations of one number at once cannot both pass a check.
+    int added = _db.run("INSERT INTO users (mobile, password_hash, name, avatar, sex, birthday) "
+                        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (mobile) DO NOTHING",
+                        {user.mobile, PasswordHash::make(user.password), user.name, user.avatar, user.sex,
+                         user.birthday});
+    if (added == 0) return std::nullopt;
     return _db.lastInsertId();
 }
 
@@ -61,17 +63,6 @@ void UserStore::setProfileField(long long userId, ProfileField field, std::strin
         case ProfileField::Birthday: _db.run("UPDATE users SET birthday = ? WHERE id = ?", {value, userId}); break;
         case ProfileField::Avatar: _db.run("UPDATE users SET avatar = ? WHERE id = ?", {value, userId}); break;
     }
-}
-
-void UserStore::rememberDevice(long long userId, std::string_view deviceId) {
-    if (deviceId.empty()) return;
-    _db.run("INSERT OR IGNORE INTO user_devices (user_id, device_id) VALUES (?, ?)", {userId, deviceId});
-}
-
-bool UserStore::knowsDevice(long long userId, std::string_view deviceId) {
-    if (deviceId.empty()) return false;
-    return static_cast<bool>(_db.queryOne(
-        "SELECT 1 FROM user_devices WHERE user_id = ? AND device_id = ?", {userId, deviceId}));
 }
 
 }  // namespace shop

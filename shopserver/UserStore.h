@@ -1,5 +1,5 @@
 #pragma once
-// Shop users: accounts with a salted password hash, and the devices each user has logged in from.
+// Shop users: accounts with a salted password hash.
 
 #include <optional>
 #include <string>
@@ -42,10 +42,6 @@ public:
     // Binds the mobile number; false when another user has it.
     bool setMobile(long long userId, std::string_view mobile);
     void setProfileField(long long userId, ProfileField field, std::string_view value);
-
-    // A device the user logged in from; token.index trusts a `uid` only from such a device.
-    void rememberDevice(long long userId, std::string_view deviceId);
-    bool knowsDevice(long long userId, std::string_view deviceId);
 
 private:
     Database& _db;

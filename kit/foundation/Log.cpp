@@ -27,7 +27,8 @@ constexpr SecretKey kSecretKeys[] = {
     {"sms_code", false},  {"verifycode", false}, {"verify_code", false}, {"sign", false},
     {"paysign", false},   {"key", false},       {"spkey", false},    {"appkey", false},
     {"app_key", false},   {"apikey", false},    {"api_key", false},  {"card", false},
-    {"cardno", false},    {"card_no", false},   {"identity", false},
+    {"cardno", false},    {"card_no", false},   {"identity", false}, {"deviceid", true},
+    {"device_id", true},
 };
 
 const SecretKey* secretEntry(std::string_view key) {
@@ -163,6 +164,13 @@ std::FILE* openOwnerOnly(const std::string& path) {
 bool Log::isSecretKey(std::string_view key) { return secretEntry(key) != nullptr; }
 
 std::string Log::redact(std::string_view text) { return Redactor(text).run(); }
+
+std::string Log::excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+    return std::string(text.substr(0, cut)) + "…(" + std::to_string(text.size()) + " bytes)";
+}
 
 void Log::write(std::string_view line) {
     std::string clean = redact(line);

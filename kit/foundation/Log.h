@@ -1,7 +1,8 @@
 #pragma once
 // The application's log: free-text lines to standard error, optionally also to a file, or to a
 // capture sink in tests. Every line is redacted first: the values of secret keys (tokens,
-// passwords, SMS codes, signatures, keys, identity-card numbers) become "***" wherever they show,
+// passwords, SMS codes, signatures, keys, identity-card numbers, device identifiers) become "***"
+// wherever they show,
 // in addresses ("?token=abc"), in JSON ("token":"abc") and in free text ("token = abc").
 
 #include <functional>
@@ -28,6 +29,9 @@ public:
     static void setSink(Sink sink);                // replaces standard error; nullptr restores it
 
     static std::string redact(std::string_view text);
+    // The text when it has at most `limit` bytes; otherwise its start (whole UTF-8 characters)
+    // followed by "…(N bytes)", so that a large reply costs the log a few kilobytes.
+    static std::string excerpt(std::string_view text, std::size_t limit);
     static bool isSecretKey(std::string_view key);
 };
 

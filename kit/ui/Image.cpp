@@ -17,8 +17,15 @@
 namespace kit {
 namespace {
 
-// Larger pictures are refused rather than decoded: a bad file must not exhaust memory.
+// Larger pictures are refused rather than decoded: a bad file must not exhaust memory. A small
+// compressed file can claim a huge size, so the budget is checked on the header, before decoding.
 constexpr int kMaxPixelSide = 16384;
+constexpr long long kMaxPixels = 4096LL * 4096;
+
+bool withinBudget(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPixelSide && height <= kMaxPixelSide &&
+           static_cast<long long>(width) * height <= kMaxPixels;
+}
 
 std::string imagesFolder() { return Paths::resources() + "/images/"; }
 
@@ -125,7 +132,7 @@ Image Image::decode(const Bytes& bytes, double scale) {
     int width = 0, height = 0, channels = 0;
     int length = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return {};
-    if (width <= 0 || height <= 0 || width > kMaxPixelSide || height > kMaxPixelSide) return {};
+    if (!withinBudget(width, height)) return {};
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!decoded) return {};
     auto pixels = std::make_shared<const Pixels>(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
@@ -134,7 +141,7 @@ Image Image::decode(const Bytes& bytes, double scale) {
 }
 
 Image Image::fromRgba(Bytes rgba, int pixelWidth, int pixelHeight, double scale) {
-    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxPixelSide || pixelHeight > kMaxPixelSide) return {};
+    if (!withinBudget(pixelWidth, pixelHeight)) return {};
     if (rgba.size() != static_cast<std::size_t>(pixelWidth) * pixelHeight * 4) return {};
     return Image(std::make_shared<const Pixels>(std::move(rgba)), pixelWidth, pixelHeight, scale);
 }

@@ -4,6 +4,7 @@
 #include "shopserver/Catalogue.h"
 #include "shopserver/Database.h"
 #include "shopserver/GoodsLookup.h"
+#include "shopserver/QuantityRule.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 
@@ -16,14 +17,12 @@ Reply cartAdd(Request& q) {
     kit::Value family = GoodsLookup(q.catalogue()).family(goodsId);
     kit::Value variant = GoodsLookup::variant(family, goodsId);
     if (variant.isNil()) return Reply::failure(400, "请选择商品规格");
-    long long num = q.param("num").integerValue();
+    long long num = q.integer("num", 1, QuantityRule::kMax, 0);
     if (num < 1) return Reply::failure(400, "购买数量有误");
-    long long limit = family["goods_limit"].integerValue();
     CartStore cart(q.db());
-    long long total = num + cart.quantityOf(*q.userId(), goodsId);
-    if (total > variant["goods_storage"].integerValue()) return Reply::failure(400, "库存不足");
-    if (limit > 0 && total > limit) return Reply::failure(400, "超过限购数量");
-    cart.add(*q.userId(), goodsId, num);
+    std::optional<std::string> refusal = cart.add(
+        *q.userId(), goodsId, num, [&](long long total) { return QuantityRule::refusal(family, variant, total); });
+    if (refusal) return Reply::failure(400, *refusal);
     return Reply::success().set("count", std::to_string(cart.totalQuantity(*q.userId())));
 }
 

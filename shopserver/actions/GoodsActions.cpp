@@ -13,6 +13,7 @@ namespace shop {
 namespace {
 
 constexpr long long kCommentsPerPage = 10;
+constexpr long long kMaxPage = 100000;
 const char* const kNoGoods = "商品不存在或已下架";
 const char* const kDetailKeys[] = {"goods_commonid", "goods_name", "self", "goods_price", "goods_marketprice",
                                    "product_area", "open_tax", "tax_rate", "tax", "goods_adv", "goods_rules",
@@ -70,7 +71,7 @@ Reply goodDetail(Request& q) {
 Reply goodsComment(Request& q) {
     kit::Value family = GoodsLookup(q.catalogue()).family(q.text("goodsid"));
     if (family.isNil()) return Reply::failure(400, kNoGoods);
-    long long page = std::max(1LL, q.param("page").integerValue());
+    long long page = std::max(1LL, q.integer("page", -kMaxPage, kMaxPage, 1));
     std::string commonId = family["goods_commonid"].stringValue();
     kit::Value list = kit::Value::array();
     long long index = 0;

@@ -15,6 +15,7 @@ namespace shop {
 namespace {
 
 constexpr long long kFeedPageSize = 10;
+constexpr long long kMaxPage = 100000;
 constexpr const char* kStoreKindName = "店铺";
 constexpr const char* kActivityKindName = "活动";
 
@@ -130,7 +131,7 @@ Reply homeIndex(Request& request) {
 
 // Pages count from 1; a page past the end is empty. A page below 1 is read as 1.
 Reply homeArtVideo(Request& request) {
-    long long page = std::max(1LL, request.param("page").integerValue());
+    long long page = std::max(1LL, request.integer("page", -kMaxPage, kMaxPage, 1));
     kit::Value seed = request.catalogue().get("home")["feed"];
     const kit::Value::ArrayStorage& feed = seed.items();
     FavouriteStore favourites(request.db(), request.catalogue());

@@ -8,7 +8,9 @@
 #include "shopserver/CartStore.h"
 #include "shopserver/Catalogue.h"
 #include "shopserver/Database.h"
+#include "shopserver/BadRequest.h"
 #include "shopserver/GoodsLookup.h"
+#include "shopserver/QuantityRule.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 
@@ -60,9 +62,11 @@ std::vector<Line> buyNowLines(Request& q) {
     for (const kit::Value& variant : family["variants"].items()) ids.append(variant["goods_id"]);
     kit::Value cartLine = CartStore(q.db()).lastLineOf(*q.userId(), ids);
     if (cartLine.isNil()) return {};
-    long long num = q.param("num").integerValue();
+    long long num = q.integer("num", 1, QuantityRule::kMax, 0);
     if (num < 1) num = cartLine["num"].integerValue();
-    return {Line{family, GoodsLookup::variant(family, cartLine["goods_id"].stringValue()), num}};
+    kit::Value variant = GoodsLookup::variant(family, cartLine["goods_id"].stringValue());
+    if (std::optional<std::string> refusal = QuantityRule::refusal(family, variant, num)) throw BadRequest(*refusal);
+    return {Line{family, variant, num}};
 }
 
 // From the cart: the lines whose goods the store sid sells ("0" or "" for the shop's own goods).

@@ -1,8 +1,9 @@
 // token.index: the server token a client sends with every later action, and the version record
 // the client compares with its own version.
 
-#include <charconv>
+#include <limits>
 
+#include "shopserver/NumberParam.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 
@@ -11,26 +12,17 @@ namespace shop {
 namespace {
 
 std::optional<long long> userIdOf(std::string_view text) {
-    long long id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
-    return id;
-}
-
-// A token passed in and known is kept; otherwise a new one is issued.
-std::string tokenFor(Request& request) {
-    std::string token = request.text("token");
-    return request.tokens().exists(token) ? token : request.tokens().issue();
+    return NumberParam::parse(text, 1, std::numeric_limits<long long>::max());
 }
 
 // The client names its logged-in user in `uid`, but a uid alone proves nothing: the token is bound
-// to that user only when it already was, or when the user logged in from this device before.
+// to that user only when it already was, or when the user completed a login on this device.
 // Without a trusted uid the token belongs to nobody, so user-only actions ask for a login.
-std::optional<long long> trustedUser(Request& request, const std::string& token) {
+std::optional<long long> trustedUser(Request& request, const std::string& knownToken) {
     std::optional<long long> claimed = userIdOf(request.text("uid"));
     if (!claimed || !request.users().exists(*claimed)) return std::nullopt;
-    if (request.tokens().userFor(token) == claimed) return claimed;
-    if (request.users().knowsDevice(*claimed, request.text("deviceid"))) return claimed;
+    if (!knownToken.empty() && request.tokens().userFor(knownToken) == claimed) return claimed;
+    if (request.tokens().knowsDevice(*claimed, request.text("deviceid"))) return claimed;
     return std::nullopt;
 }
 
@@ -43,9 +35,16 @@ kit::Value updateRecord(const Request& request) {
     return record;
 }
 
+// A token passed in and known is kept; otherwise a new one is issued.
 Reply tokenIndex(Request& request) {
-    std::string token = tokenFor(request);
-    request.tokens().bind(token, trustedUser(request, token));
+    std::string token = request.text("token");
+    if (!request.tokens().exists(token)) token.clear();
+    std::optional<long long> user = trustedUser(request, token);
+    if (token.empty()) {
+        token = request.tokens().issue(user);
+    } else {
+        request.tokens().bind(token, user);
+    }
     request.tokens().noteDevice(token, request.text("deviceid"));  // a later login remembers it
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }

@@ -77,17 +77,14 @@ protected:
     void wrapFeedAction() {
         shop::Handler original = server.registry().action("home.getArtVideo")->handler;
         auto control = feed;
-        auto& state = server.stateMutex();
-        server.registry().addAction("home.getArtVideo", [original, control, &state](shop::Request& q) {
+        server.registry().addAction("home.getArtVideo", [original, control](shop::Request& q) {
             long long asked = q.param("page").integerValue();
             control->calls++;
             if (asked == control->failingPage) return shop::Reply::failure(500, "服务器忙");
             std::unique_lock lock(control->mutex);
             if (asked == control->heldPage) {
-                state.unlock();
                 control->released.wait(lock, [&] { return control->heldPage != asked; });
                 lock.unlock();
-                state.lock();
             }
             return original(q);
         });

@@ -293,3 +293,21 @@ TEST_F(ZTNetRequestTest, AnAvatarUploadTheServerRefusesFailsWithItsMessage) {
     advance(1);
     EXPECT_FALSE(net().hud()->isShowing());
 }
+
+TEST_F(ZTNetRequestTest, LargeReplyArrivesWholeAndIsLoggedCutShortWithItsSize) {
+    std::string big(1024 * 1024, 'x');
+    server.registry().addAction("test.large", [big](shop::Request&) {
+        return shop::Reply::success().list(Value::array({big, big}));
+    });
+    Value reply;
+    net().requestAction("", Value::dictionary({{"c", "test.large"}}), "", false, [&](Value got) { reply = got; });
+    waitFor([&] { return reply.isDictionary(); }, 60);  // a loaded machine takes its time over megabytes
+    ASSERT_TRUE(reply.isDictionary()) << "the completion got no reply";
+    EXPECT_EQ(reply["list"][1].text().size(), big.size());
+    bool logged = false;
+    for (const auto& line : logLines()) {
+        EXPECT_LT(line.size(), 8u * 1024) << "a line of the log holds the whole reply";
+        if (line.rfind("收到网络信息 = ", 0) == 0) logged = line.find("bytes)") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the reply is logged with its size";
+}

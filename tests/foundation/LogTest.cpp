@@ -62,6 +62,15 @@ TEST(LogTest, SecretKeyTableMatchesNamesNotParts) {
     }
 }
 
+TEST(LogTest, ExcerptKeepsShortTextsAndCutsLongOnesOnACharacterWithTheSize) {
+    EXPECT_EQ(Log::excerpt("short", 10), "short");
+    EXPECT_EQ(Log::excerpt("0123456789", 10), "0123456789");
+    EXPECT_EQ(Log::excerpt("0123456789ab", 10), "0123456789…(12 bytes)");
+    EXPECT_EQ(Log::excerpt("ab中文", 4), "ab…(8 bytes)") << "a character is never split";
+    std::string large(10 * 1024 * 1024, 'x');
+    EXPECT_LT(Log::excerpt(large, 4096).size(), 4200u);
+}
+
 TEST(LogTest, SinkAndFileReceiveRedactedLines) {
     std::vector<std::string> lines;
     Log::setSink([&](const std::string& line) { lines.push_back(line); });

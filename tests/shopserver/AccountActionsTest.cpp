@@ -85,7 +85,7 @@ TEST_F(AccountActionsTest, LoginAnswersTheRecordAndBindsTokenAndDevice) {
     EXPECT_EQ(right.json["user"]["isbind"].text(), "1");
     EXPECT_FALSE(right.json["token"].stringValue().empty());
     EXPECT_EQ(userOfToken(), userId);
-    EXPECT_TRUE(server->users().knowsDevice(userId, kDevice));
+    EXPECT_TRUE(server->tokens().knowsDevice(userId, kDevice));
 }
 
 TEST_F(AccountActionsTest, LoginOnATokenTheServerNeverIssuedIsRefused) {

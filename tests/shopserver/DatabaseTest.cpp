@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "shopserver/Database.h"
@@ -88,6 +90,58 @@ TEST(ShopDatabaseTest, UsersAndTokensSurviveARestartOnAFile) {
     EXPECT_EQ(again.users().authenticate("13700000000", "长密码 secret"), userId);
     EXPECT_EQ(again.tokens().userFor(token), userId);
     EXPECT_THROW(again.createUser("13700000000", "other"), std::runtime_error) << "mobile numbers are unique";
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ShopDatabaseTest, TokensAndDevicesAreKeptOnlyAsDigests) {
+    TempFile file;
+    shop::ShopOptions options;
+    options.databasePath = file.path();
+    const std::string device = "5F0C2A9E-1B7D-4E3A-8C6F-2D9B0A1E7C44";
+    std::string token;
+    {
+        shop::ShopServer server(options);
+        long long userId = server.createUser("13700000001", "pw");
+        token = server.loginToken(userId);
+        server.tokens().rememberDevice(userId, device);
+        EXPECT_TRUE(server.tokens().knowsDevice(userId, device));
+        EXPECT_FALSE(server.tokens().knowsDevice(userId, device + "0"));
+        EXPECT_EQ(server.tokens().userFor(token), userId);
+    }
+    for (const char* suffix : {"", "-wal"}) {
+        std::string bytes = fileBytes(file.path() + suffix);
+        EXPECT_EQ(bytes.find(token), std::string::npos) << "token in clear in the database" << suffix;
+        EXPECT_EQ(bytes.find(device), std::string::npos) << "device id in clear in the database" << suffix;
+    }
+}
+
+TEST(ShopDatabaseTest, ClearCredentialsOfAnOlderDatabaseBecomeDigests) {
+    TempFile file;
+    {
+        shop::Database old(file.path());
+        old.exec("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, mobile TEXT NOT NULL UNIQUE, "
+                 "password_hash TEXT NOT NULL, name TEXT NOT NULL DEFAULT '', avatar TEXT NOT NULL DEFAULT '', "
+                 "sex TEXT NOT NULL DEFAULT '', birthday TEXT NOT NULL DEFAULT '', created_at INTEGER)");
+        old.exec("CREATE TABLE user_devices (user_id INTEGER NOT NULL, device_id TEXT NOT NULL, "
+                 "PRIMARY KEY (user_id, device_id))");
+        old.exec("CREATE TABLE tokens (token TEXT PRIMARY KEY, user_id INTEGER, created_at INTEGER)");
+        old.run("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13700000002', 'x')");
+        old.run("INSERT INTO tokens VALUES ('0123456789abcdef0123456789abcdef', 7, 1)");
+        old.run("INSERT INTO tokens VALUES ('fedcba9876543210fedcba9876543210', NULL, 1)");
+        old.run("INSERT INTO user_devices VALUES (7, 'OLD-DEVICE')");
+    }
+    shop::ShopOptions options;
+    options.databasePath = file.path();
+    shop::ShopServer server(options);
+    EXPECT_EQ(server.tokens().userFor("0123456789abcdef0123456789abcdef"), 7);
+    EXPECT_TRUE(server.tokens().exists("fedcba9876543210fedcba9876543210"));
+    EXPECT_FALSE(server.tokens().userFor("fedcba9876543210fedcba9876543210"));
+    EXPECT_TRUE(server.tokens().knowsDevice(7, "OLD-DEVICE"));
+    EXPECT_TRUE(server.database().queryOne("SELECT name FROM sqlite_master WHERE name IN ('tokens', 'user_devices')").isNil());
 }
 
 TEST(ShopPasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ struct Answer {
     std::string body;
     kit::Value json;  // the decoded body, nil when it is not JSON
 };
+
+// The kelvora-shopserver program of the same build tree as the test program.
+inline std::filesystem::path shopServerProgram() {
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return self.parent_path().parent_path() / "app" / "kelvora-shopserver";
+}
 
 class ShopServerFixture : public ::testing::Test {
 protected:

@@ -211,14 +211,8 @@ TEST(ShopServerLifecycle, BadSeedFolderIsAClearError) {
     }
 }
 
-// The program next to the test programs in the same build tree.
-std::filesystem::path programPath() {
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    return self.parent_path().parent_path() / "app" / "kelvora-shopserver";
-}
-
 TEST(ShopServerProgram, PrintsItsEndpointServesAndEndsOnSigterm) {
-    std::filesystem::path program = programPath();
+    std::filesystem::path program = shoptest::shopServerProgram();
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built: " << program;
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -251,7 +245,7 @@ TEST(ShopServerProgram, PrintsItsEndpointServesAndEndsOnSigterm) {
 }
 
 TEST(ShopServerProgram, RejectsBadArguments) {
-    std::filesystem::path program = programPath();
+    std::filesystem::path program = shoptest::shopServerProgram();
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built: " << program;
     // A seed folder that surely is missing: a fixed path such as /nonexistent may exist on a machine.
     std::string missingSeed = (std::filesystem::temp_directory_path() / ("no-seed-" + std::to_string(getpid()))).string();

@@ -79,7 +79,7 @@ TEST_F(TokenActionsTest, ClaimedUidBindsOnlyFromATrustedDeviceOrToken) {
     std::string uid = std::to_string(userId);
     EXPECT_EQ(userOf(get(launch(uid)).json["token"].text()), 0) << "a bare uid proves nothing";
 
-    server->users().rememberDevice(userId, kDevice);
+    server->tokens().rememberDevice(userId, kDevice);
     std::string trusted = get(launch(uid)).json["token"].text();
     EXPECT_EQ(userOf(trusted), userId) << "the user logged in from this device before";
 

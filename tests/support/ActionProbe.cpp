@@ -5,18 +5,13 @@
 ActionProbe::ActionProbe(shop::ShopServer& server, const std::string& action) {
     shop::Handler original = server.registry().action(action)->handler;
     auto state = _state;
-    auto& serverState = server.stateMutex();
-    server.registry().addAction(action, [original, state, &serverState](shop::Request& q) {
+    server.registry().addAction(action, [original, state](shop::Request& q) {
         kit::Value params = q.params().copy();
         std::unique_lock lock(state->mutex);
         state->requests.push_back(params);
         if (state->hold && state->hold(params)) {
             long long seen = state->releases;
-            serverState.unlock();  // other requests go on meanwhile
-            state->released.wait(lock, [&] { return state->releases != seen; });
-            lock.unlock();
-            serverState.lock();
-            lock.lock();
+            state->released.wait(lock, [&] { return state->releases != seen; });  // others go on meanwhile
         }
         Answer answer = state->answer;
         lock.unlock();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
+#include <sys/resource.h>
 
 #include "kit/ui/Image.h"
 #include "tests/foundation/TemporaryFolder.h"
@@ -128,4 +131,61 @@ TEST(Image, CircleClippingKeepsTheSizeAndClearsOutsideTheOval) {
     double edge = circle.colorAt(50, 0).alpha;  // the top edge is smoothed
     EXPECT_GT(edge, 0);
     EXPECT_LE(edge, 1);
+}
+
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* outLength, int quality);
+
+namespace {
+
+std::uint32_t crc32Of(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(crc32Of(type + data));
+}
+
+// A black PNG of one bit a pixel: a few kilobytes that claim width × height pixels.
+Bytes onebitPng(int width, int height) {
+    std::vector<unsigned char> rows(static_cast<std::size_t>(height) * (1 + (width + 7) / 8), 0);
+    int packedSize = 0;
+    unsigned char* packed = stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &packedSize, 9);
+    std::string header = bigEndian(static_cast<std::uint32_t>(width)) + bigEndian(static_cast<std::uint32_t>(height)) +
+                         std::string("\x01\x00\x00\x00\x00", 5);
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                      chunk("IDAT", std::string(reinterpret_cast<char*>(packed), static_cast<std::size_t>(packedSize))) +
+                      chunk("IEND", "");
+    free(packed);
+    return Bytes(png.begin(), png.end());
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST(Image, PictureBeyondThePixelBudgetIsRefusedBeforeDecoding) {
+    Bytes bomb = onebitPng(16384, 16384);
+    ASSERT_LT(bomb.size(), 1024u * 1024) << "a small file for a gigabyte of pixels";
+    long before = peakKilobytes();
+    EXPECT_TRUE(Image::decode(bomb).isNull());
+    EXPECT_TRUE(Image::decode(onebitPng(4097, 4096)).isNull()) << "one column past 4096 × 4096";
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "memory grew as if the picture were decoded";
+
+    Image largest = Image::decode(onebitPng(4096, 4096));
+    ASSERT_FALSE(largest.isNull()) << "4096 × 4096 is within the budget";
+    EXPECT_EQ(largest.size().width, 4096);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The shop server's database as many connections: each thread that asks gets its own connection to
+// the one database file, kept for the pool's life. The file is in WAL mode, so a read never waits
+// for a write; writers wait for each other (the connections' busy timeout) instead of failing.
+//
+// ":memory:" stands for a private database file in the temporary folder, removed with the pool, so
+// that every connection sees the same data as with a named file.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "shopserver/Database.h"
+
+namespace shop {
+
+class DatabasePool {
+public:
+    explicit DatabasePool(const std::string& path);  // throws DatabaseError when it cannot open
+    ~DatabasePool();
+    DatabasePool(const DatabasePool&) = delete;
+    DatabasePool& operator=(const DatabasePool&) = delete;
+
+    Database& connection();  // the calling thread's
+    const std::string& path() const { return _path; }
+
+private:
+    std::unique_ptr<Database> open();
+
+    std::string _path;
+    bool _temporary = false;
+    std::mutex _mutex;
+    std::recursive_mutex _writeLock;
+    std::map<std::thread::id, std::unique_ptr<Database>> _connections;
+};
+
+}  // namespace shop

@@ -1,0 +1,93 @@
+#include "shopserver/DeadlineStream.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace shop {
+
+namespace {
+
+// The numeric address and port of one end of the socket.
+void addressOf(int socket, bool peer, std::string& ip, int& port) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof(address);
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    if ((peer ? getpeername(socket, raw, &size) : getsockname(socket, raw, &size)) != 0) return;
+    char host[NI_MAXHOST] = {};
+    char service[NI_MAXSERV] = {};
+    if (getnameinfo(raw, size, host, sizeof host, service, sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+        return;
+    }
+    ip = host;
+    port = std::atoi(service);
+}
+
+}  // namespace
+
+DeadlineStream::DeadlineStream(int socket, std::chrono::milliseconds readTimeout,
+                               std::chrono::milliseconds writeTimeout)
+    : _socket(socket), _readTimeout(readTimeout), _writeTimeout(writeTimeout) {
+    addressOf(socket, true, _peerAddress, _peerPort);
+}
+
+bool DeadlineStream::waitFor(short events, std::chrono::milliseconds timeout, bool untilDeadline) const {
+    if (untilDeadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - Clock::now());
+        if (_deadline != Clock::time_point::max()) timeout = std::min(timeout, left);
+        if (timeout.count() <= 0) return false;
+    }
+    pollfd watched{_socket, events, 0};
+    int ready = 0;
+    do {
+        ready = poll(&watched, 1, static_cast<int>(timeout.count()));
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+bool DeadlineStream::awaitBytes(std::chrono::milliseconds timeout) const {
+    return hasBufferedBytes() || waitFor(POLLIN, timeout, false);
+}
+
+bool DeadlineStream::is_readable() const { return hasBufferedBytes() || waitFor(POLLIN, _readTimeout, true); }
+
+bool DeadlineStream::is_writable() const { return waitFor(POLLOUT, _writeTimeout, false); }
+
+ssize_t DeadlineStream::read(char* ptr, size_t size) {
+    if (!hasBufferedBytes()) {
+        if (!waitFor(POLLIN, _readTimeout, true)) return -1;
+        ssize_t received = 0;
+        do {
+            received = recv(_socket, _buffer.data(), _buffer.size(), 0);
+        } while (received < 0 && errno == EINTR);
+        if (received <= 0) return received;
+        _next = 0;
+        _end = static_cast<std::size_t>(received);
+    }
+    std::size_t count = std::min(size, _end - _next);
+    std::memcpy(ptr, _buffer.data() + _next, count);
+    _next += count;
+    return static_cast<ssize_t>(count);
+}
+
+ssize_t DeadlineStream::write(const char* ptr, size_t size) {
+    if (!is_writable()) return -1;
+    ssize_t sent = 0;
+    do {
+        sent = send(_socket, ptr, size, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+}
+
+void DeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+    ip = _peerAddress;
+    port = _peerPort;
+}
+
+void DeadlineStream::get_local_ip_and_port(std::string& ip, int& port) const { addressOf(_socket, false, ip, port); }
+
+}  // namespace shop

@@ -1,0 +1,14 @@
+#include "shopserver/QuantityRule.h"
+
+namespace shop {
+
+std::optional<std::string> QuantityRule::refusal(const kit::Value& family, const kit::Value& variant,
+                                                 long long total) {
+    if (total < 1 || total > kMax) return "购买数量有误";
+    if (total > variant["goods_storage"].integerValue()) return "库存不足";
+    long long limit = family["goods_limit"].integerValue();
+    if (limit > 0 && total > limit) return "超过限购数量";
+    return std::nullopt;
+}
+
+}  // namespace shop

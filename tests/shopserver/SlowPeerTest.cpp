@@ -1,0 +1,132 @@
+// Peers that hold connections without finishing a request: they cannot keep the server from
+// answering others, and a request that does not arrive in time loses its connection.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "ShopServerFixture.h"
+
+namespace {
+
+constexpr int kSlowPeers = 64;
+
+// A connection from another loopback address (127.0.0.2), so that it counts as another peer than
+// the test's own client on 127.0.0.1.
+int connectFromSecondAddress(int port) {
+    int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7f000002);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(sock, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+void sendText(int sock, const std::string& text) { send(sock, text.data(), text.size(), MSG_NOSIGNAL); }
+
+// Whether the server closed the connection within the time (perhaps after a refusal): reads
+// reach its end.
+bool closedByServer(int sock, std::chrono::seconds within) {
+    auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd watched{sock, POLLIN, 0};
+        if (poll(&watched, 1, 100) <= 0) continue;
+        char bytes[512];
+        if (recv(sock, bytes, sizeof bytes, 0) <= 0) return true;
+    }
+    return false;
+}
+
+// Opens slow connections that send one header line at a time and never finish their head.
+class SlowPeers {
+public:
+    SlowPeers(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            int sock = connectFromSecondAddress(port);
+            if (sock < 0) continue;
+            sendText(sock, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            _sockets.push_back(sock);
+        }
+        _trickle = std::thread([this] {
+            for (int line = 0; !_stop; ++line) {
+                for (int sock : _sockets) sendText(sock, "X-Slow-" + std::to_string(line) + ": 1\r\n");
+                for (int wait = 0; wait < 10 && !_stop; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~SlowPeers() {
+        _stop = true;
+        _trickle.join();
+        for (int sock : _sockets) close(sock);
+    }
+    std::size_t opened() const { return _sockets.size(); }
+
+private:
+    std::vector<int> _sockets;
+    std::atomic<bool> _stop{false};
+    std::thread _trickle;
+};
+
+TEST(SlowPeerTest, SlowPeersDoNotKeepOthersWaitingAndOnePeerHoldsOnlyItsShare) {
+    shop::ShopServer server;
+    ASSERT_TRUE(server.start(0)) << server.error();
+    SlowPeers slow(server.port(), kSlowPeers);
+    ASSERT_EQ(slow.opened(), static_cast<std::size_t>(kSlowPeers));
+
+    // The peer's share is taken: one more connection from it is closed unanswered.
+    int extra = connectFromSecondAddress(server.port());
+    ASSERT_GE(extra, 0);
+    sendText(extra, "GET /index.php?c=home.index HTTP/1.1\r\n");
+    EXPECT_TRUE(closedByServer(extra, std::chrono::seconds(30)));
+    close(extra);
+
+    httplib::Client normal("127.0.0.1", server.port());
+    normal.set_connection_timeout(3, 0);
+    normal.set_read_timeout(3, 0);
+    auto answer = normal.Get("/index.php?c=home.index");
+    ASSERT_TRUE(answer) << "a normal request got no answer while slow peers held connections";
+    EXPECT_EQ(kit::Json::decode(answer->body).value["status"].integerValue(), 200);
+}
+
+TEST(SlowPeerTest, RequestThatDoesNotArriveInTimeLosesItsConnection) {
+    shop::ShopOptions options;
+    options.requestSeconds = 1;
+    shop::ShopServer server(options);
+    ASSERT_TRUE(server.start(0)) << server.error();
+    SlowPeers slow(server.port(), 1);
+    ASSERT_EQ(slow.opened(), 1u);
+
+    int trickling = connectFromSecondAddress(server.port());
+    ASSERT_GE(trickling, 0);
+    sendText(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n");
+    std::atomic<bool> stop{false};
+    std::thread lines([&] {
+        for (int line = 0; !stop && line < 400; ++line) {
+            sendText(trickling, "X-Line: 1\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while sending a header line every 0.1 s";
+    stop = true;
+    lines.join();
+    close(trickling);
+}
+
+}  // namespace
