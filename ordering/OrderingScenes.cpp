@@ -6,6 +6,7 @@
 #include "ordering/AddressViewController.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
+#include "ordering/ShoppingCartViewController.h"
 
 namespace kelvora {
 
@@ -28,6 +29,9 @@ void registerOrderingScenes() {
     storyboard->registerScene<PaySuccesViewController>(PaySuccesViewController::sceneName);
     storyboard->registerScene<PayViewController>(PayViewController::sceneName);
     storyboard->registerScene<AddressViewController>(AddressViewController::sceneName);
+    storyboard->registerScene<ShoppingCartViewController>(ShoppingCartViewController::sceneName);
+    storyboard->registerSegue(ShoppingCartViewController::sceneName, ShoppingCartViewController::checkoutSegue,
+                              PayViewController::sceneName, kit::SegueKind::Push);
     registerOrderStandIn(*storyboard, "AddAddressViewController", {"sourceDic"});
     registerOrderStandIn(*storyboard, PayViewController::orderListScene, {"typeIndex"});
     registerOrderStandIn(*storyboard, PayViewController::orderDetailScene, {"orderID"});
