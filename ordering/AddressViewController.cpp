@@ -1,6 +1,7 @@
 #include "ordering/AddressViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/BaseView.h"
 #include "core/TableViewSeparator.h"
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
@@ -25,7 +26,9 @@ void AddressViewController::viewDidLoad() {
     navigationItem()->setTitle("收货地址");
     const double r = ratio();
     const double w = kit::Screen::main().width();
-    _tableview = kit::make<kit::TableView>(view()->bounds());
+    kit::Rect bounds = view()->bounds();
+    const double top = BaseView::navigationBarBottom;
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->registerClass<AddressTableViewCell>(AddressTableViewCell::reuseID);
     _tableview->setDataSource(self());

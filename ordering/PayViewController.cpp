@@ -2,6 +2,7 @@
 
 #include "catalogue/MainViewController.h"
 #include "core/AppDelegate.h"
+#include "core/BaseView.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
@@ -60,7 +61,8 @@ void PayViewController::viewDidLoad() {
             if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object);
         });
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, 0, bounds.width(), bounds.height() - kBarHeight});
+    const double top = BaseView::navigationBarBottom;
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top - kBarHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setTableFooterView(kit::make<kit::View>());
     _tableview->registerClass<CouponsValueTableViewCell>(CouponsValueTableViewCell::reuseID);

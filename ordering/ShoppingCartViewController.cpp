@@ -1,6 +1,7 @@
 #include "ordering/ShoppingCartViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/BaseView.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/ZTCustom.h"
@@ -26,6 +27,7 @@ namespace kelvora {
 
 namespace {
 constexpr const char* kCartAction = "cart.index";
+constexpr double kTabBarHeight = 49;
 
 kit::Value change(std::initializer_list<std::pair<const std::string, kit::Value>> pairs) {
     kit::Value parameters = kit::Value::dictionary(pairs);
@@ -41,7 +43,10 @@ std::shared_ptr<ShoppingCartViewController> ShoppingCartViewController::self() {
 void ShoppingCartViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle("购物车");
-    _tableview = kit::make<kit::TableView>(view()->bounds());
+    kit::Rect bounds = view()->bounds();
+    const double top = BaseView::navigationBarBottom;
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top});
+    _tableview->setContentInset({0, 0, kTabBarHeight, 0});  // clear of the tab bar when it shows
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setTableFooterView(kit::make<kit::View>());
     _tableview->registerClass<GoodsTableViewCell>(GoodsTableViewCell::reuseID);
