@@ -122,17 +122,7 @@ void PayViewController::takeOrder(const kit::Value& reply) {
 }
 
 void PayViewController::takeGoods(const kit::Value& groups) {
-    for (const kit::Value& group : groups.items()) {
-        _activityDic = group["act"];
-        const kit::Value goods = group["goods"];
-        for (std::size_t i = 0; i < goods.count(); ++i) {
-            auto model = TBGoodsModel::statusWithDictionary(goods[i]);
-            if (i == 0 && _activityDic.isDictionary()) model->setActivityInfo(_activityDic);
-            auto frame = std::make_shared<TBBaseGoodsFrame>();
-            frame->setStatus(model);
-            _goodsList.push_back(frame);
-        }
-    }
+    _goodsList = TBBaseGoodsFrame::framesWithGroups(groups, false, &_activityDic);
 }
 
 // The table -------------------------------------------------------------------------------------

@@ -110,20 +110,7 @@ void ShoppingCartViewController::takeCart(const kit::Value& reply) {
     _listArr = list;
     _goodsList.clear();
     for (const kit::Value& store : list.items()) {
-        std::vector<std::shared_ptr<TBBaseGoodsFrame>> frames;
-        for (const kit::Value& group : store["goodsList"].items()) {
-            _activityDic = group["act"];
-            const kit::Value goods = group["goods"];
-            for (std::size_t i = 0; i < goods.count(); ++i) {
-                auto model = TBGoodsModel::statusWithDictionary(goods[i]);
-                if (i == 0 && _activityDic.isDictionary()) model->setActivityInfo(_activityDic);
-                auto frame = std::make_shared<TBBaseGoodsFrame>();
-                frame->setOperation(true);
-                frame->setStatus(model);
-                frames.push_back(frame);
-            }
-        }
-        _goodsList.push_back(std::move(frames));
+        _goodsList.push_back(TBBaseGoodsFrame::framesWithGroups(store["goodsList"], true, &_activityDic));
     }
     _tableview->reloadData();
 }
