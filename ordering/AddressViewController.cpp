@@ -43,10 +43,12 @@ void AddressViewController::viewDidLoad() {
     reqeustData(kit::Value::dictionary({{"c", kListAction}}));
 }
 
-// Every change goes to the server; the list shows what the server answers.
+// Every change goes to the server; the list shows what the server answers. A change (an id:
+// the default or a delete) is never answered from the cache.
 void AddressViewController::reqeustData(const kit::Value& parameters) {
     std::weak_ptr<AddressViewController> weakSelf = self();
-    ZTNetRequest::request().requestAction("", parameters, "", true, [weakSelf](kit::Value reply) {
+    bool load = !parameters.has("id");
+    ZTNetRequest::request().requestAction("", parameters, "", load, [weakSelf](kit::Value reply) {
         auto strong = weakSelf.lock();
         if (!strong) return;
         strong->_addresss = reply["list"].isArray() ? reply["list"] : kit::Value::array();
