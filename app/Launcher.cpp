@@ -7,6 +7,7 @@
 
 #include "app/LocalMerchantKeys.h"
 #include "app/MainStoryboard.h"
+#include "app/AccountScriptActions.h"
 #include "app/PaymentScriptActions.h"
 #include "core/AppDelegate.h"
 #include "kit/foundation/Config.h"
@@ -274,6 +275,7 @@ int Launcher::runScript(kit::Window& window) {
     options.shotsFolder = _options.shots;
     options.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     options.actions = PaymentScriptActions::actions(window);
+    options.actions.merge(AccountScriptActions::actions(_server.get()));
     kit::ScriptRunner runner(window, renderer, options);
     if (!runner.runFile(_options.script)) {
         say("kelvora: " + runner.failure());

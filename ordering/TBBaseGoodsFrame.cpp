@@ -10,6 +10,25 @@
 
 namespace kelvora {
 
+TBBaseGoodsFrame::Frames TBBaseGoodsFrame::framesWithGroups(const kit::Value& groups, bool operation,
+                                                            kit::Value* lastActivity) {
+    Frames frames;
+    for (const kit::Value& group : groups.items()) {
+        const kit::Value activity = group["act"];
+        if (lastActivity) *lastActivity = activity;
+        const kit::Value goods = group["goods"];
+        for (std::size_t i = 0; i < goods.count(); ++i) {
+            auto model = TBGoodsModel::statusWithDictionary(goods[i]);
+            if (i == 0 && activity.isDictionary()) model->setActivityInfo(activity);
+            auto frame = std::make_shared<TBBaseGoodsFrame>();
+            frame->setOperation(operation);
+            frame->setStatus(model);
+            frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
 namespace {
 
 // Design sizes, multiplied by the layout scale; price and quantity boxes are plain points.

@@ -5,7 +5,9 @@
 // a new frame.
 
 #include <memory>
+#include <vector>
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Geometry.h"
 #include "ordering/TBGoodsModel.h"
 
@@ -13,6 +15,11 @@ namespace kelvora {
 
 class TBBaseGoodsFrame {
 public:
+    using Frames = std::vector<std::shared_ptr<TBBaseGoodsFrame>>;
+    // One frame per goods line of the groups ({goods, act}), in order; a group's promotion shows
+    // on its first line only. lastActivity, when given, gets the last group's promotion.
+    static Frames framesWithGroups(const kit::Value& groups, bool operation, kit::Value* lastActivity = nullptr);
+
     // Set before the model: YES for the cart's rows.
     void setOperation(bool operation) { _operation = operation; }
     bool operation() const { return _operation; }

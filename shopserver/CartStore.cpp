@@ -28,7 +28,19 @@ long long CartStore::totalQuantity(long long userId) const {
 }
 
 kit::Value CartStore::lines(long long userId) const {
-    return _db.query("SELECT goods_id, num FROM cart WHERE user_id = ? ORDER BY id", {userId});
+    return _db.query("SELECT goods_id, num, selected FROM cart WHERE user_id = ? ORDER BY id", {userId});
+}
+
+bool CartStore::setSelected(long long userId, const std::string& goodsId, bool selected) {
+    return _db.run("UPDATE cart SET selected = ? WHERE user_id = ? AND goods_id = ?", {selected ? 1 : 0, userId, goodsId}) > 0;
+}
+
+bool CartStore::setQuantity(long long userId, const std::string& goodsId, long long num) {
+    return _db.run("UPDATE cart SET num = ? WHERE user_id = ? AND goods_id = ?", {num, userId, goodsId}) > 0;
+}
+
+bool CartStore::remove(long long userId, const std::string& goodsId) {
+    return _db.run("DELETE FROM cart WHERE user_id = ? AND goods_id = ?", {userId, goodsId}) > 0;
 }
 
 kit::Value CartStore::lastLineOf(long long userId, const kit::Value& variantIds) const {

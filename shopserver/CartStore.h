@@ -26,8 +26,12 @@ public:
     std::optional<std::string> add(long long userId, const std::string& goodsId, long long num,
                                    const TotalCheck& check);
     long long totalQuantity(long long userId) const;
-    // Every line {goods_id, num}, oldest first.
+    // Every line {goods_id, num, selected}, oldest first.
     kit::Value lines(long long userId) const;
+    // Each answers whether the user has that line.
+    bool setSelected(long long userId, const std::string& goodsId, bool selected);
+    bool setQuantity(long long userId, const std::string& goodsId, long long num);
+    bool remove(long long userId, const std::string& goodsId);
     // The line {goods_id, num} of one of these variants that was added last, or nil: buy now
     // hands the checkout the family's identifier, and this is the variant the shopper chose.
     kit::Value lastLineOf(long long userId, const kit::Value& variantIds) const;

@@ -16,6 +16,9 @@ public:
 
     // The message to refuse a total quantity of the variant with, or nothing when it is allowed.
     static std::optional<std::string> refusal(const kit::Value& family, const kit::Value& variant, long long total);
+    // The same against the stock left (the seed's stock less what orders took).
+    static std::optional<std::string> refusal(const kit::Value& family, const kit::Value& variant, long long total,
+                                              long long stockLeft);
 };
 
 }  // namespace shop

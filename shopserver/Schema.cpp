@@ -45,6 +45,9 @@ CREATE TABLE IF NOT EXISTS addresses (
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     true_name TEXT NOT NULL DEFAULT '',
     mobile TEXT NOT NULL DEFAULT '',
+    province TEXT NOT NULL DEFAULT '',
+    city TEXT NOT NULL DEFAULT '',
+    area TEXT NOT NULL DEFAULT '',
     area_info TEXT NOT NULL DEFAULT '',
     address TEXT NOT NULL DEFAULT '',
     id_card TEXT NOT NULL DEFAULT '',
@@ -56,6 +59,11 @@ CREATE TABLE IF NOT EXISTS orders (
     order_sn TEXT NOT NULL UNIQUE,
     state INTEGER NOT NULL DEFAULT 10,
     amount TEXT NOT NULL DEFAULT '0.00',
+    goods_amount TEXT NOT NULL DEFAULT '0.00',
+    tax TEXT NOT NULL DEFAULT '0.00',
+    discount TEXT NOT NULL DEFAULT '0.00',
+    store_id TEXT NOT NULL DEFAULT '',
+    payment_id TEXT NOT NULL DEFAULT '',
     address_id INTEGER,
     coupon_id INTEGER,
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
@@ -65,7 +73,13 @@ CREATE TABLE IF NOT EXISTS order_goods (
     order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
     goods_id TEXT NOT NULL,
     num INTEGER NOT NULL DEFAULT 1,
-    price TEXT NOT NULL DEFAULT '0.00'
+    price TEXT NOT NULL DEFAULT '0.00',
+    tax TEXT NOT NULL DEFAULT '0.00'
+);
+-- How many of each goods variant orders have taken from the seed catalogue's stock.
+CREATE TABLE IF NOT EXISTS goods_sold (
+    goods_id TEXT PRIMARY KEY,
+    num INTEGER NOT NULL DEFAULT 0
 );
 -- kind: 1 goods, 2 store, 3 video, 4 article, as the favourite requests number them.
 CREATE TABLE IF NOT EXISTS favourites (
@@ -79,6 +93,7 @@ CREATE TABLE IF NOT EXISTS user_coupons (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     coupon_id TEXT NOT NULL,
+    -- 0 not yet used, 1 used, 2 expired, as the coupon list's tabs number them less one.
     state INTEGER NOT NULL DEFAULT 0,
     received_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );

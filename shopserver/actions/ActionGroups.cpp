@@ -6,6 +6,8 @@
     GROUP(Token) \
     GROUP(Goods) \
     GROUP(Cart) \
+    GROUP(Address) \
+    GROUP(Coupon) \
     GROUP(Order) \
     GROUP(Share) \
     GROUP(Home) \

@@ -1,117 +1,36 @@
-// The checkout page (order.index): the lines to be ordered, their store and amounts, the payment
-// methods and the default delivery address. Buy now (type 1) names the goods family; the line
-// ordered is the family's variant that the shopper put in the cart last, with the quantity chosen.
-// From the cart (type 2) every line of the store sid is ordered.
+// The checkout page (order.index), the submission of an order (order.ordersub) and the payment of
+// an unpaid order (order.gotopay). Buy now (type 1) names the goods family; the line ordered is the
+// family's variant that the shopper put in the cart last, with the quantity chosen. From the cart
+// (type 2) the selected lines of the store sid are ordered. Prices, tax and discounts are the
+// server's own; the client's amounts are never read.
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "shopserver/CartStore.h"
 #include "shopserver/Catalogue.h"
 #include "shopserver/Database.h"
-#include "shopserver/BadRequest.h"
-#include "shopserver/GoodsLookup.h"
-#include "shopserver/QuantityRule.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
+#include "shopserver/ShopServer.h"
+#include "shopserver/actions/AddressStore.h"
+#include "shopserver/actions/CheckoutLines.h"
+#include "shopserver/actions/CouponStore.h"
+#include "shopserver/actions/Money.h"
+#include "shopserver/actions/StockStore.h"
+#include "shopserver/actions/StoreOrder.h"
 
 namespace shop {
 
 namespace {
 
+constexpr int kUnpaidState = 10;
+const char* const kNothingToOrder = "没有可结算的商品";
 
-std::string money(double amount) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return text;
-}
-
-struct Line {
-    kit::Value family;
-    kit::Value variant;
-    long long num = 0;
+// A submission refused inside its transaction, which then rolls back.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
-
-std::string specText(const kit::Value& family, const kit::Value& variant) {
-    std::string text;
-    const kit::Value chosen = GoodsLookup::chosenSpec(family, variant);
-    for (const kit::Value& value : chosen.items()) {
-        if (!text.empty()) text += " ";
-        text += value["sp_value_name"].stringValue();
-    }
-    return text;
-}
-
-kit::Value lineRecord(const Line& line) {
-    return kit::Value::dictionary({
-        {"goods_id", line.variant["goods_id"].stringValue()},
-        {"goods_image", line.family["goods_image"].stringValue()},
-        {"goods_name", line.family["goods_name"].stringValue()},
-        {"goods_price", line.variant["goods_price"].stringValue()},
-        {"goods_spec", specText(line.family, line.variant)},
-        {"goods_num", std::to_string(line.num)},
-        {"status", 1},
-        {"goods_stock", line.variant["goods_storage"].stringValue()},
-        {"goods_limit", line.family["goods_limit"].isNil() ? kit::Value("0") : line.family["goods_limit"]},
-    });
-}
-
-// Buy now: the variant of the family that is in the cart and was added last.
-std::vector<Line> buyNowLines(Request& q) {
-    kit::Value family = GoodsLookup(q.catalogue()).family(q.text("gdid"));
-    kit::Value ids = kit::Value::array();
-    for (const kit::Value& variant : family["variants"].items()) ids.append(variant["goods_id"]);
-    kit::Value cartLine = CartStore(q.db()).lastLineOf(*q.userId(), ids);
-    if (cartLine.isNil()) return {};
-    long long num = q.integer("num", 1, QuantityRule::kMax, 0);
-    if (num < 1) num = cartLine["num"].integerValue();
-    kit::Value variant = GoodsLookup::variant(family, cartLine["goods_id"].stringValue());
-    if (std::optional<std::string> refusal = QuantityRule::refusal(family, variant, num)) throw BadRequest(*refusal);
-    return {Line{family, variant, num}};
-}
-
-// From the cart: the lines whose goods the store sid sells ("0" or "" for the shop's own goods).
-std::vector<Line> storeLines(Request& q) {
-    std::string sid = q.text("sid") == "0" ? "" : q.text("sid");
-    std::vector<Line> lines;
-    GoodsLookup lookup(q.catalogue());
-    const kit::Value cartLines = CartStore(q.db()).lines(*q.userId());
-    for (const kit::Value& cartLine : cartLines.items()) {
-        std::string goodsId = cartLine["goods_id"].stringValue();
-        kit::Value family = lookup.family(goodsId);
-        if (family["store_id"].stringValue() != sid) continue;
-        lines.push_back(Line{family, GoodsLookup::variant(family, goodsId), cartLine["num"].integerValue()});
-    }
-    return lines;
-}
-
-kit::Value orderRecord(Request& q, const std::vector<Line>& lines) {
-    std::string storeId = lines.front().family["store_id"].stringValue();
-    kit::Value store = q.catalogue().find("stores", "store_id", storeId);
-    double price = 0, tax = 0;
-    long long count = 0;
-    kit::Value goods = kit::Value::array();
-    for (const Line& line : lines) {
-        price += line.variant["goods_price"].doubleValue() * static_cast<double>(line.num);
-        if (line.family["open_tax"].intValue() == 1) {
-            tax += line.family["tax"].doubleValue() * static_cast<double>(line.num);
-        }
-        count += line.num;
-        goods.append(q.expandImages(lineRecord(line)));
-    }
-    return kit::Value::dictionary({
-        {"store_id", storeId.empty() ? "0" : storeId},
-        {"store_name", storeId.empty() ? kit::Value(GoodsLookup::ownShopName) : store["store_name"]},
-        {"is_own_shop", storeId.empty() ? 1 : 0},
-        {"goods_num", std::to_string(count)},
-        {"totalPrice", money(price)},
-        {"discount", money(0)},
-        {"totalTax", money(tax)},
-        {"freight", money(0)},
-        {"total", money(price + tax)},
-        {"goodsList", kit::Value::array({kit::Value::dictionary({{"goods", goods}})})},
-        {"canUse", kit::Value::array()},
-    });
-}
 
 kit::Value payList() {
     return kit::Value::array({
@@ -120,24 +39,114 @@ kit::Value payList() {
     });
 }
 
+bool isPayment(const std::string& paymentId) {
+    const kit::Value methods = payList();
+    for (const kit::Value& method : methods.items()) {
+        if (method["payment_id"].stringValue() == paymentId) return true;
+    }
+    return false;
+}
+
 Reply orderIndex(Request& q) {
     std::string type = q.text("type");
     if (type != "1" && type != "2") return Reply::failure(400, "结算方式有误");
-    std::vector<Line> lines = type == "1" ? buyNowLines(q) : storeLines(q);
-    if (lines.empty()) return Reply::failure(400, "没有可结算的商品");
-    kit::Value list = kit::Value::dictionary({{"order", orderRecord(q, lines)}, {"paylist", payList()}});
-    kit::Value address = q.db().queryOne(
-        "SELECT id AS address_id, true_name, mobile, area_info, address, id_card, is_default FROM addresses "
-        "WHERE user_id = ? ORDER BY is_default DESC, id LIMIT 1",
-        {*q.userId()});
+    std::vector<CheckoutLine> lines = CheckoutLines::forCheckout(q);
+    if (lines.empty()) return Reply::failure(400, kNothingToOrder);
+    StoreOrder order(q, std::move(lines));
+    kit::Value coupons = CouponStore(q.db(), q.catalogue()).usable(*q.userId(), order.priceFen());
+    kit::Value best = coupons.count() > 0 ? coupons[0] : kit::Value();
+    kit::Value record = order.record(Money::fenOf(best["coupon_amount"]));
+    record.set("canUse", coupons);
+    if (!best.isNil()) record.set("coupon", best);
+    kit::Value list = kit::Value::dictionary({{"order", record}, {"paylist", payList()}});
+    kit::Value address = AddressStore(q.db()).defaultOf(*q.userId());
     if (!address.isNil()) list.set("address", address);
     return Reply::success().list(list);
+}
+
+// What the payment operations need: the order, its number, the amount and where to report.
+kit::Value paymentPayload(Request& q, long long orderId, const std::string& orderSn, const std::string& total) {
+    return kit::Value::dictionary({{"order_id", std::to_string(orderId)},
+                                   {"order_sn", orderSn},
+                                   {"total", total},
+                                   {"success_callback", q.server().baseAddress() + "pay/notify"}});
+}
+
+long long discountOf(Request& q, const StoreOrder& order) {
+    if (!q.has("cpid")) return 0;
+    CouponStore coupons(q.db(), q.catalogue());
+    kit::Value coupon = coupons.usableOne(*q.userId(), q.text("cpid"), order.priceFen());
+    if (coupon.isNil()) throw Refused("优惠券不可用");
+    coupons.markUsed(coupon["cl_id"].integerValue());
+    return Money::fenOf(coupon["coupon_amount"]);
+}
+
+// Takes the stock and removes the ordered cart lines; a line gone from the cart means the same
+// checkout was submitted already.
+void takeLines(Request& q, const StoreOrder& order) {
+    StockStore stock(q.db());
+    CartStore cart(q.db());
+    for (const CheckoutLine& line : order.lines()) {
+        if (!cart.remove(*q.userId(), line.variant["goods_id"].stringValue())) throw Refused(kNothingToOrder);
+        if (!stock.take(line.variant, line.num)) throw Refused("库存不足");
+    }
+}
+
+kit::Value placeOrder(Request& q, long long addressId) {
+    std::vector<CheckoutLine> lines = CheckoutLines::forCheckout(q);
+    if (lines.empty()) throw Refused(kNothingToOrder);
+    StoreOrder order(q, std::move(lines));
+    long long discount = discountOf(q, order);
+    takeLines(q, order);
+    Database& db = q.db();
+    long long id = db.queryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM orders")["id"].integerValue();
+    char orderSn[32];
+    std::snprintf(orderSn, sizeof orderSn, "KV%010lld", id);
+    std::string total = Money::yuan(order.totalFen(discount));
+    db.run("INSERT INTO orders (id, user_id, order_sn, state, amount, goods_amount, tax, discount, store_id, "
+           "payment_id, address_id, coupon_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {id, *q.userId(), orderSn, kUnpaidState, total, Money::yuan(order.priceFen()), Money::yuan(order.taxFen()),
+            Money::yuan(discount), order.storeId(), q.text("payid"), addressId,
+            q.has("cpid") ? kit::Value(q.param("cpid").integerValue()) : kit::Value::null()});
+    for (const CheckoutLine& line : order.lines()) {
+        long long taxFen = line.family["open_tax"].intValue() == 1 ? Money::fenOf(line.family["tax"]) * line.num : 0;
+        db.run("INSERT INTO order_goods (order_id, goods_id, num, price, tax) VALUES (?, ?, ?, ?, ?)",
+               {id, line.variant["goods_id"].stringValue(), line.num, line.variant["goods_price"].stringValue(),
+                Money::yuan(taxFen)});
+    }
+    return paymentPayload(q, id, orderSn, total);
+}
+
+Reply orderSub(Request& q) {
+    long long addressId = q.param("addid").integerValue();
+    if (AddressStore(q.db()).find(*q.userId(), addressId).isNil()) return Reply::failure(400, "请添加地址");
+    if (!isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
+    kit::Value payload;
+    try {
+        q.db().transaction([&] { payload = placeOrder(q, addressId); });
+    } catch (const Refused& refused) {
+        return Reply::failure(400, refused.what());
+    }
+    return Reply::success().set("msg", payload);
+}
+
+Reply orderGotoPay(Request& q) {
+    if (!isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
+    long long orderId = q.param("oid").integerValue();
+    kit::Value order = q.db().queryOne("SELECT order_sn, amount FROM orders WHERE id = ? AND user_id = ? AND state = ?",
+                                       {orderId, *q.userId(), kUnpaidState});
+    if (order.isNil()) return Reply::failure(400, "订单不存在或已支付");
+    q.db().run("UPDATE orders SET payment_id = ? WHERE id = ?", {q.text("payid"), orderId});
+    return Reply::success().set("msg", paymentPayload(q, orderId, order["order_sn"].stringValue(),
+                                                      order["amount"].stringValue()));
 }
 
 }  // namespace
 
 void registerOrderActions(Registry& registry) {
     registry.addAction("order.index", orderIndex, Access::UserOnly);
+    registry.addAction("order.ordersub", orderSub, Access::UserOnly);
+    registry.addAction("order.gotopay", orderGotoPay, Access::UserOnly);
 }
 
 }  // namespace shop

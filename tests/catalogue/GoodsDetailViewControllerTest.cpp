@@ -24,6 +24,8 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
+#include "ordering/PayViewController.h"
+#include "ordering/ShoppingCartViewController.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
 #include "tests/support/ShopFixture.h"
@@ -138,9 +140,9 @@ TEST_F(GoodsDetailViewControllerTest, BuyNowNeedsALoginThenOpensTheCheckoutWithT
     sheet->requestData(Value::array({"3"}));
     ASSERT_TRUE(waitFor([&] { return sheet->goodsId() == "103"; }));
     sheet->confirmClick();
-    ASSERT_TRUE(waitFor([&] { return top() != nullptr; }));
-    EXPECT_EQ(top()->sceneName(), "PayViewController");
-    Value entry = top()->handedValues()["sourceDic"];
+    std::shared_ptr<kelvora::PayViewController> checkout;
+    ASSERT_TRUE(waitFor([&] { return (checkout = std::dynamic_pointer_cast<kelvora::PayViewController>(stack->topViewController())) != nullptr; }));
+    Value entry = checkout->sourceDic();
     EXPECT_EQ(entry["c"].text(), "order.index");
     EXPECT_EQ(entry["type"].text(), "1");
     EXPECT_EQ(entry["num"].text(), "1");
@@ -159,8 +161,7 @@ TEST_F(GoodsDetailViewControllerTest, AddToCartConfirmsAndOffersTheCart) {
     EXPECT_TRUE(lastAlert()["title"].isNull());
     ASSERT_TRUE(kit::AlertAnswer::byTitle("去结算"));
     advance(1);
-    ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->sceneName(), "ShoppingCartViewController");
+    EXPECT_NE(std::dynamic_pointer_cast<kelvora::ShoppingCartViewController>(stack->topViewController()), nullptr);
 }
 
 TEST_F(GoodsDetailViewControllerTest, FavouriteTogglesNotifiesAndRestoresOnFailure) {

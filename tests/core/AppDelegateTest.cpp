@@ -443,14 +443,14 @@ TEST_F(MainStoryboardTest, TheInitialSceneIsTheTabShellWithFiveStacks) {
 
 TEST_F(MainStoryboardTest, AFeatureSceneRegisteredFirstIsKept) {
     auto cart = std::make_shared<kit::ViewController::Ptr>();
-    kit::Storyboard::main()->registerScene("ShoppingCartViewController", [cart] {
+    kit::Storyboard::main()->registerScene("MyViewController", [cart] {
         *cart = kit::make<kit::ViewController>();
         return *cart;
     });
     registerMainStoryboard();
     auto shell = kit::Storyboard::main()->instantiateAs<kit::TabBarController>(kit::Storyboard::main()->initialScene());
     ASSERT_NE(shell, nullptr);
-    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(shell->viewControllers()[3]);
+    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(shell->viewControllers()[4]);
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->topViewController(), *cart);
 }

@@ -1,21 +1,10 @@
 // The checkout page of buy now and of a cart store, as the checkout reads it.
 
-#include "ShopServerFixture.h"
+#include "ShopUserFixture.h"
 
 namespace {
 
-class OrderActionsTest : public shoptest::ShopServerFixture {
-protected:
-    void SetUp() override {
-        ShopServerFixture::SetUp();
-        token = server->loginToken(server->createUser("13700000000", "pass-word-2", "买家"));
-    }
-    kit::Value call(std::multimap<std::string, std::string> params) {
-        params.emplace("token", token);
-        return get(params).json;
-    }
-    std::string token;
-};
+using OrderActionsTest = shoptest::ShopUserFixture;
 
 TEST_F(OrderActionsTest, BuyNowOrdersTheVariantAddedLastWithTheChosenQuantity) {
     call({{"c", "cart.add"}, {"goodsid", "102"}, {"num", "1"}});

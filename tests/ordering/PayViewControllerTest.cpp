@@ -1,0 +1,174 @@
+// The checkout against the local shop server: the order it loads, the address and coupon it sends,
+// one submission per tap, and the roads after the payment stand-ins answer.
+
+#include "core/AppDelegate.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/AlertAnswer.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+#include "ordering/PaySuccesViewController.h"
+#include "ordering/PayViewController.h"
+#include "ordering/OrderingScenes.h"
+#include "shopserver/Database.h"
+#include "tests/ordering/WechatPayFixture.h"
+
+using namespace kelvora;
+using kit::Value;
+
+namespace {
+
+class PayViewControllerTest : public WechatPayFixture {
+protected:
+    PayViewControllerTest() {
+        auto& config = kit::Config::shared();
+        config.set("alipay.partner", "2088102175236014");
+        config.set("alipay.seller", "pay@kelvora.example");
+        tools.configure();
+        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        registerOrderingScenes();
+        logIn();
+    }
+
+    void putInCart(const std::string& goodsId, int num) {
+        server.database().run("INSERT INTO cart (user_id, goods_id, num) VALUES (?, ?, ?)", {userId, goodsId, num});
+    }
+    void addAddress() {
+        server.database().run("INSERT INTO addresses (user_id, true_name, mobile, area_info, address, is_default) "
+                              "VALUES (?, '张三', '13800000000', '浙江省杭州市西湖区', '文三路1号', 1)",
+                              {userId});
+    }
+    void grantCoupon(const std::string& couponId) {
+        server.database().run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (?, ?)", {userId, couponId});
+    }
+    long long orders() { return server.database().queryOne("SELECT COUNT(*) AS n FROM orders")["n"].integerValue(); }
+
+    // The checkout on a tab's stack, as the goods page or the cart opens it.
+    std::shared_ptr<PayViewController> open(const Value& entry) {
+        tabs = kit::make<kit::TabBarController>();
+        std::vector<std::shared_ptr<kit::ViewController>> stacks;
+        for (int i = 0; i < 5; ++i) stacks.push_back(kit::make<kit::NavigationController>(kit::make<kit::ViewController>()));
+        tabs->setViewControllers(stacks);
+        window->setRootViewController(tabs);
+        auto checkout = kit::make<PayViewController>();
+        checkout->setValueForKey("_sourceDic", entry.copy());
+        auto home = std::static_pointer_cast<kit::NavigationController>(stacks[0]);
+        home->topViewController()->setHidesBottomBarWhenPushed(true);  // as the openers do
+        home->pushViewController(checkout, false);
+        EXPECT_TRUE(waitFor([&] { return checkout->tableview() && checkout->tableview()->numberOfSections() == 4; }));
+        return checkout;
+    }
+    static Value buyNow(const std::string& num) {
+        return Value::dictionary({{"c", "order.index"}, {"type", "1"}, {"num", num}, {"gdid", "1"}});
+    }
+    // Pay, choose the method, and wait for the payment application's confirm screen.
+    void payWith(const char* method) {
+        ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
+        ASSERT_TRUE(kit::AlertAnswer::byTitle(method)) << lastAlert().description();
+    }
+    void answerPayment(const char* button) {
+        ASSERT_TRUE(waitFor([&] { return kit::AlertAnswer::frontmost() != nullptr; }));
+        ASSERT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
+        kit::RunLoop::main().drain();
+        advance(1);
+    }
+
+    std::shared_ptr<kit::TabBarController> tabs;
+};
+
+}  // namespace
+
+TEST_F(PayViewControllerTest, BuyNowWithTheServersCouponIsOrderedAndPaidWithAlipay) {
+    putInCart("103", 1);
+    addAddress();
+    grantCoupon("1");
+    auto checkout = open(buyNow("2"));
+    EXPECT_EQ(checkout->numLB()->text(), "共计：2件");
+    EXPECT_EQ(checkout->moneyLB()->text(), "合计：¥238.00");
+    EXPECT_TRUE(kit::Touch::showsText(*window, "满99元可用"));
+    EXPECT_EQ(checkout->sourceDic()["sid"], Value("0"));
+
+    payWith("支付宝");
+    answerPayment("确认支付");
+    ASSERT_EQ(orders(), 1);
+    Value order = server.database().queryOne("SELECT * FROM orders");
+    EXPECT_EQ(order["amount"].text(), "238.00");
+    EXPECT_EQ(order["discount"].text(), "20.00");
+    EXPECT_EQ(std::to_string(order["id"].integerValue()), checkout->orderID());
+    Value line = server.database().queryOne("SELECT * FROM order_goods");
+    EXPECT_EQ(line["goods_id"].text(), "103");
+    EXPECT_EQ(line["num"].intValue(), 2);
+    auto stack = checkout->navigationController();
+    ASSERT_TRUE(stack);
+    auto success = std::dynamic_pointer_cast<PaySuccesViewController>(stack->topViewController());
+    ASSERT_TRUE(success);
+    EXPECT_EQ(success->orderID(), checkout->orderID());
+}
+
+TEST_F(PayViewControllerTest, CartCheckoutOfOneStorePaidWithWechat) {
+    putInCart("101", 1);
+    putInCart("201", 2);
+    addAddress();
+    auto checkout = open(Value::dictionary({{"c", "order.index"}, {"type", "2"}, {"sid", "4"}}));
+    EXPECT_EQ(checkout->moneyLB()->text(), "合计：¥443.12");
+    EXPECT_TRUE(kit::Touch::showsText(*window, "暂无优惠劵"));
+    payWith("微信支付");
+    answerPayment("确认支付");
+    Value order = server.database().queryOne("SELECT * FROM orders");
+    EXPECT_EQ(order["amount"].text(), "443.12");
+    EXPECT_EQ(order["tax"].text(), "47.12");
+    EXPECT_EQ(order["state"].intValue(), 20);
+    EXPECT_EQ(server.database().queryOne("SELECT COUNT(*) AS n FROM cart")["n"].intValue(), 1);
+}
+
+TEST_F(PayViewControllerTest, WithoutAnAddressNothingIsSent) {
+    putInCart("103", 1);
+    auto checkout = open(buyNow("1"));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "＋ 添加收货地址"));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
+    EXPECT_EQ(lastAlert()["message"], Value("请添加地址"));
+    kit::AlertAnswer::byTitle("确定");
+    EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(PayViewControllerTest, ASecondChoiceWhileTheFirstIsOnItsWayMakesNoSecondOrder) {
+    putInCart("103", 1);
+    addAddress();
+    auto checkout = open(buyNow("1"));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("支付宝"));
+    EXPECT_TRUE(checkout->submitting());
+    ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("支付宝"));
+    answerPayment("取消");
+    EXPECT_EQ(orders(), 1);
+}
+
+TEST_F(PayViewControllerTest, AFailedPaymentLeadsToTheUnpaidOrderOnTheUserCentreTab) {
+    putInCart("103", 1);
+    addAddress();
+    auto checkout = open(buyNow("1"));
+    payWith("支付宝");
+    answerPayment("取消");
+    EXPECT_EQ(lastAlert()["message"], Value("支付失败"));
+    kit::AlertAnswer::byTitle("确定");
+    EXPECT_EQ(tabs->selectedIndex(), 4);
+    auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
+    ASSERT_EQ(centre->viewControllers().size(), 3u);
+    EXPECT_EQ(centre->viewControllers()[1]->valueForKey("typeIndex"), Value("1"));
+    EXPECT_EQ(centre->viewControllers()[2]->valueForKey("orderID"), Value(checkout->orderID()));
+    auto home = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[0]);
+    EXPECT_EQ(home->viewControllers().size(), 1u);
+}
+
+TEST_F(PayViewControllerTest, AFailureBeforeAnyOrderOpensOnlyTheOrderList) {
+    putInCart("103", 1);
+    auto checkout = open(buyNow("1"));
+    checkout->getOrderPayResult(Value("alipayFail"));
+    kit::AlertAnswer::byTitle("确定");
+    auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
+    EXPECT_EQ(centre->viewControllers().size(), 2u);
+}

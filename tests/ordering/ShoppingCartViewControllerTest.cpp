@@ -1,0 +1,115 @@
+// The cart tab against the local shop server: stores and lines as the server holds them, each
+// change sent as one request and the screen rebuilt from the answer.
+
+#include "core/CountingNumView.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+#include "ordering/GoodsAmountTableViewCell.h"
+#include "ordering/GoodsTableViewCell.h"
+#include "ordering/OrderingScenes.h"
+#include "ordering/PayViewController.h"
+#include "ordering/ShoppingCartViewController.h"
+#include "shopserver/Database.h"
+#include "tests/support/ShopFixture.h"
+
+using namespace kelvora;
+using kit::Value;
+
+namespace {
+
+class ShoppingCartViewControllerTest : public ShopFixture {
+protected:
+    ShoppingCartViewControllerTest() {
+        registerOrderingScenes();
+        logIn();
+    }
+    void putInCart(const std::string& goodsId, int num) {
+        server.database().run("INSERT INTO cart (user_id, goods_id, num) VALUES (?, ?, ?)", {userId, goodsId, num});
+    }
+    Value cartLine(const std::string& goodsId) {
+        return server.database().queryOne("SELECT num, selected FROM cart WHERE goods_id = ?", {goodsId});
+    }
+    std::shared_ptr<ShoppingCartViewController> open() {
+        cart = kit::Storyboard::main()->instantiateAs<ShoppingCartViewController>(ShoppingCartViewController::sceneName);
+        navigation = kit::make<kit::NavigationController>(cart);
+        window->setRootViewController(navigation);
+        return waitForAnswer();
+    }
+    std::shared_ptr<ShoppingCartViewController> waitForAnswer() {
+        EXPECT_TRUE(waitFor([&] { return cart->listArr().count() > 0 || !cart->bottomView()->isHidden(); }));
+        return cart;
+    }
+    // Waits until the server's cart shows what the change did and the screen has its answer.
+    bool waitForLine(const std::string& goodsId, const std::function<bool(const Value&)>& pred) {
+        return waitFor([&] {
+            Value line = cartLine(goodsId);
+            return pred(line) && cart->listArr()[0]["goodsList"][0]["goods"][0]["goods_num"].intValue() == line["num"].intValue() &&
+                   cart->listArr()[0]["goodsList"][0]["goods"][0]["status"].intValue() == line["selected"].intValue();
+        });
+    }
+    std::shared_ptr<GoodsTableViewCell> rowCell(int section, int row) {
+        return std::dynamic_pointer_cast<GoodsTableViewCell>(cart->tableview()->cellForRow(kit::IndexPath::forRow(row, section)));
+    }
+
+    std::shared_ptr<ShoppingCartViewController> cart;
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+}  // namespace
+
+TEST_F(ShoppingCartViewControllerTest, AnEmptyCartShowsTheEmptyView) {
+    open();
+    EXPECT_TRUE(kit::Touch::showsText(*window, "购物车还是空的"));
+    EXPECT_FALSE(cart->navigationItem()->rightBarButtonItem());
+}
+
+TEST_F(ShoppingCartViewControllerTest, StoresLinesSelectionAndQuantityGoThroughTheServer) {
+    putInCart("101", 1);
+    putInCart("201", 1);
+    open();
+    ASSERT_EQ(cart->tableview()->numberOfSections(), 2);
+    EXPECT_TRUE(kit::Touch::showsText(*window, "Kelvora自营"));
+    EXPECT_EQ(cart->tableview()->numberOfRows(0), 2);  // the line and the totals row
+
+    auto cell = rowCell(0, 0);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(kit::Touch::tap(*cell->checkButton()));
+    ASSERT_TRUE(waitForLine("101", [](const Value& line) { return line["selected"].intValue() == 0; }));
+
+    ASSERT_TRUE(kit::Touch::tapText(*window, "编辑"));
+    EXPECT_TRUE(cart->editing());
+    cell = rowCell(0, 0);
+    ASSERT_TRUE(cell && cell->countingView());
+    ASSERT_TRUE(kit::Touch::tap(*cell->countingView()->plus()));
+    ASSERT_TRUE(waitForLine("101", [](const Value& line) { return line["num"].intValue() == 2; }));
+    ASSERT_TRUE(kit::Touch::tap(*rowCell(0, 0)->countingView()->reduce()));
+    ASSERT_TRUE(waitForLine("101", [](const Value& line) { return line["num"].intValue() == 1; }));
+    EXPECT_TRUE(cart->editing());  // an answer keeps the mode
+}
+
+TEST_F(ShoppingCartViewControllerTest, DeleteRemovesOnlyTheLineSwiped) {
+    putInCart("101", 1);
+    putInCart("102", 1);
+    open();
+    ASSERT_TRUE(kit::ListTouch::swipeToDelete(*cart->tableview(), kit::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(kit::ListTouch::confirmDelete(*cart->tableview()));
+    ASSERT_TRUE(waitFor([&] { return cartLine("102").isNil(); }));
+    EXPECT_FALSE(cartLine("101").isNil());
+}
+
+TEST_F(ShoppingCartViewControllerTest, AStoresCheckoutOpensTheCheckoutForThatStore) {
+    putInCart("101", 1);
+    putInCart("201", 1);
+    open();
+    auto totals = cart->tableview()->cellForRow(kit::IndexPath::forRow(1, 1));
+    ASSERT_TRUE(totals);
+    cart->buyID(*std::dynamic_pointer_cast<GoodsAmountTableViewCell>(totals), "4");
+    auto checkout = std::dynamic_pointer_cast<PayViewController>(navigation->topViewController());
+    ASSERT_TRUE(checkout);
+    EXPECT_EQ(checkout->sourceDic()["sid"], Value("4"));
+    EXPECT_EQ(checkout->sourceDic()["type"], Value("2"));
+}

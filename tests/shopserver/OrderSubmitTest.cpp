@@ -1,0 +1,131 @@
+// Submitting a checkout and paying an unpaid order: what reaches the database.
+
+#include "ShopUserFixture.h"
+
+namespace {
+
+class OrderSubmitTest : public shoptest::ShopUserFixture {
+protected:
+    std::string addAddress() {
+        return call({{"c", "address.add"}, {"username", "张三"}, {"phone", "13800000000"},
+                     {"idcard", "11010519491231002X"}, {"province", "浙江省"}, {"city", "杭州市"},
+                     {"area", "西湖区"}, {"detail", "文三路1号"}})["msg"]
+            .text();
+    }
+    kit::Value submit(std::multimap<std::string, std::string> params) {
+        params.emplace("c", "order.ordersub");
+        return call(params);
+    }
+    long long count(const std::string& sql) { return row(sql)["n"].integerValue(); }
+};
+
+TEST_F(OrderSubmitTest, CartCheckoutMakesOneOrderFromTheServersPricesAndTakesTheStock) {
+    call({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "2"}});
+    call({{"c", "cart.add"}, {"goodsid", "201"}, {"num", "2"}});
+    std::string address = addAddress();
+    kit::Value reply = submit({{"type", "2"}, {"sid", "4"}, {"addid", address}, {"payid", "1"}, {"total", "0.01"}});
+    ASSERT_EQ(reply["status"].intValue(), 200) << reply.description();
+    kit::Value msg = reply["msg"];
+    EXPECT_EQ(msg["total"].text(), "443.12");  // 2 × (198.00 + 23.56 tax)
+    EXPECT_FALSE(msg["order_sn"].text().empty());
+    EXPECT_FALSE(msg["success_callback"].text().empty());
+
+    kit::Value order = row("SELECT * FROM orders");
+    EXPECT_EQ(order["id"].stringValue(), msg["order_id"].text());
+    EXPECT_EQ(order["amount"].text(), "443.12");
+    EXPECT_EQ(order["tax"].text(), "47.12");
+    EXPECT_EQ(order["state"].intValue(), 10);
+    EXPECT_EQ(order["address_id"].stringValue(), address);
+    kit::Value line = row("SELECT * FROM order_goods");
+    EXPECT_EQ(line["goods_id"].text(), "201");
+    EXPECT_EQ(line["num"].intValue(), 2);
+    EXPECT_EQ(line["price"].text(), "198.00");
+    EXPECT_EQ(row("SELECT num FROM goods_sold WHERE goods_id = '201'")["num"].intValue(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM cart WHERE goods_id = '201'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM cart WHERE goods_id = '101'"), 1);  // another store's line stays
+
+    kit::Value again = submit({{"type", "2"}, {"sid", "4"}, {"addid", address}, {"payid", "1"}});
+    EXPECT_EQ(again["status"].intValue(), 400);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM orders"), 1);
+}
+
+TEST_F(OrderSubmitTest, BuyNowWithACouponTakesTheDiscountOnce) {
+    call({{"c", "coupon.couponShareSuccess"}, {"cpid", "1"}});  // 20 off from 99
+    call({{"c", "coupon.couponShareSuccess"}, {"cpid", "2"}});  // 50 off from 399: not usable here
+    call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "1"}});
+    std::string address = addAddress();
+    kit::Value checkout = call({{"c", "order.index"}, {"type", "1"}, {"num", "2"}, {"gdid", "1"}})["list"]["order"];
+    ASSERT_EQ(checkout["canUse"].count(), 1u);
+    std::string couponId = checkout["coupon"]["cl_id"].text();
+    EXPECT_EQ(checkout["coupon"]["coupon_amount"].text(), "20");
+    EXPECT_EQ(checkout["discount"].text(), "20.00");
+    EXPECT_EQ(checkout["total"].text(), "238.00");
+
+    kit::Value reply = submit({{"type", "1"}, {"num", "2"}, {"gdid", "1"}, {"sid", "0"}, {"addid", address},
+                               {"payid", "2"}, {"cpid", couponId}});
+    ASSERT_EQ(reply["status"].intValue(), 200) << reply.description();
+    EXPECT_EQ(reply["msg"]["total"].text(), "238.00");
+    kit::Value order = row("SELECT * FROM orders");
+    EXPECT_EQ(order["discount"].text(), "20.00");
+    EXPECT_EQ(order["payment_id"].text(), "2");
+    kit::Value line = row("SELECT * FROM order_goods");
+    EXPECT_EQ(line["goods_id"].text(), "103");
+    EXPECT_EQ(line["num"].intValue(), 2);
+    EXPECT_EQ(row("SELECT state FROM user_coupons WHERE coupon_id = '1'")["state"].intValue(), 1);
+
+    call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "1"}});
+    kit::Value reused = submit({{"type", "1"}, {"num", "2"}, {"gdid", "1"}, {"addid", address}, {"payid", "1"},
+                                {"cpid", couponId}});
+    EXPECT_EQ(reused["status"].intValue(), 400);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM orders"), 1);
+}
+
+TEST_F(OrderSubmitTest, RefusedSubmissionsChangeNothing) {
+    call({{"c", "coupon.couponShareSuccess"}, {"cpid", "2"}});
+    std::string couponId = row("SELECT id FROM user_coupons")["id"].stringValue();
+    std::string address = addAddress();
+    long long stranger = server->createUser("13700000001", "pass-word-3");
+    server->database().run("INSERT INTO addresses (user_id, true_name) VALUES (?, '李四')", {stranger});
+    std::string strangersAddress = std::to_string(server->database().lastInsertId());
+    struct Case {
+        const char* what;
+        std::multimap<std::string, std::string> params;
+    } cases[] = {
+        {"no address", {{"type", "1"}, {"num", "1"}, {"gdid", "1"}, {"payid", "1"}}},
+        {"another user's address", {{"type", "1"}, {"num", "1"}, {"gdid", "1"}, {"addid", strangersAddress}, {"payid", "1"}}},
+        {"unknown payment", {{"type", "1"}, {"num", "1"}, {"gdid", "1"}, {"addid", address}, {"payid", "9"}}},
+        {"coupon above the price", {{"type", "1"}, {"num", "1"}, {"gdid", "1"}, {"addid", address}, {"payid", "1"}, {"cpid", couponId}}},
+        {"more than the stock", {{"type", "1"}, {"num", "44"}, {"gdid", "1"}, {"addid", address}, {"payid", "1"}}},
+        {"nothing in the cart", {{"type", "2"}, {"sid", "4"}, {"addid", address}, {"payid", "1"}}},
+    };
+    call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "1"}});
+    for (const Case& c : cases) {
+        kit::Value reply = submit(c.params);
+        EXPECT_EQ(reply["status"].intValue(), 400) << c.what;
+        EXPECT_FALSE(reply["errmsg"].text().empty()) << c.what;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM orders"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM goods_sold"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM cart"), 1);
+    EXPECT_EQ(row("SELECT state FROM user_coupons")["state"].intValue(), 0);
+    EXPECT_EQ(submit({{"type", "1"}, {"num", "1"}, {"gdid", "1"}})["errmsg"].text(), "请添加地址");
+}
+
+TEST_F(OrderSubmitTest, AnUnpaidOrderIsPaidLaterOnlyByItsOwner) {
+    call({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "1"}});
+    std::string orderId =
+        submit({{"type", "2"}, {"sid", "0"}, {"addid", addAddress()}, {"payid", "1"}})["msg"]["order_id"].text();
+    kit::Value reply = call({{"c", "order.gotopay"}, {"oid", orderId}, {"payid", "2"}});
+    ASSERT_EQ(reply["status"].intValue(), 200) << reply.description();
+    EXPECT_EQ(reply["msg"]["order_id"].text(), orderId);
+    EXPECT_EQ(reply["msg"]["total"].text(), "109.00");
+    EXPECT_EQ(row("SELECT payment_id FROM orders")["payment_id"].text(), "2");
+
+    std::string strangerToken = server->loginToken(server->createUser("13700000001", "pass-word-3"));
+    kit::Value stranger = get({{"c", "order.gotopay"}, {"oid", orderId}, {"payid", "1"}, {"token", strangerToken}}).json;
+    EXPECT_EQ(stranger["status"].intValue(), 400);
+    server->database().run("UPDATE orders SET state = 20");
+    EXPECT_EQ(call({{"c", "order.gotopay"}, {"oid", orderId}, {"payid", "1"}})["status"].intValue(), 400);
+}
+
+}  // namespace
