@@ -1,5 +1,7 @@
 #include "kit/ui/ViewController.h"
 
+#include <algorithm>
+
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
@@ -124,8 +126,11 @@ void ViewController::setTopLayoutInset(double top) {
     if (!previous || previous != scroll) _appliedTopInset = 0;
     _adjustedScrollView = scroll;
     if (!scroll) return;
-    shiftTopInset(*scroll, top - _appliedTopInset);
-    _appliedTopInset = top;
+    // Only the part of the bars' cover the scroll view lies under: one placed below the bars by
+    // its screen starts its content there already.
+    double covered = scroll == _view ? top : std::max(0.0, top - scroll->frame().minY());
+    shiftTopInset(*scroll, covered - _appliedTopInset);
+    _appliedTopInset = covered;
 }
 
 void ViewController::setTitle(std::string title) {

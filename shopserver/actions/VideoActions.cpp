@@ -64,6 +64,7 @@ Reply videoList(Request& request) {
 
 Reply videoSearch(Request& request) {
     std::string keyword = request.text("keyword");
+    if (keyword.empty()) return Reply::success().list(kit::Value::array());  // an empty keyword does not search
     return Reply::success().list(pageOfVideos(request, [&](const kit::Value& video) {
         return video["video_name"].stringValue().find(keyword) != std::string::npos ||
                video["video_desc"].stringValue().find(keyword) != std::string::npos;

@@ -35,7 +35,10 @@ void resetWorld() {
 ShopFixture::ShopFixture() {
     resetWorld();
     auto log = _log;
-    kit::Log::setSink([log](const std::string& line) { log->push_back(line); });
+    kit::Log::setSink([log](const std::string& line) {
+        std::lock_guard lock(log->mutex);
+        log->lines.push_back(line);
+    });
     EXPECT_TRUE(server.start(0));
     kit::Config::shared().set("shop.endpoint", server.endpoint());
     kit::Config::shared().set("network.probe", server.endpoint());
@@ -89,4 +92,9 @@ kit::Value ShopFixture::lastAlert() const {
     if (!alert) return {};
     return kit::Value::dictionary(
         {{"title", alert->title() ? kit::Value(*alert->title()) : kit::Value::null()}, {"message", alert->message()}});
+}
+
+std::vector<std::string> ShopFixture::logLines() const {
+    std::lock_guard lock(_log->mutex);
+    return _log->lines;
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ protected:
     // Logs a user in as the login screen would: a server user bound to the stored token.
     void logIn(const std::string& memberId = "");
     kit::Value lastAlert() const;  // {"title", "message"} of the frontmost alert, or nil
-    std::vector<std::string> logLines() const { return *_log; }
+    std::vector<std::string> logLines() const;
 
     TempHome home;
     kit::ManualClockScope _clock;
@@ -63,5 +64,10 @@ protected:
     long long userId = 0;
 
 private:
-    std::shared_ptr<std::vector<std::string>> _log = std::make_shared<std::vector<std::string>>();
+    // The log is written from the request layer's decoding thread too.
+    struct LogLines {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<LogLines> _log = std::make_shared<LogLines>();
 };

@@ -22,9 +22,11 @@ constexpr double kBarCover = 64;  // status bar 20 + bar 44
 // A screen whose view holds a scroll view, first or behind another view.
 class ListScreen : public ViewController {
 public:
-    ListScreen(bool listFirst, EdgeInsets ownInset) : _listFirst(listFirst), _ownInset(ownInset) {}
+    ListScreen(bool listFirst, EdgeInsets ownInset, double listTop = 0)
+        : _listFirst(listFirst), _ownInset(ownInset), _listTop(listTop) {}
     void viewDidLoad() override {
-        list = make<ScrollView>(view()->bounds());
+        Rect bounds = view()->bounds();
+        list = make<ScrollView>(Rect{0, _listTop, bounds.width(), bounds.height() - _listTop});
         list->setContentSize({view()->width(), 2000});
         list->setContentInset(_ownInset);
         list->setContentOffset({0, -_ownInset.top});
@@ -37,6 +39,7 @@ public:
 private:
     bool _listFirst;
     EdgeInsets _ownInset;
+    double _listTop;
 };
 
 class ScrollViewInsetsTest : public ::testing::Test {
@@ -60,6 +63,7 @@ TEST_F(ScrollViewInsetsTest, TheFirstScrollViewUnderAVisibleTranslucentBarStarts
         bool translucent;
         bool adjusts;
         double expectedTop;
+        double listTop = 0;
     };
     const Case cases[] = {
         {"first view under the bar", true, false, true, true, kBarCover},
@@ -67,10 +71,12 @@ TEST_F(ScrollViewInsetsTest, TheFirstScrollViewUnderAVisibleTranslucentBarStarts
         {"bar hidden", true, true, true, true, 0},
         {"opaque bar", true, false, false, true, 0},
         {"screen turned it off", true, false, true, false, 0},
+        {"placed below the bar by its screen", true, false, true, true, 0, kBarCover},
+        {"starting under the status bar only", true, false, true, true, kBarCover - 20, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto screen = make<ListScreen>(c.listFirst, EdgeInsets{});
+        auto screen = make<ListScreen>(c.listFirst, EdgeInsets{}, c.listTop);
         screen->setAutomaticallyAdjustsScrollViewInsets(c.adjusts);
         auto navigation = make<NavigationController>();
         navigation->setNavigationBarHidden(c.barHidden);
