@@ -11,7 +11,8 @@
     GROUP(Home) \
     GROUP(Page) \
     GROUP(Choose) \
-    GROUP(Category)
+    GROUP(Category) \
+    GROUP(GlobalPurchase)
 
 namespace shop {
 
