@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "ShopServerFixture.h"
@@ -108,6 +111,41 @@ TEST_F(GlobalPurchaseActionsTest, FollowCountsOncePerUserAndShowsInEveryStoreAns
     }
     EXPECT_EQ(follow("2", "2", token)["count"].integerValue(), before);
     EXPECT_EQ(storeInfo("2")["store_collect"].integerValue(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlobalPurchaseFollowTest, AFollowIsKeptAcrossARestartOnAFile) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("follow-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    shop::ShopOptions options;
+    options.databasePath = (folder / "shop.db").string();
+    std::string token;
+    long long before = 0;
+    {
+        shop::ShopServer server(options);
+        token = server.loginToken(server.createUser("13900000003", "pass-word"));
+        ASSERT_TRUE(server.start(0)) << server.error();
+        httplib::Client client("127.0.0.1", server.port());
+        auto detail = kit::Json::decode(client.Get("/index.php?c=globalpurchase.getStoreDetail&sid=4")->body).value;
+        before = detail["list"]["stinfo"]["store_collect"].integerValue();
+        auto followed = client.Get(("/index.php?c=favorite.favAddOrRemove&type=2&am=1&id=4&token=" + token).c_str());
+        ASSERT_TRUE(followed);
+        server.stop();
+    }
+    shop::ShopServer again(options);
+    ASSERT_TRUE(again.start(0)) << again.error();
+    httplib::Client client("127.0.0.1", again.port());
+    auto reply = client.Get(("/index.php?c=globalpurchase.getStoreDetail&sid=4&token=" + token).c_str());
+    ASSERT_TRUE(reply);
+    kit::Value store = kit::Json::decode(reply->body).value["list"]["stinfo"];
+    EXPECT_EQ(store["store_collect"].integerValue(), before + 1);
+    EXPECT_EQ(store["fav"].text(), "1");
+    again.stop();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
