@@ -115,7 +115,7 @@ TEST_F(StoreListViewControllerTest, RepliesOfTheWrongShapeAddNothing) {
 TEST_F(StoreListViewControllerTest, ATapOpensTheStorePageWithTheRecord) {
     open("东京");
     auto cell = std::dynamic_pointer_cast<kelvora::NormalBigTableViewCell>(table().cellForRow(kit::IndexPath::forRow(0, 0)));
-    ASSERT_TRUE(cell && kit::Touch::tap(*cell->titleLable()));  // the row's views lie over its content view
+    ASSERT_TRUE(cell && kit::Touch::tap(*cell));  // the row's views lie over its content view
     advance(1);  // the push
     auto page = std::dynamic_pointer_cast<kelvora::ShopDetailsViewController>(stack->topViewController());
     ASSERT_NE(page, nullptr);
