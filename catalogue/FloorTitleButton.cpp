@@ -26,4 +26,12 @@ void FloorTitleButton::placeIndicator(kit::View& indicator, const kit::Button& b
     indicator.setFrame(kit::Rect(frame.x(), frame.maxY() - indicatorHeight, frame.width(), indicatorHeight));
 }
 
+bool FloorTitleButton::choose(const std::vector<std::shared_ptr<kit::Button>>& buttons, kit::View& indicator, long index,
+                              long& chosen) {
+    if (index < 0 || index >= static_cast<long>(buttons.size())) return false;
+    chosen = index;
+    placeIndicator(indicator, *buttons[static_cast<std::size_t>(index)]);
+    return true;
+}
+
 }  // namespace kelvora

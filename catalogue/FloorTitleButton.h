@@ -4,6 +4,7 @@
 // under the chosen one.
 
 #include <memory>
+#include <vector>
 
 #include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
@@ -18,6 +19,10 @@ public:
     static std::shared_ptr<kit::View> makeIndicator();
     // The line at the button's x and width, its bottom on the button's bottom.
     static void placeIndicator(kit::View& indicator, const kit::Button& button);
+    // Moves the indicator under button `index` and stores the index; false (nothing changes)
+    // for an index without a button.
+    static bool choose(const std::vector<std::shared_ptr<kit::Button>>& buttons, kit::View& indicator, long index,
+                       long& chosen);
 };
 
 }  // namespace kelvora

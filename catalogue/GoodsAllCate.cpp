@@ -58,11 +58,7 @@ void GoodsAllCate::setSourceArr(const kit::Value& sourceArr) {
     setIndex(0);
 }
 
-void GoodsAllCate::setIndex(long index) {
-    if (index < 0 || index >= static_cast<long>(_buttons.size())) return;
-    _index = index;
-    FloorTitleButton::placeIndicator(*_indicator, *_buttons[static_cast<std::size_t>(index)]);
-}
+void GoodsAllCate::setIndex(long index) { FloorTitleButton::choose(_buttons, *_indicator, index, _index); }
 
 void GoodsAllCate::titleClick(kit::Control& sender) {
     setIndex(sender.tag());

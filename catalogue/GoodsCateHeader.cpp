@@ -47,11 +47,7 @@ void GoodsCateHeader::setSourceArr(const kit::Value& sourceArr) {
     setIndex(0);
 }
 
-void GoodsCateHeader::setIndex(long index) {
-    if (index < 0 || index >= static_cast<long>(_buttons.size())) return;
-    _index = index;
-    FloorTitleButton::placeIndicator(*_indicator, *_buttons[static_cast<std::size_t>(index)]);
-}
+void GoodsCateHeader::setIndex(long index) { FloorTitleButton::choose(_buttons, *_indicator, index, _index); }
 
 void GoodsCateHeader::arrowClick() {
     if (_sourceArr.count() > 0 && _tapActionOpenAllCate) _tapActionOpenAllCate();

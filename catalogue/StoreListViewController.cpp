@@ -53,24 +53,22 @@ void StoreListViewController::addRefreshControls() {
     kit::RefreshFooter::attach(*_tableview, kit::weakly(self(), &StoreListViewController::loadNextPage));
 }
 
-void StoreListViewController::loadFirstPage() {
-    _currentPage = 1;
-    std::weak_ptr<StoreListViewController> weakSelf = self();
-    getData([weakSelf] {
-        auto list = weakSelf.lock();
-        if (!list) return;
-        if (auto header = kit::RefreshHeader::of(*list->_tableview)) header->endRefreshing();
-        list->_tableview->reloadData();
-    });
-}
+void StoreListViewController::loadFirstPage() { loadPage(1); }
 
-void StoreListViewController::loadNextPage() {
-    _currentPage += 1;
+void StoreListViewController::loadNextPage() { loadPage(_currentPage + 1); }
+
+// The control that started the load stops spinning when it ends.
+void StoreListViewController::loadPage(long long page) {
+    _currentPage = page;
     std::weak_ptr<StoreListViewController> weakSelf = self();
-    getData([weakSelf] {
+    getData([weakSelf, page] {
         auto list = weakSelf.lock();
         if (!list) return;
-        if (auto footer = kit::RefreshFooter::of(*list->_tableview)) footer->endRefreshing();
+        if (page == 1) {
+            if (auto header = kit::RefreshHeader::of(*list->_tableview)) header->endRefreshing();
+        } else if (auto footer = kit::RefreshFooter::of(*list->_tableview)) {
+            footer->endRefreshing();
+        }
         list->_tableview->reloadData();
     });
 }

@@ -42,6 +42,7 @@ private:
     void addRefreshControls();
     void loadFirstPage();
     void loadNextPage();
+    void loadPage(long long page);
     void takePage(long long page, const kit::Value& list);
 
     kit::Value _configDic = kit::Value::dictionary();

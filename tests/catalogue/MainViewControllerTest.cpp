@@ -104,8 +104,9 @@ protected:
                 board->registerScene(scene, [] { return std::static_pointer_cast<kit::ViewController>(kit::make<ProbePage>()); });
             }
         }
-        // Stand-ins record what the container hands over; the goods list has its own tests.
-        for (const char* scene : {"couponWebViewController", "SearchViewController", "GoodsListViewController"}) {
+        // Stand-ins record what the container hands over; the goods and store lists have their own tests.
+        for (const char* scene :
+             {"couponWebViewController", "SearchViewController", "GoodsListViewController", "StoreListViewController"}) {
             board->registerScene(scene, [scene] {
                 auto screen = kit::make<StandInViewController>(scene);
                 screen->acceptKeys({"titleStr", "urlString", "couponsID"});
