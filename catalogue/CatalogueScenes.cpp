@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/BuyerViewController.h"
 #include "catalogue/ClassViewController.h"
 #include "catalogue/GoodsDetailViewController.h"
 #include "catalogue/GoodsListViewController.h"
 #include "catalogue/HomeTabScenes.h"
 #include "catalogue/MainViewController.h"
+#include "catalogue/PurchaseViewController.h"
 #include "catalogue/SearchViewController.h"
+#include "catalogue/ShopDetailsViewController.h"
+#include "catalogue/StoreListViewController.h"
+#include "catalogue/TabHomeViewController.h"
 #include "core/StandInViewController.h"
 #include "kit/ui/Storyboard.h"
 
@@ -40,10 +45,8 @@ const std::vector<std::string>& standInScenes() {
         // Video tab, video page, article page and video list.
         "HomeVideoViewController", "NewVideoDetailViewController", "MagazineViewController",
         "VideoListViewController",
-        // Goods page, store list and the web page screen.
-        "GoodsDetailViewController", "StoreListViewController", "WebViewController",
-        // The store page the goods page opens.
-        "ShopDetailsViewController",
+        // Goods page and the web page screen.
+        "GoodsDetailViewController", "WebViewController",
     };
     return scenes;
 }
@@ -62,6 +65,16 @@ void registerBrowsingScenes(kit::Storyboard& storyboard) {
     storyboard.registerSegue("ClassViewController", "GoodsListVC", "GoodsListViewController", kit::SegueKind::Push);
 }
 
+// The global-purchase tab, its pages, the store page and the store search list.
+void registerStoreScenes(kit::Storyboard& storyboard) {
+    storyboard.registerScene<TabHomeViewController>("TabHomeViewController");
+    storyboard.registerScene<PurchaseViewController>("PurchaseViewController");
+    storyboard.registerScene<BuyerViewController>("BuyerViewController");
+    storyboard.registerScene<ShopDetailsViewController>("ShopDetailsViewController");
+    storyboard.registerScene<StoreListViewController>("StoreListViewController");
+    storyboard.registerSegue("TabHomeViewController", "ShopDetailsVC", "ShopDetailsViewController", kit::SegueKind::Push);
+}
+
 }  // namespace
 
 void registerCatalogueScenes() {
@@ -70,6 +83,7 @@ void registerCatalogueScenes() {
     storyboard->registerScene<GoodsDetailViewController>("GoodsDetailViewController");
     registerHomeTabScenes(*storyboard);
     registerBrowsingScenes(*storyboard);
+    registerStoreScenes(*storyboard);
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
     }

@@ -12,7 +12,7 @@ void ListPaging::load(long long page, const kit::Value& parameters, Take take, D
         if (strong && done) done(strong->loadedPage());
     };
     ZTNetRequest::request().requestAction(
-        "", parameters, "", true,
+        "", parameters, "", _cacheEnabled,
         [weakSelf, ticket, take, finish](kit::Value reply) {
             auto strong = weakSelf.lock();
             if (strong && strong->accept(ticket) && take) take(ticket.page, reply["list"]);

@@ -26,8 +26,11 @@ public:
     // A load has ended (answered, dropped or failed); the last page the list shows.
     using Done = std::function<void(long long loadedPage)>;
 
-    // Sends the page's request (cache flag on, no HUD) through the request layer.
+    // Sends the page's request (no HUD) through the request layer, with the cache flag unless
+    // the list turned it off.
     void load(long long page, const kit::Value& parameters, Take take, Done done);
+
+    void setCacheEnabled(bool enabled) { _cacheEnabled = enabled; }
 
     Ticket begin(long long page);
     // True when the reply of the ticket is to be applied; the page is then the last one shown.
@@ -36,6 +39,7 @@ public:
     long long loadedPage() const { return _loadedPage; }
 
 private:
+    bool _cacheEnabled = true;
     long long _loadedPage = 0;
     long long _serial = 0;         // the newest load
     long long _refreshSerial = 0;  // the newest first-page load

@@ -301,6 +301,13 @@ std::shared_ptr<kit::View> searchIcon() {
     return root;
 }
 
+// The recommended store's badge in the top-left corner of its card.
+std::shared_ptr<kit::View> recommendBadge() {
+    auto root = block({0, 0, 31, 31}, kAccent);
+    root->addSubview(text("荐", {0, 0, 31, 31}, 15, kWhite));
+    return root;
+}
+
 std::vector<Picture> cataloguePictures() {
     return {
         {"down@2x.png", sortMark("▼", kGrey)},
@@ -309,6 +316,8 @@ std::vector<Picture> cataloguePictures() {
         {"icon_saleNo@2x.png", soldOutBadge()},
         {"button_video_play_small@2x.png", playMark(44, 1.5, 17)},
         {"icon_search@2x.png", searchIcon()},
+        {"shades_arrow@2x.png", sortMark("▼", kGrey)},
+        {"icon_left_recommend@2x.png", recommendBadge()},
     };
 }
 

@@ -18,7 +18,8 @@
     GROUP(Video) \
     GROUP(Sms) \
     GROUP(User) \
-    GROUP(Member)
+    GROUP(Member) \
+    GROUP(GlobalPurchase)
 
 namespace shop {
 

@@ -22,6 +22,7 @@ CREATE TEMP TABLE IF NOT EXISTS index_goods (
     goods_stock INTEGER NOT NULL,
     gc_id TEXT NOT NULL,
     gc_sub_id TEXT NOT NULL,
+    store_id TEXT NOT NULL,
     brand_id TEXT NOT NULL,
     brand_name TEXT NOT NULL,
     price REAL NOT NULL,
@@ -80,12 +81,12 @@ void CatalogueIndex::fillGoods(Database& db, const Catalogue& catalogue) {
         std::string commonId = goods["goods_commonid"].stringValue();
         kit::Value brand = catalogue.find("brands", "brand_id", goods["brand_id"].stringValue());
         db.run("INSERT INTO index_goods (goods_commonid, goods_id, goods_name, goods_image, goods_price, "
-               "goods_marketprice, goods_meal, goods_stock, gc_id, gc_sub_id, brand_id, brand_name, price, discount, "
-               "sales, added) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               "goods_marketprice, goods_meal, goods_stock, gc_id, gc_sub_id, store_id, brand_id, brand_name, price, discount, "
+               "sales, added) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                {commonId, goods["variants"][0]["goods_id"].stringValue(), goods["goods_name"].stringValue(),
                 goods["goods_image"].stringValue(), goods["goods_price"].stringValue(),
                 goods["goods_marketprice"].stringValue(), goods["goods_meal"].stringValue(), totalStock(goods),
-                goods["gc_id"].stringValue(), goods["gc_sub_id"].stringValue(), goods["brand_id"].stringValue(),
+                goods["gc_id"].stringValue(), goods["gc_sub_id"].stringValue(), goods["store_id"].stringValue(), goods["brand_id"].stringValue(),
                 brand["brand_name"].stringValue(), goods["goods_price"].doubleValue(), discountOf(goods),
                 goods["goods_salenum"].integerValue(), goods["goods_addtime"].stringValue()});
         for (const kit::Value& zid : goods["attr_values"].items()) {

@@ -6,6 +6,7 @@
 
 #include "shopserver/Catalogue.h"
 #include "shopserver/Database.h"
+#include "shopserver/FavouriteStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 #include "shopserver/actions/CatalogueIndex.h"
@@ -16,28 +17,16 @@ namespace shop {
 namespace {
 
 constexpr long long kMaxPage = 100000;
+constexpr int kStoreKind = 2;
 
 long long requestedPage(const Request& q) { return std::clamp(q.param("page").integerValue(), 1LL, kMaxPage); }
-
-kit::Value goodsRecord(const Request& q, const kit::Value& row) {
-    kit::Value record = kit::Value::dictionary({
-        {"goods_id", row["goods_id"]},
-        {"goods_name", row["goods_name"]},
-        {"goods_image", q.imageUrl(row["goods_image"].text())},
-        {"goods_price", row["goods_price"]},
-        {"goods_marketprice", row["goods_marketprice"]},
-        {"goods_stock", row["goods_stock"].stringValue()},
-    });
-    if (!row["goods_meal"].text().empty()) record.set("goods_meal", row["goods_meal"]);
-    return record;
-}
 
 kit::Value goodsPage(Request& q) {
     GoodsQuery query(q);
     kit::Value list = kit::Value::array();
     if (!query.searches()) return list;
     kit::Value rows = query.page(q.db(), requestedPage(q));
-    for (const kit::Value& row : rows.items()) list.append(goodsRecord(q, row));
+    for (const kit::Value& row : rows.items()) list.append(GoodsQuery::record(q, row));
     return list;
 }
 
@@ -59,6 +48,14 @@ kit::Value namedPage(Request& q, const std::string& columns, const std::string& 
     return list;
 }
 
+// A store's follower count moves with every follow, so it is read from the favourites.
+void withFollowerCounts(Request& q, kit::Value& stores) {
+    FavouriteStore favourites(q.db(), q.catalogue());
+    for (kit::Value store : stores.items()) {  // shares the record with the list
+        store.set("store_collect", std::to_string(favourites.count(kStoreKind, store["store_id"].stringValue())));
+    }
+}
+
 Reply allChoose(Request& q) {
     CatalogueIndex::ensure(q.db(), q.catalogue());
     std::string cate = q.text("cate");
@@ -66,8 +63,10 @@ Reply allChoose(Request& q) {
         return Reply::success().list(namedPage(q, "video_id, video_name, video_image", "index_videos", "video_name", "video_image"));
     }
     if (cate == "3") {
-        return Reply::success().list(namedPage(q, "store_id, store_name, store_avatar, area_info, store_collect",
-                                               "index_stores", "store_name", "store_avatar"));
+        kit::Value stores = namedPage(q, "store_id, store_name, store_avatar, area_info", "index_stores", "store_name",
+                                      "store_avatar");
+        withFollowerCounts(q, stores);
+        return Reply::success().list(stores);
     }
     return Reply::success().list(goodsPage(q));
 }

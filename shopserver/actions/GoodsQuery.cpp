@@ -26,6 +26,19 @@ const char* sortColumn(const std::string& type) {
 
 }  // namespace
 
+kit::Value GoodsQuery::record(const Request& request, const kit::Value& row) {
+    kit::Value record = kit::Value::dictionary({
+        {"goods_id", row["goods_id"]},
+        {"goods_name", row["goods_name"]},
+        {"goods_image", request.imageUrl(row["goods_image"].text())},
+        {"goods_price", row["goods_price"]},
+        {"goods_marketprice", row["goods_marketprice"]},
+        {"goods_stock", row["goods_stock"].stringValue()},
+    });
+    if (!row["goods_meal"].text().empty()) record.set("goods_meal", row["goods_meal"]);
+    return record;
+}
+
 GoodsQuery::GoodsQuery(const Request& request) {
     addKeyword(request.text("keyword"));
     addCategory(request.text("gcid"));

@@ -25,6 +25,9 @@ public:
     // The goods rows of the page (1 is the first), as the index table holds them.
     kit::Value page(Database& db, long long page) const;
 
+    // The goods record of a grid cell from one row of the goods index table.
+    static kit::Value record(const Request& request, const kit::Value& row);
+
     // A price bound as typed: a plain decimal number, else nothing (the bound is then not applied).
     static std::optional<double> priceBound(const std::string& text);
 

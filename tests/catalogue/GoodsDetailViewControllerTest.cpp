@@ -8,6 +8,7 @@
 #include "catalogue/GoodsDetailFooterView.h"
 #include "catalogue/GoodsDetailView.h"
 #include "catalogue/GoodsSpecView.h"
+#include "catalogue/ShopDetailsViewController.h"
 #include "core/Notifications.h"
 #include "core/StandInViewController.h"
 #include "core/WebViewController.h"
@@ -78,9 +79,9 @@ TEST_F(GoodsDetailViewControllerTest, StoreGoodsFillsTheStoreRecordAndOpensTheSt
     EXPECT_EQ(page->shopDetail().count(), 4u);
     EXPECT_GT(page->addShopCartBT()->frame().minX(), page->shopStoreBT()->frame().maxX());
     page->shopClick();
-    ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->sceneName(), "ShopDetailsViewController");
-    EXPECT_EQ(top()->handedValues()["sourceDic"]["store_id"].text(), page->shopDetail()["store_id"].text());
+    auto store = std::dynamic_pointer_cast<kelvora::ShopDetailsViewController>(stack->topViewController());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->sourceDic()["store_id"].text(), page->shopDetail()["store_id"].text());
 }
 
 TEST_F(GoodsDetailViewControllerTest, TabsShowTheirRowsAndCommentsLoadOnce) {

@@ -106,7 +106,7 @@ protected:
         }
         // Stand-ins record what the container hands over; the lists have their own tests.
         for (const char* scene : {"couponWebViewController", "SearchViewController", "GoodsListViewController",
-                                  "VideoListViewController"}) {
+                                  "VideoListViewController", "StoreListViewController"}) {
             board->registerScene(scene, [scene] {
                 auto screen = kit::make<StandInViewController>(scene);
                 screen->acceptKeys({"titleStr", "urlString", "couponsID"});

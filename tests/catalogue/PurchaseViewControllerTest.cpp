@@ -1,0 +1,120 @@
+// The global-purchase landing page and its container against the local shop server: the floors
+// of the seed, floor lists that do not match, the header block following the grid, the floor
+// switcher, and the container's routes.
+
+#include "catalogue/PurchaseViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "app/MainStoryboard.h"
+#include "catalogue/BuyerModel.h"
+#include "catalogue/CateHeaderCollectionReusableView.h"
+#include "catalogue/ShopDetailsViewController.h"
+#include "catalogue/TabHomeViewController.h"
+#include "core/AppDelegate.h"
+#include "core/SUNSlideSwitchView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+#include "tests/support/ActionProbe.h"
+#include "tests/support/ShopFixture.h"
+
+using kelvora::PurchaseViewController;
+using kit::Value;
+
+class PurchaseViewControllerTest : public ShopFixture {
+protected:
+    PurchaseViewControllerTest() { kelvora::registerMainStoryboard(); }
+
+    void openTab() {
+        tab = kit::Storyboard::main()->instantiateAs<kelvora::TabHomeViewController>("TabHomeViewController");
+        stack = kit::make<kit::NavigationController>(tab);
+        window->setRootViewController(stack);
+        landing = tab->vc1();
+        landing->view();
+        EXPECT_TRUE(waitFor([&] { return probe.count() > 0 && landing->floors()->goodsItemArray().count() > 0; }, 30));
+    }
+    std::vector<std::string> barTitles() {
+        std::vector<std::string> titles;
+        for (const Value& entry : landing->floors()->goodsCateHeader()->sourceArr().items()) titles.push_back(entry["gc_name"].text());
+        return titles;
+    }
+    kit::CollectionView& grid() { return *landing->floors()->collectionview(); }
+
+    std::shared_ptr<kelvora::TabHomeViewController> tab;
+    std::shared_ptr<kit::NavigationController> stack;
+    std::shared_ptr<PurchaseViewController> landing;
+    ActionProbe probe{server, "globalpurchase.index"};
+};
+
+TEST_F(PurchaseViewControllerTest, TheSeedsBannersAndFloorsFillTheLandingPage) {
+    openTab();
+    EXPECT_EQ(landing->bannerImageUrls().count(), 3u);
+    std::vector<std::string> expected = {"母婴用品", "美妆护肤", "营养保健", "进口食品", "家居生活"};
+    EXPECT_EQ(barTitles(), expected);
+    ASSERT_EQ(grid().numberOfSections(), 5);
+    for (int section = 0; section < 5; ++section) EXPECT_GT(grid().numberOfItems(section), 0) << section;
+    EXPECT_TRUE(tab->purchaseBT()->isSelected());
+    EXPECT_FALSE(tab->buyerBT()->isSelected());
+    double block = landing->floors()->headerBottomView()->frame().height();
+    EXPECT_DOUBLE_EQ(grid().frameForSupplementaryView(kit::CollectionView::sectionHeaderKind, 0).height(), block + 88 * kelvora::ratio());
+}
+
+TEST_F(PurchaseViewControllerTest, FloorListsThatDisagreeShowTheShorterCountWithoutEmptyFloors) {
+    probe.answerWith([](const Value&) {
+        auto floor = [](const char* name, int goods) {
+            Value list = Value::array();
+            for (int i = 0; i < goods; ++i) list.append(Value::dictionary({{"goods_id", std::to_string(i + 1)}, {"goods_price", "1"}}));
+            return Value::dictionary({{"gc_name", name}, {"goodlist", list}});
+        };
+        Value names = Value::array({Value::dictionary({{"gc_name", "甲"}}), Value::dictionary({{"gc_name", "乙"}}),
+                                    Value::dictionary({{"gc_name", "丙"}}), Value::dictionary({{"gc_name", "丁"}})});
+        Value floors = Value::array({floor("甲", 2), floor("乙", 0), floor("丙", 1)});
+        return std::optional(shop::Reply::success().list(Value::dictionary({{"gclist", names}, {"gdlist", floors}})));
+    });
+    openTab();
+    EXPECT_EQ(barTitles(), (std::vector<std::string>{"甲", "丙"}));
+    ASSERT_EQ(grid().numberOfSections(), 2);
+    EXPECT_EQ(grid().numberOfItems(1), 1);
+    EXPECT_EQ(landing->bannerImageUrls().count(), 0u) << "no gb_list: an empty banner";
+    landing->floors()->chooseFloor(7);  // beyond the floors: nothing scrolls, nothing fails
+    landing->floors()->openAllCate();
+    ASSERT_NE(landing->floors()->goodsAllCate(), nullptr);
+    EXPECT_EQ(landing->floors()->goodsAllCate()->buttons().size(), 2u);
+}
+
+TEST_F(PurchaseViewControllerTest, TheHeaderBlockFollowsTheGridUntilOnlyTheFloorBarIsLeft) {
+    openTab();
+    double banner = landing->bannerView()->frame().height();
+    grid().setContentOffset({0, 100});
+    EXPECT_DOUBLE_EQ(landing->floors()->headerBottomView()->frame().y(), -std::min(100.0, banner));
+    grid().setContentOffset({0, 1000});
+    EXPECT_DOUBLE_EQ(landing->floors()->headerBottomView()->frame().y(), -banner);
+    grid().setContentOffset({0, 0});
+    EXPECT_DOUBLE_EQ(landing->floors()->headerBottomView()->frame().y(), 0);
+}
+
+TEST_F(PurchaseViewControllerTest, TheContainerRoutesEachTypeAndIgnoresTheRest) {
+    openTab();
+    auto model = kelvora::BuyerModel::statusWithDictionary(Value::dictionary({{"store_id", "2"}, {"store_name", "首尔美妆铺"}}));
+    tab->gotoValue(*landing, Value::dictionary({{"type", "store"}, {"value", Value(model)}}));
+    auto store = std::dynamic_pointer_cast<kelvora::ShopDetailsViewController>(stack->topViewController());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->status(), model) << "the store page holds the very model";
+    stack->popViewController(false);
+    tab->gotoValue(*landing, Value::dictionary({{"type", "url"}, {"value", "http://127.0.0.1/x"}}));
+    ASSERT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_EQ(stack->topViewController()->typeName(), "WebViewController");
+    stack->popViewController(false);
+    for (const char* type : {"shop", "", "STORE"}) {
+        tab->gotoValue(*landing, Value::dictionary({{"type", type}, {"value", "1"}}));
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << type;
+    }
+    ASSERT_TRUE(kit::ListTouch::tapItem(grid(), kit::IndexPath::forItem(0, 0)));
+    EXPECT_EQ(stack->topViewController()->typeName(), "GoodsDetailViewController");
+}
