@@ -442,22 +442,20 @@ TEST_F(MainStoryboardTest, TheInitialSceneIsTheTabShellWithFiveStacks) {
 }
 
 TEST_F(MainStoryboardTest, AFeatureSceneRegisteredFirstIsKept) {
-    auto cart = std::make_shared<kit::ViewController::Ptr>();
-    kit::Storyboard::main()->registerScene("MyViewController", [cart] {
-        *cart = kit::make<kit::ViewController>();
-        return *cart;
+    auto orders = std::make_shared<kit::ViewController::Ptr>();
+    kit::Storyboard::main()->registerScene("MyOrderViewController", [orders] {
+        *orders = kit::make<kit::ViewController>();
+        return *orders;
     });
     registerMainStoryboard();
-    auto shell = kit::Storyboard::main()->instantiateAs<kit::TabBarController>(kit::Storyboard::main()->initialScene());
-    ASSERT_NE(shell, nullptr);
-    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(shell->viewControllers()[4]);
-    ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->topViewController(), *cart);
+    auto screen = kit::Storyboard::main()->instantiate("MyOrderViewController");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen, *orders) << "the stand-in did not replace the feature's scene";
 }
 
 TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
     registerMainStoryboard();
-    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("TabHomeViewController");
+    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("MyOrderViewController");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->setValueForKey("_goodID", "1024"));
     EXPECT_TRUE(screen->setValueForKey("sourceDic", kit::Value::dictionary({{"c", "order.index"}})));
@@ -466,7 +464,7 @@ TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
     EXPECT_TRUE(screen->setValueForKey("couponID", 7));
     EXPECT_EQ(screen->handedValuesText(), "couponID: 7\ngoodID: 1024\nsourceDic: {c = order.index}");
     screen->view();
-    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "TabHomeViewController"));
+    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "MyOrderViewController"));
 }
 
 TEST_F(MainStoryboardTest, TheLoginSceneClosesItself) {

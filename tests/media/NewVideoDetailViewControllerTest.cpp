@@ -43,6 +43,12 @@ class NewVideoDetailViewControllerTest : public ShopFixture {
 protected:
     NewVideoDetailViewControllerTest() {
         kelvora::registerMainStoryboard();
+        // The cart and the checkout have tests of their own: here stand-ins record what the page hands them.
+        for (const char* scene : {"ShoppingCartViewController", "PayViewController"}) {
+            kit::Storyboard::main()->registerScene(scene, [scene] {
+                return std::static_pointer_cast<kit::ViewController>(kit::make<kelvora::StandInViewController>(scene));
+            });
+        }
         kit::Config::shared().set("video.account", "4f2a9c7e1b");
         kit::Services::videoCloud()->start();
         stack = kit::make<kit::NavigationController>(kit::make<kit::ViewController>());
