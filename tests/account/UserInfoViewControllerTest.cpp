@@ -147,6 +147,8 @@ TEST_F(UserInfoViewControllerTest, ACameraIsOfferedOnlyWhereThereIsOne) {
     EXPECT_EQ(picker->sourceType(), kit::ImagePickerSourceType::Camera);
     ASSERT_TRUE(kit::Touch::tapText(*window, "拍照"));
     EXPECT_TRUE(answered([&] { return serverRecord()["avatar"].stringValue().starts_with("images/avatars/"); }));
+    // The server stores the picture before its reply reaches the screen: the next sheet waits for that reply.
+    ASSERT_TRUE(answered([&] { return stored()["member_avatar"].stringValue().find("/images/avatars/") != std::string::npos; }));
 
     // Cancelling the sheet or the picker sends nothing.
     tapRow(0);
