@@ -1,6 +1,6 @@
 // The search and list actions: goods.getAllChoose answers a page of goods (cate "1": a keyword or
-// a category, sorted and filtered), of videos (cate "2") or of stores (cate "3") matching a
-// keyword; search.getHotKeyword the hot keywords of one kind.
+// a category, sorted and filtered) or of stores (cate "3") matching a keyword (videos, cate "2", are
+// answered by the video actions); search.getHotKeyword the hot keywords of one kind.
 
 #include <algorithm>
 
@@ -59,9 +59,6 @@ void withFollowerCounts(Request& q, kit::Value& stores) {
 Reply allChoose(Request& q) {
     CatalogueIndex::ensure(q.db(), q.catalogue());
     std::string cate = q.text("cate");
-    if (cate == "2") {
-        return Reply::success().list(namedPage(q, "video_id, video_name, video_image", "index_videos", "video_name", "video_image"));
-    }
     if (cate == "3") {
         kit::Value stores = namedPage(q, "store_id, store_name, store_avatar, area_info", "index_stores", "store_name",
                                       "store_avatar");
