@@ -5,8 +5,9 @@
 namespace kit {
 
 SharedLibrary::SharedLibrary(const std::string& soname) : _soname(soname) {
-    // A bare soname: the loader searches only the system's library folders for it.
-    if (soname.find('/') != std::string::npos) {
+    // A bare soname: the loader searches only the system's library folders for it. (An empty
+    // name would open the program itself.)
+    if (soname.empty() || soname.find('/') != std::string::npos) {
         _error = "not a library name: " + soname;
         return;
     }
