@@ -10,6 +10,7 @@
 #include "app/AccountScriptActions.h"
 #include "app/PaymentScriptActions.h"
 #include "core/AppDelegate.h"
+#include "core/Utility.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -175,7 +176,13 @@ std::shared_ptr<kit::Window> Launcher::start(std::string& error) {
     return window;
 }
 
-bool Launcher::prepare(std::string& error) { return prepareSettings(error) && chooseShopServer(error); }
+// The start image, the largest picture of a launch, is decoded while the local server starts;
+// the first screen then takes it from the named-image cache.
+bool Launcher::prepare(std::string& error) {
+    if (!prepareSettings(error)) return false;
+    _startImage = std::async(std::launch::async, [] { Utility::getStartPageImage("launchImage"); });
+    return chooseShopServer(error);
+}
 
 // Before anything starts: the script can be read, or there is a display for the window.
 bool Launcher::checkWhatToRun(std::string& error) {
@@ -247,6 +254,7 @@ bool Launcher::useLocalPayments(std::string& error) {
 // The delegate's launch sequence (the layout scale, the services) runs before any screen is made,
 // so no screen loads or sends a request before it.
 std::shared_ptr<kit::Window> Launcher::launchApplication() {
+    if (_startImage.valid()) _startImage.wait();
     registerMainStoryboard();
     auto delegate = makeApplicationDelegate();
     auto& application = kit::Application::shared();

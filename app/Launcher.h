@@ -7,6 +7,7 @@
 //   kelvora [--script FILE [--shots DIR]] [--endpoint URL] [--device NAME] [--home DIR] [--config FILE]
 //           [--scale N]
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ private:
 
     LaunchOptions _options;
     std::unique_ptr<shop::ShopServer> _server;
+    std::future<void> _startImage;  // decoded ahead, while the server starts
 };
 
 }  // namespace kelvora

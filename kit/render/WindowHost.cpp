@@ -1,6 +1,5 @@
 #include "kit/render/WindowHost.h"
 
-#include <SDL2/SDL.h>
 #include <cairo.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "kit/render/Canvas.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/ScreenActions.h"
+#include "kit/render/SdlLibrary.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/TouchDispatcher.h"
@@ -29,17 +29,18 @@ constexpr int kTurnsPerRound = 64;      // bounds the loop's work between redraw
 WindowHost::WindowHost(std::shared_ptr<Window> window, Renderer& renderer, Options options)
     : _window(std::move(window)), _renderer(renderer), _options(std::move(options)) {
     if (!(_options.zoom > 0)) _options.zoom = 1;
+    _sdl = SdlLibrary::shared(_sdlMissing);
     _turnObserver = RunLoop::main().addTurnObserver([this] { _dirty = true; });
 }
 
 WindowHost::~WindowHost() {
     RunLoop::main().removeTurnObserver(_turnObserver);
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
-    if (_sdlWindow) SDL_DestroyWindow(_sdlWindow);
+    if (_texture) _sdl->SDL_DestroyTexture(_texture);
+    if (_sdlRenderer) _sdl->SDL_DestroyRenderer(_sdlRenderer);
+    if (_sdlWindow) _sdl->SDL_DestroyWindow(_sdlWindow);
     if (_videoStarted) {
-        SDL_StopTextInput();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _sdl->SDL_StopTextInput();
+        _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
@@ -49,46 +50,51 @@ bool WindowHost::displayAvailable() {
 }
 
 bool WindowHost::open(std::string* error) {
+    if (!_sdl) {
+        if (error) *error = "no SDL2 to open a window with (" + _sdlMissing + ")";
+        return false;
+    }
     auto failed = [&](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
+        if (error) *error = what + ": " + _sdl->SDL_GetError();
         return false;
     };
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed("no display to open a window on");
+    _sdl->SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (_sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed("no display to open a window on");
     _videoStarted = true;
     Size points = _window->bounds().size;
     int width = static_cast<int>(points.width * _options.zoom), height = static_cast<int>(points.height * _options.zoom);
-    _sdlWindow = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_SHOWN);
+    _sdlWindow = _sdl->SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_SHOWN);
     if (!_sdlWindow) return failed("cannot open a window");
-    _sdlRenderer = SDL_CreateRenderer(_sdlWindow, -1, 0);
-    if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_sdlWindow, -1, SDL_RENDERER_SOFTWARE);
+    _sdlRenderer = _sdl->SDL_CreateRenderer(_sdlWindow, -1, 0);
+    if (!_sdlRenderer) _sdlRenderer = _sdl->SDL_CreateRenderer(_sdlWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!_sdlRenderer) return failed("cannot draw in the window");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     _canvas = std::make_unique<Canvas>(points, _renderer.scale());
-    _texture = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 _canvas->pixelWidth(), _canvas->pixelHeight());
+    _texture = _sdl->SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       _canvas->pixelWidth(), _canvas->pixelHeight());
     if (!_texture) return failed("cannot make the window's picture");
-    SDL_StartTextInput();
+    _sdl->SDL_StartTextInput();
     _dirty = true;
     return true;
 }
 
 void WindowHost::run() {
     while (pump()) {
-        SDL_WaitEventTimeout(nullptr, _dirty ? 0 : kIdleWaitMs);
+        _sdl->SDL_WaitEventTimeout(nullptr, _dirty ? 0 : kIdleWaitMs);
     }
 }
 
 bool WindowHost::pump() {
+    if (!_sdl) return false;
     SDL_Event event;
-    while (!_quit && SDL_PollEvent(&event)) handle(event);
+    while (!_quit && _sdl->SDL_PollEvent(&event)) handle(event);
     if (_quit) return false;
     RunLoop& loop = RunLoop::main();
     for (int turn = 0; turn < kTurnsPerRound && loop.runOnce(); ++turn) {
     }
     // A spinner turns on even when nothing else happens.
-    if (_renderer.lastFrameAnimates() && SDL_GetTicks() - _lastPresent >= kAnimationFrameMs) _dirty = true;
+    if (_renderer.lastFrameAnimates() && _sdl->SDL_GetTicks() - _lastPresent >= kAnimationFrameMs) _dirty = true;
     if (_dirty) present();
     return !_quit;
 }
@@ -160,7 +166,7 @@ void WindowHost::updateTextInputRect() {
     Rect frame = responder->convertRectTo(responder->bounds(), nullptr);
     SDL_Rect rect{static_cast<int>(frame.x() * _options.zoom), static_cast<int>(frame.y() * _options.zoom),
                   static_cast<int>(frame.width() * _options.zoom), static_cast<int>(frame.height() * _options.zoom)};
-    SDL_SetTextInputRect(&rect);
+    _sdl->SDL_SetTextInputRect(&rect);
 }
 
 void WindowHost::saveShot() {
@@ -184,12 +190,12 @@ void WindowHost::present() {
     drawComposition(*_canvas);
     ++_frames;
     cairo_surface_flush(_canvas->surface());
-    SDL_UpdateTexture(_texture, nullptr, cairo_image_surface_get_data(_canvas->surface()),
-                      cairo_image_surface_get_stride(_canvas->surface()));
-    SDL_RenderClear(_sdlRenderer);
-    SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
-    SDL_RenderPresent(_sdlRenderer);
-    _lastPresent = SDL_GetTicks();
+    _sdl->SDL_UpdateTexture(_texture, nullptr, cairo_image_surface_get_data(_canvas->surface()),
+                            cairo_image_surface_get_stride(_canvas->surface()));
+    _sdl->SDL_RenderClear(_sdlRenderer);
+    _sdl->SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
+    _sdl->SDL_RenderPresent(_sdlRenderer);
+    _lastPresent = _sdl->SDL_GetTicks();
 }
 
 // What the input method is composing, underlined in a box under the field being edited.

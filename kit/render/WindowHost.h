@@ -5,7 +5,7 @@
 // composition shown under the field until it is committed) goes to the first responder;
 // Backspace deletes, Return presses return, Escape goes back, F5 shakes the phone and F12 saves
 // a picture of the screen. The screen is drawn again after each run-loop turn that ran something
-// and after every input.
+// and after every input. SDL2 is loaded when the host is made (see SdlLibrary).
 
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ namespace kit {
 
 class Canvas;
 class Renderer;
+class SdlLibrary;
 class Window;
 
 class WindowHost {
@@ -39,7 +40,7 @@ public:
     // Whether a desktop display is there to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
     static bool displayAvailable();
 
-    // Opens the desktop window; false with the reason when it cannot.
+    // Opens the desktop window; false with the reason when it cannot (SDL2 missing among them).
     bool open(std::string* error = nullptr);
     // Handles input and runs the application until the desktop window is closed.
     void run();
@@ -64,6 +65,8 @@ private:
     std::shared_ptr<Window> _window;
     Renderer& _renderer;
     Options _options;
+    const SdlLibrary* _sdl = nullptr;  // null when SDL2 could not be loaded
+    std::string _sdlMissing;           // why
     SDL_Window* _sdlWindow = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     SDL_Texture* _texture = nullptr;

@@ -5,12 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "kit/foundation/FFmpegLibrary.h"
 
 namespace kit {
 
@@ -52,20 +47,23 @@ struct MemoryInput {
     }
 };
 
-std::string errorText(int code) {
+std::string errorText(const FFmpegLibrary& av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    av.av_strerror(code, text, sizeof(text));
     return text;
 }
 
-void quietLibraryLog() {
+void quietLibraryLog(const FFmpegLibrary& av) {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });  // failures are reported by us
+    std::call_once(once, [&av] { av.av_log_set_level(AV_LOG_QUIET); });  // failures are reported by us
 }
 
 }  // namespace
 
 struct VideoDecoder::State {
+    explicit State(const FFmpegLibrary& library) : av(library) {}
+
+    const FFmpegLibrary& av;
     MemoryInput input;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
@@ -83,14 +81,14 @@ struct VideoDecoder::State {
     std::mutex mutex;
 
     ~State() {
-        sws_freeContext(scaler);
-        av_frame_free(&current);
-        av_frame_free(&ahead);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io) av_freep(&io->buffer);
-        avio_context_free(&io);
+        av.sws_freeContext(scaler);
+        av.av_frame_free(&current);
+        av.av_frame_free(&ahead);
+        av.av_packet_free(&packet);
+        av.avcodec_free_context(&codec);
+        av.avformat_close_input(&format);
+        if (io) av.av_freep(&io->buffer);
+        av.avio_context_free(&io);
     }
 
     double seconds(std::int64_t timestamp) const {
@@ -101,23 +99,23 @@ struct VideoDecoder::State {
     double frameTime(const AVFrame* frame) const { return seconds(frame->best_effort_timestamp); }
 
     bool openInput(std::string& error) {
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+        auto* buffer = static_cast<std::uint8_t*>(av.av_malloc(kIoBufferSize));
         io = avio_context_alloc(buffer, kIoBufferSize);
-        format = avformat_alloc_context();
+        format = av.avformat_alloc_context();
         if (!io || !format) {
             error = "out of memory";
             return false;
         }
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        int code = avformat_open_input(&format, nullptr, nullptr, nullptr);
+        int code = av.avformat_open_input(&format, nullptr, nullptr, nullptr);
         if (code < 0) {
-            error = "not a video file (" + errorText(code) + ")";
+            error = "not a video file (" + errorText(av, code) + ")";
             return false;
         }
-        code = avformat_find_stream_info(format, nullptr);
+        code = av.avformat_find_stream_info(format, nullptr);
         if (code < 0) {
-            error = "unreadable video file (" + errorText(code) + ")";
+            error = "unreadable video file (" + errorText(av, code) + ")";
             return false;
         }
         return true;
@@ -126,37 +124,37 @@ struct VideoDecoder::State {
     AVIOContext* avio_context_alloc(std::uint8_t* buffer, int size) {
         if (!buffer) return nullptr;
         AVIOContext* context =
-            avio_alloc_context(buffer, size, 0, &input, &MemoryInput::read, nullptr, &MemoryInput::seek);
-        if (!context) av_free(buffer);
+            av.avio_alloc_context(buffer, size, 0, &input, &MemoryInput::read, nullptr, &MemoryInput::seek);
+        if (!context) av.av_free(buffer);
         return context;
     }
 
     bool openCodec(std::string& error) {
         const AVCodec* decoder = nullptr;
-        int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        int index = av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (index < 0 || !decoder) {
             error = "no video stream that can be decoded";
             return false;
         }
         stream = format->streams[index];
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, stream->codecpar) < 0) {
+        codec = av.avcodec_alloc_context3(decoder);
+        if (!codec || av.avcodec_parameters_to_context(codec, stream->codecpar) < 0) {
             error = "cannot set up the decoder";
             return false;
         }
         codec->thread_count = 1;
-        int code = avcodec_open2(codec, decoder, nullptr);
+        int code = av.avcodec_open2(codec, decoder, nullptr);
         if (code < 0) {
-            error = "cannot open the decoder (" + errorText(code) + ")";
+            error = "cannot open the decoder (" + errorText(av, code) + ")";
             return false;
         }
         if (codec->width <= 0 || codec->height <= 0 || codec->width > kMaxSide || codec->height > kMaxSide) {
             error = "the video has no usable picture size";
             return false;
         }
-        packet = av_packet_alloc();
-        current = av_frame_alloc();
-        ahead = av_frame_alloc();
+        packet = av.av_packet_alloc();
+        current = av.av_frame_alloc();
+        ahead = av.av_frame_alloc();
         if (!packet || !current || !ahead) {
             error = "out of memory";
             return false;
@@ -167,7 +165,7 @@ struct VideoDecoder::State {
     // Feeds packets until the decoder gives a frame into `ahead`; false at the end or on an error.
     bool decodeAhead() {
         while (true) {
-            int code = avcodec_receive_frame(codec, ahead);
+            int code = av.avcodec_receive_frame(codec, ahead);
             if (code == 0) return hasAhead = true;
             if (code != AVERROR(EAGAIN) || draining) {
                 ended = true;
@@ -181,13 +179,13 @@ struct VideoDecoder::State {
     bool sendNextPacket() {
         if (!packetWaiting && !readPacket()) {
             // The end of the file: the decoder gives out what it holds (once it has room).
-            draining = avcodec_send_packet(codec, nullptr) != AVERROR(EAGAIN);
+            draining = av.avcodec_send_packet(codec, nullptr) != AVERROR(EAGAIN);
             return true;
         }
-        int code = avcodec_send_packet(codec, packet);
+        int code = av.avcodec_send_packet(codec, packet);
         packetWaiting = code == AVERROR(EAGAIN);
         if (packetWaiting) return true;
-        av_packet_unref(packet);
+        av.av_packet_unref(packet);
         if (code < 0) {
             ended = true;  // a broken packet ends what can be shown
             return false;
@@ -196,16 +194,16 @@ struct VideoDecoder::State {
     }
 
     bool readPacket() {
-        while (av_read_frame(format, packet) >= 0) {
+        while (av.av_read_frame(format, packet) >= 0) {
             if (packet->stream_index == stream->index) return true;
-            av_packet_unref(packet);
+            av.av_packet_unref(packet);
         }
         return false;
     }
 
     void takeAhead() {
-        av_frame_unref(current);
-        av_frame_move_ref(current, ahead);
+        av.av_frame_unref(current);
+        av.av_frame_move_ref(current, ahead);
         hasCurrent = true;
         hasAhead = false;
     }
@@ -213,11 +211,11 @@ struct VideoDecoder::State {
     void seekBefore(double time) {
         std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         auto target = static_cast<std::int64_t>(time / av_q2d(stream->time_base)) + start;
-        av_seek_frame(format, stream->index, target, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec);
-        av_frame_unref(current);
-        av_frame_unref(ahead);
-        av_packet_unref(packet);
+        av.av_seek_frame(format, stream->index, target, AVSEEK_FLAG_BACKWARD);
+        av.avcodec_flush_buffers(codec);
+        av.av_frame_unref(current);
+        av.av_frame_unref(ahead);
+        av.av_packet_unref(packet);
         hasCurrent = hasAhead = draining = ended = packetWaiting = false;
     }
 
@@ -234,21 +232,23 @@ struct VideoDecoder::State {
 
     Image scaled(int pixelWidth, int pixelHeight, double scale) {
         if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSide || pixelHeight > kMaxSide) return {};
-        scaler = sws_getCachedContext(scaler, current->width, current->height,
+        scaler = av.sws_getCachedContext(scaler, current->width, current->height,
                                       static_cast<AVPixelFormat>(current->format), pixelWidth, pixelHeight,
                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return {};
         Bytes rgba(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4);
         std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
         int strides[4] = {pixelWidth * 4, 0, 0, 0};
-        if (sws_scale(scaler, current->data, current->linesize, 0, current->height, planes, strides) <= 0) return {};
+        if (av.sws_scale(scaler, current->data, current->linesize, 0, current->height, planes, strides) <= 0) return {};
         return Image::fromRgba(std::move(rgba), pixelWidth, pixelHeight, scale);
     }
 };
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(Bytes data, std::string& error) {
-    quietLibraryLog();
-    auto state = std::make_unique<State>();
+    const FFmpegLibrary* av = FFmpegLibrary::shared(error);
+    if (!av) return nullptr;
+    quietLibraryLog(*av);
+    auto state = std::make_unique<State>(*av);
     state->input.data = std::move(data);
     if (state->input.data.empty()) {
         error = "the video file is empty";

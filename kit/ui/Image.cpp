@@ -1,5 +1,6 @@
 #include "kit/ui/Image.h"
 
+#include <png.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -80,6 +81,11 @@ int ovalCoverage(int x, int y, int width, int height) {
     return inside;
 }
 
+bool isPng(const Bytes& bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
 std::map<std::string, Image>& namedCache() {
     static std::map<std::string, Image> cache;
     return cache;
@@ -129,6 +135,7 @@ Image Image::fromFile(const std::string& path, double scale) {
 
 Image Image::decode(const Bytes& bytes, double scale) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
+    if (isPng(bytes)) return decodePng(bytes, scale);
     int width = 0, height = 0, channels = 0;
     int length = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return {};
@@ -137,6 +144,23 @@ Image Image::decode(const Bytes& bytes, double scale) {
     if (!decoded) return {};
     auto pixels = std::make_shared<const Pixels>(decoded, decoded + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(decoded);
+    return Image(std::move(pixels), width, height, scale);
+}
+
+// libpng inflates row by row straight into the pixels; a decoder that inflates the whole file
+// first touches twice the memory, and fresh memory is what a launch's large pictures cost most.
+Image Image::decodePng(const Bytes& bytes, double scale) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return {};
+    int width = static_cast<int>(png.width), height = static_cast<int>(png.height);
+    if (png.width > kMaxPixelSide || png.height > kMaxPixelSide || !withinBudget(width, height)) {
+        png_image_free(&png);
+        return {};
+    }
+    png.format = PNG_FORMAT_RGBA;
+    auto pixels = std::make_shared<Pixels>(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels->data(), 0, nullptr)) return {};
     return Image(std::move(pixels), width, height, scale);
 }
 

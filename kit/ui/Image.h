@@ -61,6 +61,7 @@ public:
 private:
     using Pixels = std::vector<std::uint8_t>;
     Image(std::shared_ptr<const Pixels> pixels, int width, int height, double scale);
+    static Image decodePng(const Bytes& bytes, double scale);
     std::uint8_t* mutablePixels();
 
     std::shared_ptr<const Pixels> _pixels;

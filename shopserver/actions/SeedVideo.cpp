@@ -5,11 +5,7 @@
 #include <map>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
+#include "kit/foundation/FFmpegLibrary.h"
 
 namespace shop {
 
@@ -77,6 +73,9 @@ void paintFrame(AVFrame* frame, int index, unsigned hue) {
 
 // Owns what one encoding needs and frees it whatever way the encoding ends.
 struct Encoding {
+    explicit Encoding(const kit::FFmpegLibrary& library) : av(library) {}
+
+    const kit::FFmpegLibrary& av;
     MemoryOutput output;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -85,22 +84,22 @@ struct Encoding {
     AVPacket* packet = nullptr;
 
     ~Encoding() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
+        av.av_packet_free(&packet);
+        av.av_frame_free(&frame);
+        av.avcodec_free_context(&codec);
         if (format) {
-            if (format->pb) av_freep(&format->pb->buffer);
-            avio_context_free(&format->pb);
-            avformat_free_context(format);
+            if (format->pb) av.av_freep(&format->pb->buffer);
+            av.avio_context_free(&format->pb);
+            av.avformat_free_context(format);
         }
     }
 
     bool setUp() {
-        if (avformat_alloc_output_context2(&format, nullptr, "mp4", nullptr) < 0 || !format) return false;
-        const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+        if (av.avformat_alloc_output_context2(&format, nullptr, "mp4", nullptr) < 0 || !format) return false;
+        const AVCodec* encoder = av.avcodec_find_encoder(AV_CODEC_ID_MPEG4);
         if (!encoder) return false;
-        stream = avformat_new_stream(format, nullptr);
-        codec = avcodec_alloc_context3(encoder);
+        stream = av.avformat_new_stream(format, nullptr);
+        codec = av.avcodec_alloc_context3(encoder);
         if (!stream || !codec) return false;
         codec->width = SeedVideo::kWidth;
         codec->height = SeedVideo::kHeight;
@@ -111,51 +110,51 @@ struct Encoding {
         codec->bit_rate = 150000;
         codec->thread_count = 1;
         if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(codec, encoder, nullptr) < 0) return false;
-        if (avcodec_parameters_from_context(stream->codecpar, codec) < 0) return false;
+        if (av.avcodec_open2(codec, encoder, nullptr) < 0) return false;
+        if (av.avcodec_parameters_from_context(stream->codecpar, codec) < 0) return false;
         stream->time_base = codec->time_base;
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+        auto* buffer = static_cast<std::uint8_t*>(av.av_malloc(kIoBufferSize));
         if (!buffer) return false;
-        format->pb = avio_alloc_context(buffer, kIoBufferSize, 1, &output, nullptr, &MemoryOutput::write,
-                                        &MemoryOutput::seek);
+        format->pb = av.avio_alloc_context(buffer, kIoBufferSize, 1, &output, nullptr, &MemoryOutput::write,
+                                           &MemoryOutput::seek);
         if (!format->pb) {
-            av_free(buffer);
+            av.av_free(buffer);
             return false;
         }
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
+        frame = av.av_frame_alloc();
+        packet = av.av_packet_alloc();
         if (!frame || !packet) return false;
         frame->format = codec->pix_fmt;
         frame->width = codec->width;
         frame->height = codec->height;
-        return av_frame_get_buffer(frame, 0) >= 0;
+        return av.av_frame_get_buffer(frame, 0) >= 0;
     }
 
     bool send(AVFrame* input) {
-        if (avcodec_send_frame(codec, input) < 0) return false;
+        if (av.avcodec_send_frame(codec, input) < 0) return false;
         while (true) {
-            int code = avcodec_receive_packet(codec, packet);
+            int code = av.avcodec_receive_packet(codec, packet);
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
             if (code < 0) return false;
             if (packet->duration == 0) packet->duration = 1;  // one frame each: the last one counts too
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            av.av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0) return false;
+            if (av.av_interleaved_write_frame(format, packet) < 0) return false;
         }
     }
 
     bool run(std::string_view name) {
-        if (!setUp() || avformat_write_header(format, nullptr) < 0) return false;
+        if (!setUp() || av.avformat_write_header(format, nullptr) < 0) return false;
         unsigned hue = hueOf(name);
         for (int index = 0; index < SeedVideo::kFramesPerSecond * SeedVideo::kSeconds; ++index) {
-            if (av_frame_make_writable(frame) < 0) return false;
+            if (av.av_frame_make_writable(frame) < 0) return false;
             paintFrame(frame, index, hue);
             frame->pts = index;
             if (!send(frame)) return false;
         }
-        if (!send(nullptr) || av_write_trailer(format) < 0) return false;
-        avio_flush(format->pb);
+        if (!send(nullptr) || av.av_write_trailer(format) < 0) return false;
+        av.avio_flush(format->pb);
         return true;
     }
 };
@@ -182,7 +181,10 @@ std::optional<std::string> SeedVideo::bytes(std::string_view name) {
 }
 
 std::optional<std::string> SeedVideo::encode(std::string_view name) {
-    Encoding encoding;
+    std::string error;
+    const kit::FFmpegLibrary* av = kit::FFmpegLibrary::shared(error);
+    if (!av) return std::nullopt;
+    Encoding encoding(*av);
     if (!encoding.run(name)) return std::nullopt;
     return std::move(encoding.output.bytes);
 }

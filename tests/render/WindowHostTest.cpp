@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <cstring>
 #include <filesystem>
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/render/Renderer.h"
+#include "kit/render/SdlLibrary.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
@@ -39,7 +38,10 @@ protected:
         if (!host->open(&error)) GTEST_SKIP() << "no SDL video: " << error;
     }
 
-    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    static void push(SDL_Event event) {
+        std::string missing;
+        kit::SdlLibrary::shared(missing)->SDL_PushEvent(&event);
+    }
     static void mouse(Uint32 type, int x, int y) {
         SDL_Event event{};
         event.type = type;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include <sys/resource.h>
@@ -54,6 +57,43 @@ TEST(Image, PngAndJpegBytesDecodeToTheirPixels) {
     ASSERT_FALSE(fromJpeg.isNull());
     EXPECT_EQ(fromJpeg.pixelWidth(), 16);
     EXPECT_TRUE(near(fromJpeg.colorAt(5, 5), kAccent, 0.05));
+}
+
+// Every kind of PNG a file may hold (grey, grey with alpha, colour with alpha, a palette) decodes
+// to the same straight, unpremultiplied RGBA as the colour it was written from.
+TEST(Image, EveryPngColourTypeDecodesToStraightRgba) {
+    const std::uint8_t grey[] = {90}, greyAlpha[] = {90, 128}, rgba[] = {200, 100, 50, 128}, index[] = {0};
+    const std::uint8_t palette[] = {200, 100, 50};
+    struct Case {
+        const char* name;
+        png_uint_32 format;
+        const std::uint8_t* pixel;
+        Color expected;
+    } cases[] = {
+        {"grey", PNG_FORMAT_GRAY, grey, Color::fromRGB(90, 90, 90)},
+        {"grey and alpha", PNG_FORMAT_GA, greyAlpha, Color::fromRGB(90, 90, 90, 128 / 255.0)},
+        {"colour and alpha", PNG_FORMAT_RGBA, rgba, Color::fromRGB(200, 100, 50, 128 / 255.0)},
+        {"palette", PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP, index, Color::fromRGB(200, 100, 50)},
+    };
+    for (const Case& c : cases) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = 3;
+        png.height = 2;
+        png.format = c.format;
+        png.colormap_entries = 1;
+        std::size_t pixelSize = (c.format & PNG_FORMAT_FLAG_COLORMAP) ? 1 : PNG_IMAGE_PIXEL_SIZE(c.format);
+        std::vector<std::uint8_t> pixels(png.width * png.height * pixelSize);
+        for (std::size_t at = 0; at < pixels.size(); at += pixelSize) std::memcpy(&pixels[at], c.pixel, pixelSize);
+        png_alloc_size_t size = 0;
+        ASSERT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, palette)) << c.name;
+        Bytes file(size);
+        ASSERT_TRUE(png_image_write_to_memory(&png, file.data(), &size, 0, pixels.data(), 0, palette)) << c.name;
+        Image image = Image::decode(file);
+        ASSERT_FALSE(image.isNull()) << c.name;
+        EXPECT_EQ(image.pixelWidth(), 3) << c.name;
+        EXPECT_TRUE(near(image.colorAt(2, 1), c.expected, 0.5 / 255)) << c.name;
+    }
 }
 
 TEST(Image, BadBytesGiveTheNullImage) {
