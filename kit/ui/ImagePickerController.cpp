@@ -98,7 +98,7 @@ void ImagePickerController::finish(const Image& image) {
 
 Image ImagePickerController::squareCropped(const Image& image) {
     int side = std::min(image.pixelWidth(), image.pixelHeight());
-    if (image.isNull() || side == image.pixelWidth() && side == image.pixelHeight()) return image;
+    if (image.isNull() || (side == image.pixelWidth() && side == image.pixelHeight())) return image;
     int left = (image.pixelWidth() - side) / 2, top = (image.pixelHeight() - side) / 2;
     Bytes rgba(static_cast<std::size_t>(side) * side * 4);
     for (int row = 0; row < side; ++row) {
