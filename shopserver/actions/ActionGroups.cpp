@@ -21,8 +21,7 @@
     GROUP(Member) \
     GROUP(GlobalPurchase) \
     GROUP(Favorite) \
-    GROUP(Message) \
-    GROUP(Faq)
+    GROUP(UserCentre)
 
 namespace shop {
 

@@ -31,21 +31,26 @@ std::optional<int> kindOfListType(const std::string& type) {
     return std::nullopt;
 }
 
+// The user's favourites of the kind, newest first (rows added in the same second in the order
+// they were added), with what `joined` selects from them: fixed SQL, values bound.
+kit::Value favouriteRows(Request& request, long long userId, int kind, const std::string& joined) {
+    return request.db().query(
+        "SELECT " + joined + " WHERE f.user_id = ? AND f.kind = ? ORDER BY f.added_at DESC, f.rowid DESC",
+        {userId, kind});
+}
+
 kit::Value goodsList(Request& request, long long userId) {
-    kit::Value rows = request.db().query(
-        "SELECT g.* FROM favourites f JOIN index_goods g ON g.goods_commonid = f.item_id "
-        "WHERE f.user_id = ? AND f.kind = ? ORDER BY f.added_at DESC, f.rowid DESC",
-        {userId, kGoodsKind});
+    kit::Value rows = favouriteRows(request, userId, kGoodsKind,
+                                    "g.* FROM favourites f JOIN index_goods g ON g.goods_commonid = f.item_id");
     kit::Value list = kit::Value::array();
     for (const kit::Value& row : rows.items()) list.append(GoodsQuery::record(request, row));
     return list;
 }
 
 kit::Value videoList(Request& request, long long userId) {
-    kit::Value rows = request.db().query(
-        "SELECT v.video_id, v.video_name, v.video_image FROM favourites f JOIN index_videos v ON v.video_id = f.item_id "
-        "WHERE f.user_id = ? AND f.kind = ? ORDER BY f.added_at DESC, f.rowid DESC",
-        {userId, kVideoKind});
+    kit::Value rows = favouriteRows(request, userId, kVideoKind,
+                                    "v.video_id, v.video_name, v.video_image FROM favourites f "
+                                    "JOIN index_videos v ON v.video_id = f.item_id");
     kit::Value list = kit::Value::array();
     for (const kit::Value& row : rows.items()) {
         list.append(kit::Value::dictionary({{"video_id", row["video_id"].stringValue()},
@@ -57,9 +62,7 @@ kit::Value videoList(Request& request, long long userId) {
 
 // An article row names its kind (the article's column) and then its title.
 kit::Value articleList(Request& request, long long userId) {
-    kit::Value rows = request.db().query(
-        "SELECT item_id FROM favourites WHERE user_id = ? AND kind = ? ORDER BY added_at DESC, rowid DESC",
-        {userId, kArticleKind});
+    kit::Value rows = favouriteRows(request, userId, kArticleKind, "f.item_id FROM favourites f");
     kit::Value list = kit::Value::array();
     for (const kit::Value& row : rows.items()) {
         kit::Value article = request.catalogue().find("articles", "article_id", row["item_id"].stringValue());
@@ -84,11 +87,9 @@ Reply myFavourites(Request& request) {
 
 Reply favouriteStores(Request& request) {
     CatalogueIndex::ensure(request.db(), request.catalogue());
-    kit::Value rows = request.db().query(
-        "SELECT s.store_id, s.store_name, s.store_avatar, s.area_info FROM favourites f "
-        "JOIN index_stores s ON s.store_id = f.item_id "
-        "WHERE f.user_id = ? AND f.kind = ? ORDER BY f.added_at DESC, f.rowid DESC",
-        {*request.userId(), kStoreKind});
+    kit::Value rows = favouriteRows(request, *request.userId(), kStoreKind,
+                                    "s.store_id, s.store_name, s.store_avatar, s.area_info FROM favourites f "
+                                    "JOIN index_stores s ON s.store_id = f.item_id");
     FavouriteStore favourites(request.db(), request.catalogue());
     kit::Value list = kit::Value::array();
     for (const kit::Value& row : rows.items()) {
