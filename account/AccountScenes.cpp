@@ -3,11 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "account/AboutUSViewController.h"
+#include "account/AnswerViewController.h"
 #include "account/CountryCodeViewController.h"
 #include "account/LoginViewController.h"
+#include "account/MessageViewController.h"
+#include "account/MyCollectionViewController.h"
+#include "account/MyLoveViewController.h"
 #include "account/MyViewController.h"
 #include "account/PasswordViewController.h"
+#include "account/QuestionViewController.h"
+#include "account/SettingViewController.h"
 #include "account/SettledViewController.h"
+#include "account/ShareUSViewController.h"
 #include "account/UserInfoViewController.h"
 #include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
@@ -41,18 +49,34 @@ const std::vector<Segue>& segues() {
         {kUserCentreScene, "SettledVC", "SettledViewController"},
         {kUserCentreScene, "SettingVC", "SettingViewController"},
         {kUserCentreScene, "MessageVC", "MessageViewController"},
+        {"SettingViewController", SettingViewController::aboutSegue, "AboutUSViewController"},
+        {"SettingViewController", SettingViewController::shareSegue, "ShareUSViewController"},
+        {"QuestionViewController", QuestionViewController::answerSegue, "AnswerViewController"},
+        {"MessageViewController", MessageViewController::shipSegue, "LogisticsAssistantViewController"},
+        {"MessageViewController", MessageViewController::activitySegue, "ThemeActivitiesViewController"},
     };
     return list;
 }
 
-// The user centre's screens that later work builds (the order list is the catalogue's): favourites, followed stores,
-// coupons, addresses, questions, settings and messages.
+// The user centre's screens that later work builds (the order list is the catalogue's): coupons and
+// addresses; and the shipping messages that the message centre opens.
 const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
-        "MyLoveViewController", "MyCollectionViewController", "CouponsViewController",
-        "AddressViewController",  "QuestionViewController", "SettingViewController",     "MessageViewController",
+        "CouponsViewController", "AddressViewController", "LogisticsAssistantViewController",
     };
     return scenes;
+}
+
+// Favourites, followed stores, messages, questions and settings, with the pages they open.
+void registerUserCentreListScenes(kit::Storyboard& storyboard) {
+    storyboard.registerScene<MyLoveViewController>("MyLoveViewController");
+    storyboard.registerScene<MyCollectionViewController>("MyCollectionViewController");
+    storyboard.registerScene<MessageViewController>("MessageViewController");
+    storyboard.registerScene<QuestionViewController>("QuestionViewController");
+    storyboard.registerScene<AnswerViewController>("AnswerViewController");
+    storyboard.registerScene<SettingViewController>("SettingViewController");
+    storyboard.registerScene<AboutUSViewController>("AboutUSViewController");
+    storyboard.registerScene<ShareUSViewController>("ShareUSViewController");
 }
 
 }  // namespace
@@ -72,6 +96,7 @@ void registerAccountScenes() {
     storyboard->registerScene<MyViewController>(kUserCentreScene);
     storyboard->registerScene<UserInfoViewController>("UserInfoViewController");
     storyboard->registerScene<SettledViewController>("SettledViewController");
+    registerUserCentreListScenes(*storyboard);
     for (const Segue& segue : segues()) {
         storyboard->registerSegue(segue.source, segue.identifier, segue.destination, kit::SegueKind::Push);
     }

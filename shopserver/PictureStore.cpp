@@ -201,8 +201,12 @@ std::optional<std::string> PictureStore::generate(std::string_view name) {
     int width = std::stoi(match[2].str()), height = std::stoi(match[3].str());
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
     std::vector<std::uint8_t> pixels = draw(std::string_view(&*match[1].first, match[1].length()), width, height);
+    return encodePng(width, height, 3, pixels.data());
+}
+
+std::optional<std::string> PictureStore::encodePng(int width, int height, int channels, const std::uint8_t* pixels) {
     std::string png;
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, pixels.data(), width * 3)) {
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, channels, pixels, width * channels)) {
         return std::nullopt;
     }
     return png;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <mutex>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ public:
     static bool isValidName(std::string_view name);
     // The PNG bytes of a generated picture, or nothing when the name has no valid size.
     static std::optional<std::string> generate(std::string_view name);
+    // PNG bytes of 8-bit pixels (1 channel grey, 3 RGB), rows packed; nothing when it cannot encode.
+    static std::optional<std::string> encodePng(int width, int height, int channels, const std::uint8_t* pixels);
 
 private:
     static constexpr std::size_t kMaxKept = 512;

@@ -19,7 +19,9 @@
     GROUP(Sms) \
     GROUP(User) \
     GROUP(Member) \
-    GROUP(GlobalPurchase)
+    GROUP(GlobalPurchase) \
+    GROUP(Favorite) \
+    GROUP(UserCentre)
 
 namespace shop {
 

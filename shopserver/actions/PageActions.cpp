@@ -4,7 +4,9 @@
 // ("member.protocol", "member.termOfService"). Goods are linked the way the application's bridge
 // script expects: elements marked with data-goods-id, whose links are the in-app scheme
 // "kelvora:" with the escaped JSON {"type":"goods","value":id}. Pictures are absolute addresses of
-// this server. Every text from the catalogue is escaped before it goes into a page.
+// this server. Every text from the catalogue is escaped before it goes into a page. The agreement
+// and the terms are also what the second server answers at "/api/index.php", which the about
+// screen reads them from.
 
 #include <string>
 #include <string_view>
@@ -123,6 +125,14 @@ Reply termsPage(Request&) {
                                 {"三、退换货", "商品签收后7日内，在不影响二次销售的情况下可申请退换货。"}}));
 }
 
+// The second server knows only the two legal pages.
+Reply secondServerPage(Request& request) {
+    std::string action = request.text("c");
+    if (action == "member.protocol") return protocolPage(request);
+    if (action == "member.termOfService") return termsPage(request);
+    return Reply::raw(404, kHtml, page("404", "<h1>404</h1>"));
+}
+
 }  // namespace
 
 void registerPageActions(Registry& registry) {
@@ -130,6 +140,7 @@ void registerPageActions(Registry& registry) {
     registry.addAction("promotion.index", promotionPage);
     registry.addAction("member.protocol", protocolPage);
     registry.addAction("member.termOfService", termsPage);
+    registry.addRoute("GET", "/api/index.php", secondServerPage);
 }
 
 }  // namespace shop

@@ -1,13 +1,16 @@
 // share.index: what a client posts to a social platform for one shop object (goods, store, video,
 // article, activity, coupon, a paid order, or the shop itself): the link, a title, a description
 // and a picture. The link leads to a small page of the server, "/share", that shows the same.
+// share.qrcode: the QR picture of the shop's own link, for a phone to scan.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kit/foundation/PercentEscape.h"
 #include "shopserver/GoodsLookup.h"
 #include "shopserver/HtmlText.h"
+#include "shopserver/QrPicture.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 
@@ -90,6 +93,12 @@ Reply shareIndex(Request& request) {
     return Reply::success().list(content);
 }
 
+Reply shareQrCode(Request& request) {
+    std::optional<std::string> png = QrPicture::png(sharePage(request, "kelvora", ""));
+    if (!png) return Reply::httpError(500, "二维码生成失败");
+    return Reply::raw(200, "image/png", std::move(*png));
+}
+
 // The page a shared link opens.
 Reply sharePageReply(Request& request) {
     kit::Value content = contentFor(request, request.text("type"), request.text("id"));
@@ -106,6 +115,7 @@ Reply sharePageReply(Request& request) {
 
 void registerShareActions(Registry& registry) {
     registry.addAction("share.index", shareIndex);
+    registry.addAction("share.qrcode", shareQrCode);
     registry.addRoute("GET", "/share", sharePageReply);
 }
 
