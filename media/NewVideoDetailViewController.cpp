@@ -4,6 +4,7 @@
 
 #include "account/ChatViewController.h"
 #include "account/ShareView.h"
+#include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
@@ -91,7 +92,6 @@ NewVideoDetailViewController::~NewVideoDetailViewController() {
         _videoView->removePlayer();
         _videoView->removeFromSuperview();
     }
-    if (_goodsSpecView) _goodsSpecView->removeFromSuperview();
     if (_shareView) _shareView->removeFromSuperview();
 }
 
@@ -111,6 +111,7 @@ void NewVideoDetailViewController::viewDidLoad() {
     buildFooter();
     buildSwimTab();
     _configDic = kit::Value::dictionary();
+    _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadDetail();
     observeGoodsFavourites();
 }
@@ -489,19 +490,18 @@ void NewVideoDetailViewController::motionEnded() {
 
 // Buying ------------------------------------------------------------------------------------------
 
+std::shared_ptr<GoodsSpecView> NewVideoDetailViewController::goodsSpecView() const {
+    return _purchase ? _purchase->sheet() : nullptr;
+}
+
+bool NewVideoDetailViewController::buyNO() const { return _purchase && _purchase->buyNow(); }
+
 void NewVideoDetailViewController::openSheet(bool buyNow) {
     if (!_specSourceDic["list"].isDictionary()) {
         Utility::topAlertView("商品规格没有数据");
         return;
     }
-    if (!_goodsSpecView) {
-        _goodsSpecView = kit::make<GoodsSpecView>(
-            view()->bounds(), kit::Value::dictionary({{"c", "goods.addToCart"}, {"goodsid", _goodID}}));
-        _goodsSpecView->setDelegate(self<GoodsSpecDelegate>());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_goodsSpecView);
-    }
-    _goodsSpecView->show();
-    _buyNO = buyNow;
+    _purchase->open(_goodID, buyNow);
 }
 
 void NewVideoDetailViewController::clickAddCart() { openSheet(false); }
@@ -514,21 +514,7 @@ void NewVideoDetailViewController::clickBuyNow() {
     openSheet(true);
 }
 
-void NewVideoDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) {
-    if (!_buyNO) {
-        auto alert = kit::make<kit::AlertView>(std::nullopt, "加入购物车成功", self<kit::AlertViewDelegate>(),
-                                               std::string("取消"), std::vector<std::string>{"去结算"});
-        alert->show();
-        return;
-    }
-    kit::Value entry = kit::Value::dictionary({{"c", "order.index"}, {"type", "1"}, {"num", sheet.num()},
-                                               {"gdid", sheet.sourceDic()["goodsid"].stringValue()}});
-    pushScene("PayViewController", "_sourceDic", entry);
-}
-
-void NewVideoDetailViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
-    if (buttonIndex == 1) clickShopCart();
-}
+void NewVideoDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) { _purchase->confirmed(sheet); }
 
 void NewVideoDetailViewController::clickShopCart() { pushScene("ShoppingCartViewController"); }
 
