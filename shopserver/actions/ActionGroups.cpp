@@ -19,7 +19,8 @@
     GROUP(Sms) \
     GROUP(User) \
     GROUP(Member) \
-    GROUP(GlobalPurchase)
+    GROUP(GlobalPurchase) \
+    GROUP(Article)
 
 namespace shop {
 
