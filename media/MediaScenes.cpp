@@ -2,6 +2,7 @@
 
 #include "kit/ui/Storyboard.h"
 #include "media/HomeVideoViewController.h"
+#include "media/MagazineViewController.h"
 #include "media/NewVideoDetailViewController.h"
 #include "media/VideoListViewController.h"
 
@@ -12,6 +13,7 @@ void registerMediaScenes() {
     storyboard->registerScene<HomeVideoViewController>("HomeVideoViewController");
     storyboard->registerScene<NewVideoDetailViewController>("NewVideoDetailViewController");
     storyboard->registerScene<VideoListViewController>("VideoListViewController");
+    storyboard->registerScene<MagazineViewController>("MagazineViewController");
 }
 
 }  // namespace kelvora
