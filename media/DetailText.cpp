@@ -34,6 +34,11 @@ kit::Size DetailText::paragraphSize(const std::string& text, double width) {
     return Utility::getTextString(&text, Palette::font(kParagraphFont), static_cast<float>(width), &shown);
 }
 
+std::string DetailText::price(const kit::Value& price) {
+    std::string text = price.stringValue();
+    return text.empty() ? "" : "¥ " + text;
+}
+
 kit::AttributedString DetailText::struckThrough(const std::string& text) {
     kit::AttributedString struck(text);
     struck.addStrikethrough(true, struck.wholeRange());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Geometry.h"
 
@@ -19,6 +20,8 @@ public:
     // A paragraph as it is shown, and its size at the width; an empty paragraph takes no room.
     static kit::AttributedString paragraph(const std::string& text);
     static kit::Size paragraphSize(const std::string& text, double width);
+    // "¥ " and the price as text (a number shows its digits); nothing when there is no price.
+    static std::string price(const kit::Value& price);
     // A reference price: the text struck through over its whole length.
     static kit::AttributedString struckThrough(const std::string& text);
 };

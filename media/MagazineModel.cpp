@@ -1,23 +1,16 @@
 #include "media/MagazineModel.h"
 
+#include "media/DetailText.h"
+
 namespace kelvora {
-
-namespace {
-
-std::string priceText(const kit::Value& price) {
-    std::string text = price.stringValue();
-    return text.empty() ? "" : "¥ " + text;
-}
-
-}  // namespace
 
 std::shared_ptr<MagazineModel> MagazineModel::statusWithDictionary(const kit::Value& record) {
     auto model = std::make_shared<MagazineModel>();
     model->title = record["goods_name"].stringValue();
     model->content = record["goods_adv"].stringValue();
     model->imageURL = record["goods_image"].stringValue();
-    model->price = priceText(record["goods_price"]);
-    model->lastPrice = priceText(record["goods_marketprice"]);
+    model->price = DetailText::price(record["goods_price"]);
+    model->lastPrice = DetailText::price(record["goods_marketprice"]);
     model->commentNum = record["comment_num"].stringValue();
     model->collectionNum = record["goods_collect"].stringValue();
     model->fav = record["fav_goods"].boolValue();

@@ -13,6 +13,7 @@
 #include "kit/ui/WeakAction.h"
 #include "media/DetailText.h"
 #include "media/FavouriteQueue.h"
+#include "media/RowButtons.h"
 
 namespace kelvora {
 
@@ -56,12 +57,7 @@ void MagazineTableViewCell::initSubview() {
     _collectionBT->setImage(kit::Image::named("icon_love_video_selected"), kit::ControlState::Selected);
     _collectionBT->addAction(kit::weakAction(*this, &MagazineTableViewCell::collectionButtonDidClicked),
                              kit::ControlEvent::TouchUpInside);
-    _buyBT = kit::make<kit::Button>();
-    _buyBT->setCornerRadius(28 * ratio());
-    _buyBT->setBackgroundColor(Palette::accent());
-    _buyBT->setTitle("立即购买");
-    _buyBT->titleLabel()->setFont(Palette::font(14));
-    _buyBT->setTitleColor(kit::Color::whiteColor());
+    _buyBT = RowButtons::buy();
     _buyBT->addAction(kit::weakAction(*this, &MagazineTableViewCell::buyButtonDidClicked),
                       kit::ControlEvent::TouchUpInside);
     for (const std::shared_ptr<kit::View>& view : std::initializer_list<std::shared_ptr<kit::View>>{

@@ -19,6 +19,7 @@
 #include "media/FavouriteQueue.h"
 #include "media/HeaderDetailTableViewCell.h"
 #include "media/MagazineTableViewCell.h"
+#include "media/RowButtons.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/SABaseMagazineFrame.h"
 
@@ -77,9 +78,7 @@ void MagazineViewController::buildTable() {
 }
 
 void MagazineViewController::buildNavigationButtons() {
-    _loveArticleBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _loveArticleBT->setImage(kit::Image::named("icon_love_video_normal"));
-    _loveArticleBT->setImage(kit::Image::named("icon_love_video_selected"), kit::ControlState::Selected);
+    _loveArticleBT = RowButtons::heart(kit::Rect{0, 0, 30, 30});
     _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
     _shareBT->setImage(kit::Image::named("video_share"));
     auto page = self<MagazineViewController>();

@@ -32,12 +32,14 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/WeakAction.h"
 #include "kit/ui/Window.h"
+#include "media/FloatingPlayer.h"
 #include "media/FooterCollectionViewCell.h"
 #include "media/FooterCollectionViewEmptyCell.h"
 #include "media/GoodsCommnetTableViewController.h"
 #include "media/NewHeaderDetailTableViewCell.h"
 #include "media/NewSABaseHeaderDetailFrame.h"
 #include "media/PlayVideoView.h"
+#include "media/RowButtons.h"
 #include "media/VideoGoodsCommentTableViewCell.h"
 #include "media/VideoTool.h"
 
@@ -49,19 +51,10 @@ const char* const kCommentCell = "videoCommentCell";
 const char* const kPage = "VideoDetialPage";
 constexpr double kTopBars = 64;
 constexpr double kGridHeight = 200;
-constexpr double kMoveDuration = 0.3;
 
 bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
 
 double W() { return kit::Screen::main().width(); }
-double H() { return kit::Screen::main().height(); }
-
-kit::Rect playerRect() { return kit::Rect{0, kTopBars, W(), 400 * ratio()}; }
-
-kit::Rect floatingRect() {
-    double height = 400 * ratio() * 2 / 3;
-    return kit::Rect{W() / 3, H() - height - 50, W() * 2 / 3, height};
-}
 
 std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Color& color) {
     auto button = kit::make<kit::Button>();
@@ -69,13 +62,6 @@ std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Col
     button->setTitleColor(color);
     button->titleLabel()->setFont(Palette::font(14));
     return button;
-}
-
-void moveView(const std::shared_ptr<kit::View>& view, kit::Rect frame) {
-    std::weak_ptr<kit::View> weakView = view;
-    kit::Animation::animate(kMoveDuration, 0, kit::AnimationOptions::None, [weakView, frame] {
-        if (auto moving = weakView.lock()) moving->setFrame(frame);
-    });
 }
 
 }  // namespace
@@ -151,9 +137,7 @@ void NewVideoDetailViewController::buildBottomBar() {
 }
 
 void NewVideoDetailViewController::buildNavigationButtons() {
-    _loveVideoBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _loveVideoBT->setImage(kit::Image::named("icon_love_video_normal"));
-    _loveVideoBT->setImage(kit::Image::named("icon_love_video_selected"), kit::ControlState::Selected);
+    _loveVideoBT = RowButtons::heart(kit::Rect{0, 0, 30, 30});
     _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
     _shareBT->setImage(kit::Image::named("video_share"));
     auto page = self<NewVideoDetailViewController>();
@@ -419,7 +403,7 @@ void NewVideoDetailViewController::playClick(kit::Button&) {
     _isPlay = true;
     _tableview->reloadData();
     if (!_videoView) {
-        _videoView = kit::make<PlayVideoView>(playerRect(), _configDic);
+        _videoView = kit::make<PlayVideoView>(FloatingPlayer::pageRect(), _configDic);
         _videoView->setDelegate(self<PlayVideoDelegate>());
         view()->addSubview(_videoView);
     }
@@ -434,10 +418,7 @@ void NewVideoDetailViewController::playVideoView(int orientation) {
 // A stop or the end while floating brings the (now hidden) player back into the page.
 void NewVideoDetailViewController::playVideoViewatStop() {
     _isPlay = false;
-    if (_videoView && _videoView->superview() != view()) {
-        view()->addSubview(_videoView);
-        _videoView->setFrame(playerRect());
-    }
+    FloatingPlayer::putBack(_videoView, view());
     _tableview->reloadData();
 }
 
@@ -460,26 +441,14 @@ void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
 }
 
 void NewVideoDetailViewController::floatPlayer() {
-    auto window = Utility::mainWindow();
-    if (!_videoView || !window) return;
-    kit::Rect inWindow = _videoView->superview() ? _videoView->superview()->convertRectTo(_videoView->frame(), window.get())
-                                                 : _videoView->frame();
-    window->addSubview(_videoView);
-    _videoView->setFrame(inWindow);
-    moveView(_videoView, floatingRect());
+    if (!_videoView) return;
+    FloatingPlayer::floatOver(_videoView);
     if (_videoView->videoTool()) _videoView->videoTool()->AfterShakeFrame();
 }
 
 void NewVideoDetailViewController::dockPlayer() {
     if (!_videoView) return;
-    if (_videoView->superview() != view()) {
-        kit::Rect inPage = _videoView->superview()
-                               ? _videoView->superview()->convertRectTo(_videoView->frame(), view().get())
-                               : _videoView->frame();
-        view()->addSubview(_videoView);
-        _videoView->setFrame(inPage);
-    }
-    moveView(_videoView, playerRect());
+    FloatingPlayer::dockIn(_videoView, view());
     if (_videoView->videoTool()) _videoView->videoTool()->closeButton()->setHidden(true);
 }
 
