@@ -4,6 +4,7 @@
 #include "media/HomeVideoViewController.h"
 #include "media/MagazineViewController.h"
 #include "media/NewVideoDetailViewController.h"
+#include "media/VideoDetailViewController.h"
 #include "media/VideoListViewController.h"
 
 namespace kelvora {
@@ -14,6 +15,8 @@ void registerMediaScenes() {
     storyboard->registerScene<NewVideoDetailViewController>("NewVideoDetailViewController");
     storyboard->registerScene<VideoListViewController>("VideoListViewController");
     storyboard->registerScene<MagazineViewController>("MagazineViewController");
+    // The earlier video page: no screen leads to it, a script opens it by name.
+    storyboard->registerScene<VideoDetailViewController>("VideoDetailViewController");
 }
 
 }  // namespace kelvora

@@ -3,7 +3,7 @@
 namespace kelvora {
 
 // Registers the media scenes in the main storyboard: the home video tab, the video page, the video
-// search results and the article page.
+// search results, the article page and the earlier video page.
 void registerMediaScenes();
 
 }  // namespace kelvora
