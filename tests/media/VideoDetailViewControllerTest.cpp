@@ -12,6 +12,7 @@
 #include "core/AppDelegate.h"
 #include "core/StandInViewController.h"
 #include "kit/foundation/Config.h"
+#include "kit/render/ScreenActions.h"
 #include "kit/services/LocalVideoCloudService.h"
 #include "kit/services/Services.h"
 #include "kit/services/VodPlayerView.h"
@@ -120,7 +121,7 @@ TEST_F(VideoDetailViewControllerTest, PlaysOverTheCoverFloatsWhileAGoodsPageShow
     EXPECT_EQ(player->frame(), inPage);
 
     // A shake: one of the video's goods, and the close button at the floating picture's corner.
-    kit::Touch::shake(*window);
+    kit::ScreenActions::shake(*window);  // the screen that shows hears it
     finishTransitions();
     ASSERT_NE(topStandIn(), nullptr);
     std::string shaken = topStandIn()->handedValues()["goodID"].text();
@@ -146,7 +147,7 @@ TEST_F(VideoDetailViewControllerTest, WithoutGoodsAShakeDoesNothing) {
     page->takeReply(Value::dictionary({{"goodlist", Value::array({Value(4), Value::null()})}}));
     EXPECT_EQ(page->tableview()->numberOfRows(1), 0);
     std::size_t depth = stack->viewControllers().size();
-    kit::Touch::shake(*window);
+    kit::ScreenActions::shake(*window);  // the screen that shows hears it
     finishTransitions();
     EXPECT_EQ(stack->viewControllers().size(), depth);
 }
