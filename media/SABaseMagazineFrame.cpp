@@ -21,8 +21,10 @@ void SABaseMagazineFrame::setStatus(std::shared_ptr<MagazineModel> status) {
     _numberRect = kit::Rect{30 * r, 30 * r, kBadgeSide, kBadgeSide};
     double titleX = _numberRect.maxX() + 24 * r;
     _titleRect = kit::Rect{titleX, _numberRect.minY(), screen - titleX - 30 * r, _numberRect.height()};
+    // The advert text's box spans the row (its text is left-aligned): a box as narrow as the
+    // measured letters, with their spacing, can push the last one out of sight.
     kit::Size content = DetailText::paragraphSize(_status->content, w);
-    _contentRect = kit::Rect{_numberRect.minX(), _numberRect.maxY() + 40 * r, content.width, content.height};
+    _contentRect = kit::Rect{_numberRect.minX(), _numberRect.maxY() + 40 * r, content.height > 0 ? w : 0, content.height};
     _imageRect = kit::Rect{_numberRect.minX(), _contentRect.maxY() + 30 * r, w, w};
     kit::Size price = DetailText::boldLineSize(_status->price, 18);
     _priceRect = kit::Rect{_numberRect.minX(), _imageRect.maxY() + 30 * r, price.width, price.height};
