@@ -8,18 +8,15 @@
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
-#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/NavigationItem.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/WeakAction.h"
 #include "media/FavouriteQueue.h"
 #include "media/HeaderDetailTableViewCell.h"
 #include "media/MagazineTableViewCell.h"
-#include "media/RowButtons.h"
+#include "media/MediaPageParts.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/SABaseMagazineFrame.h"
 
@@ -62,7 +59,7 @@ void MagazineViewController::viewDidLoad() {
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     _favourites = std::make_shared<FavouriteQueue>();
     loadArticle();
-    observeGoodsFavourites();
+    MediaPageParts::observeGoodsFavourites(self<MagazineViewController>());
 }
 
 void MagazineViewController::buildTable() {
@@ -78,16 +75,10 @@ void MagazineViewController::buildTable() {
 }
 
 void MagazineViewController::buildNavigationButtons() {
-    _loveArticleBT = RowButtons::heart(kit::Rect{0, 0, 30, 30});
-    _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _shareBT->setImage(kit::Image::named("video_share"));
-    auto page = self<MagazineViewController>();
-    _loveArticleBT->addAction(kit::weakAction(page, &MagazineViewController::headerLoveClick),
-                              kit::ControlEvent::TouchUpInside);
-    _shareBT->addAction(kit::weakAction(page, &MagazineViewController::headerShareClick),
-                        kit::ControlEvent::TouchUpInside);
-    navigationItem()->setRightBarButtonItems(
-        {kit::BarButtonItem::withCustomView(_shareBT), kit::BarButtonItem::withCustomView(_loveArticleBT)});
+    auto buttons = MediaPageParts::addBarButtons(self<MagazineViewController>(), &MagazineViewController::headerLoveClick,
+                                                 &MagazineViewController::headerShareClick);
+    _loveArticleBT = buttons.heart;
+    _shareBT = buttons.share;
 }
 
 void MagazineViewController::loadArticle() {
@@ -99,14 +90,6 @@ void MagazineViewController::loadArticle() {
         });
 }
 
-void MagazineViewController::observeGoodsFavourites() {
-    std::weak_ptr<MagazineViewController> weakSelf = self<MagazineViewController>();
-    kit::NotificationCenter::defaultCenter().addObserver(
-        std::static_pointer_cast<const void>(shared_from_this()), kLoveGoodsNotification,
-        [weakSelf](const kit::Notification& note) {
-            if (auto page = weakSelf.lock()) page->loveGoodsNotification(note);
-        });
-}
 
 // Entries of goodlist that are not records are left out; the rows are numbered as they show.
 void MagazineViewController::takeReply(const kit::Value& reply) {
@@ -181,15 +164,7 @@ void MagazineViewController::headerLoveClick() {
     _favourites->toggleHeart(_loveArticleBT, "4", _magazineID, kLoveArticleNotification);
 }
 
-void MagazineViewController::headerShareClick() {
-    if (!_shareView) {
-        _shareView = kit::make<ShareView>();
-        _shareView->setPresentingController(shared_from_this());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_shareView);
-    }
-    _shareView->setSrouceDic(kit::Value::dictionary({{"c", "share.index"}, {"id", _magazineID}, {"type", "article"}}));
-    _shareView->show();
-}
+void MagazineViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "article", _magazineID); }
 
 // Buying ------------------------------------------------------------------------------------------
 

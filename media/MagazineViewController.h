@@ -82,7 +82,6 @@ private:
     void buildTable();
     void buildNavigationButtons();
     void loadArticle();
-    void observeGoodsFavourites();
 
     std::string _magazineID;
     std::shared_ptr<kit::TableView> _tableview;

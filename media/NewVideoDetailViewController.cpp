@@ -36,10 +36,10 @@
 #include "media/FooterCollectionViewCell.h"
 #include "media/FooterCollectionViewEmptyCell.h"
 #include "media/GoodsCommnetTableViewController.h"
+#include "media/MediaPageParts.h"
 #include "media/NewHeaderDetailTableViewCell.h"
 #include "media/NewSABaseHeaderDetailFrame.h"
 #include "media/PlayVideoView.h"
-#include "media/RowButtons.h"
 #include "media/VideoGoodsCommentTableViewCell.h"
 #include "media/VideoTool.h"
 
@@ -99,7 +99,7 @@ void NewVideoDetailViewController::viewDidLoad() {
     _configDic = kit::Value::dictionary();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadDetail();
-    observeGoodsFavourites();
+    MediaPageParts::observeGoodsFavourites(self<NewVideoDetailViewController>());
 }
 
 void NewVideoDetailViewController::buildTable() {
@@ -137,16 +137,11 @@ void NewVideoDetailViewController::buildBottomBar() {
 }
 
 void NewVideoDetailViewController::buildNavigationButtons() {
-    _loveVideoBT = RowButtons::heart(kit::Rect{0, 0, 30, 30});
-    _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _shareBT->setImage(kit::Image::named("video_share"));
-    auto page = self<NewVideoDetailViewController>();
-    _loveVideoBT->addAction(kit::weakAction(page, &NewVideoDetailViewController::headerLoveClick),
-                            kit::ControlEvent::TouchUpInside);
-    _shareBT->addAction(kit::weakAction(page, &NewVideoDetailViewController::headerShareClick),
-                        kit::ControlEvent::TouchUpInside);
-    navigationItem()->setRightBarButtonItems(
-        {kit::BarButtonItem::withCustomView(_shareBT), kit::BarButtonItem::withCustomView(_loveVideoBT)});
+    auto buttons = MediaPageParts::addBarButtons(self<NewVideoDetailViewController>(),
+                                                 &NewVideoDetailViewController::headerLoveClick,
+                                                 &NewVideoDetailViewController::headerShareClick);
+    _loveVideoBT = buttons.heart;
+    _shareBT = buttons.share;
 }
 
 void NewVideoDetailViewController::buildFooter() {
@@ -202,14 +197,6 @@ void NewVideoDetailViewController::buildSwimTab() {
     view()->addSubview(_swimTab);
 }
 
-void NewVideoDetailViewController::observeGoodsFavourites() {
-    std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
-    kit::NotificationCenter::defaultCenter().addObserver(
-        std::static_pointer_cast<const void>(shared_from_this()), kLoveGoodsNotification,
-        [weakSelf](const kit::Notification& note) {
-            if (auto page = weakSelf.lock()) page->loveGoodsNotification(note);
-        });
-}
 
 void NewVideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
@@ -520,15 +507,7 @@ void NewVideoDetailViewController::clickSeeMoreComment() {
 
 void NewVideoDetailViewController::contantServive() { ChatViewController::openCustomerService(shared_from_this()); }
 
-void NewVideoDetailViewController::headerShareClick() {
-    if (!_shareView) {
-        _shareView = kit::make<ShareView>();
-        _shareView->setPresentingController(shared_from_this());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_shareView);
-    }
-    _shareView->setSrouceDic(kit::Value::dictionary({{"c", "share.index"}, {"id", _videoID}, {"type", "video"}}));
-    _shareView->show();
-}
+void NewVideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
 
 void NewVideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVideoBT->isSelected()); }
 

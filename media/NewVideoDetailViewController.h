@@ -146,7 +146,6 @@ private:
     void buildNavigationButtons();
     void buildFooter();
     void buildSwimTab();
-    void observeGoodsFavourites();
     void loadDetail();
     void checkSpecification();
     void takeGoods(const kit::Value& goodlist);

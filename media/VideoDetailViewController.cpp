@@ -11,19 +11,16 @@
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
 #include "kit/services/Services.h"
-#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/NavigationItem.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/WeakAction.h"
 #include "media/FavouriteQueue.h"
 #include "media/FloatingPlayer.h"
 #include "media/HeaderDetailTableViewCell.h"
+#include "media/MediaPageParts.h"
 #include "media/PlayVideoView.h"
-#include "media/RowButtons.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/VideoOutletGoodsTableViewCell.h"
 #include "media/VideoTool.h"
@@ -78,7 +75,7 @@ void VideoDetailViewController::viewDidLoad() {
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     _favourites = std::make_shared<FavouriteQueue>();
     loadDetail();
-    observeGoodsFavourites();
+    MediaPageParts::observeGoodsFavourites(self<VideoDetailViewController>());
 }
 
 void VideoDetailViewController::buildTable() {
@@ -94,16 +91,10 @@ void VideoDetailViewController::buildTable() {
 }
 
 void VideoDetailViewController::buildNavigationButtons() {
-    _loveVideoBT = RowButtons::heart(kit::Rect{0, 0, 30, 30});
-    _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _shareBT->setImage(kit::Image::named("video_share"));
-    auto page = self<VideoDetailViewController>();
-    _loveVideoBT->addAction(kit::weakAction(page, &VideoDetailViewController::headerLoveClick),
-                            kit::ControlEvent::TouchUpInside);
-    _shareBT->addAction(kit::weakAction(page, &VideoDetailViewController::headerShareClick),
-                        kit::ControlEvent::TouchUpInside);
-    navigationItem()->setRightBarButtonItems(
-        {kit::BarButtonItem::withCustomView(_shareBT), kit::BarButtonItem::withCustomView(_loveVideoBT)});
+    auto buttons = MediaPageParts::addBarButtons(self<VideoDetailViewController>(), &VideoDetailViewController::headerLoveClick,
+                                                 &VideoDetailViewController::headerShareClick);
+    _loveVideoBT = buttons.heart;
+    _shareBT = buttons.share;
 }
 
 void VideoDetailViewController::loadDetail() {
@@ -115,14 +106,6 @@ void VideoDetailViewController::loadDetail() {
         });
 }
 
-void VideoDetailViewController::observeGoodsFavourites() {
-    std::weak_ptr<VideoDetailViewController> weakSelf = self<VideoDetailViewController>();
-    kit::NotificationCenter::defaultCenter().addObserver(
-        std::static_pointer_cast<const void>(shared_from_this()), kLoveGoodsNotification,
-        [weakSelf](const kit::Notification& note) {
-            if (auto page = weakSelf.lock()) page->loveGoodsNotification(note);
-        });
-}
 
 void VideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
@@ -287,15 +270,7 @@ void VideoDetailViewController::loveGoodsNotification(const kit::Notification& n
     }
 }
 
-void VideoDetailViewController::headerShareClick() {
-    if (!_shareView) {
-        _shareView = kit::make<ShareView>();
-        _shareView->setPresentingController(shared_from_this());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_shareView);
-    }
-    _shareView->setSrouceDic(kit::Value::dictionary({{"c", "share.index"}, {"id", _videoID}, {"type", "video"}}));
-    _shareView->show();
-}
+void VideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
 
 // Buying ------------------------------------------------------------------------------------------
 

@@ -101,7 +101,6 @@ private:
     void buildTable();
     void buildNavigationButtons();
     void loadDetail();
-    void observeGoodsFavourites();
     void openGoods(const std::string& goodsID);
     void floatPlayer(bool withCloseButton);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shopserver/Catalogue.h"
 #include "tests/shopserver/ShopServerFixture.h"
 
 using kit::Value;
@@ -37,7 +38,13 @@ TEST_F(ArticleActionsTest, TheArticleCarriesItsTextPictureAndGoods) {
                             "goods_collect", "fav_goods"}) {
         EXPECT_TRUE(goods[0][key].isText()) << key;
     }
-    EXPECT_GT(goods[0]["comment_num"].integerValue() + goods[1]["comment_num"].integerValue(), 0);
+    for (const Value& entry : goods.items()) {
+        long long comments = 0;
+        for (const Value& comment : server->catalogue().get("comments").items()) {
+            comments += comment["goods_commonid"].stringValue() == entry["goods_id"].stringValue() ? 1 : 0;
+        }
+        EXPECT_EQ(entry["comment_num"].integerValue(), comments) << entry["goods_id"].stringValue();
+    }
 
     EXPECT_EQ(article("99").json["status"].intValue(), 400);
     EXPECT_EQ(article("").json["status"].intValue(), 400);
