@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/Utility.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/Make.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "media/PlayVideoView.h"
@@ -35,6 +36,16 @@ kit::Rect FloatingPlayer::floatingRect() {
     double width = kit::Screen::main().width();
     double height = 400 * ratio() * 2 / 3;
     return kit::Rect{width / 3, kit::Screen::main().height() - height - 50, width * 2 / 3, height};
+}
+
+void FloatingPlayer::play(std::shared_ptr<PlayVideoView>& player, const kit::Value& configDic,
+                          const std::shared_ptr<PlayVideoDelegate>& delegate, const std::shared_ptr<kit::View>& page) {
+    if (!player) {
+        player = kit::make<PlayVideoView>(pageRect(), configDic);
+        player->setDelegate(delegate);
+        page->addSubview(player);
+    }
+    player->startPlayer();
 }
 
 void FloatingPlayer::floatOver(const std::shared_ptr<PlayVideoView>& player) {

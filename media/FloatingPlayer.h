@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Geometry.h"
 
 namespace kit {
@@ -15,6 +16,7 @@ class View;
 
 namespace kelvora {
 
+class PlayVideoDelegate;
 class PlayVideoView;
 
 class FloatingPlayer {
@@ -23,6 +25,10 @@ public:
 
     static kit::Rect pageRect();
     static kit::Rect floatingRect();
+    // Starts the page's player over the header's picture, making it (with the page's video record
+    // and the page as its delegate) at the first play.
+    static void play(std::shared_ptr<PlayVideoView>& player, const kit::Value& configDic,
+                     const std::shared_ptr<PlayVideoDelegate>& delegate, const std::shared_ptr<kit::View>& page);
     // Into the main window, moving to the floating place.
     static void floatOver(const std::shared_ptr<PlayVideoView>& player);
     // Back into the page, moving to its place there.

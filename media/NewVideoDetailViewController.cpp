@@ -389,12 +389,7 @@ void NewVideoDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView&
 void NewVideoDetailViewController::playClick(kit::Button&) {
     _isPlay = true;
     _tableview->reloadData();
-    if (!_videoView) {
-        _videoView = kit::make<PlayVideoView>(FloatingPlayer::pageRect(), _configDic);
-        _videoView->setDelegate(self<PlayVideoDelegate>());
-        view()->addSubview(_videoView);
-    }
-    _videoView->startPlayer();
+    FloatingPlayer::play(_videoView, _configDic, self<PlayVideoDelegate>(), view());
 }
 
 void NewVideoDetailViewController::playVideoView(int orientation) {

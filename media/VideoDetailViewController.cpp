@@ -199,12 +199,7 @@ void VideoDetailViewController::openGoods(const std::string& goodsID) {
 void VideoDetailViewController::playClick(kit::Button&) {
     _playNO = true;
     _tableview->reloadData();
-    if (!_videoView) {
-        _videoView = kit::make<PlayVideoView>(FloatingPlayer::pageRect(), _configDic);
-        _videoView->setDelegate(self<PlayVideoDelegate>());
-        view()->addSubview(_videoView);
-    }
-    _videoView->startPlayer();
+    FloatingPlayer::play(_videoView, _configDic, self<PlayVideoDelegate>(), view());
 }
 
 void VideoDetailViewController::playVideoView(int orientation) {
