@@ -42,9 +42,8 @@ const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
         // Coupon page and order list.
         "couponWebViewController", "MyOrderViewController",
-        // Video tab, video page, article page and video list.
-        "HomeVideoViewController", "NewVideoDetailViewController", "MagazineViewController",
-        "VideoListViewController",
+        // Video tab, video page and video list.
+        "HomeVideoViewController", "NewVideoDetailViewController", "VideoListViewController",
         // Goods page and the web page screen.
         "GoodsDetailViewController", "WebViewController",
     };

@@ -6,6 +6,7 @@
 #include "catalogue/DescribeTableViewCell.h"
 #include "catalogue/GoodsDetailFooterView.h"
 #include "catalogue/GoodsDetailView.h"
+#include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "catalogue/PhotoItemTableViewCell.h"
 #include "core/AppDelegate.h"
@@ -21,7 +22,6 @@
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -60,8 +60,7 @@ GoodsDetailViewController::GoodsDetailViewController() {
 }
 
 GoodsDetailViewController::~GoodsDetailViewController() {
-    // The sheets live on the navigation controller's view: they go with the page.
-    if (_goodsSpecView) _goodsSpecView->removeFromSuperview();
+    // The share sheet lives on the navigation controller's view: it goes with the page.
     if (_shareView) _shareView->removeFromSuperview();
 }
 
@@ -81,6 +80,7 @@ void GoodsDetailViewController::viewDidLoad() {
     buildBottomBar();
     buildNavigationButtons();
     _bottomView->setHidden(true);
+    _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
 
     kit::Value parameters = kit::Value::dictionary({{"c", "goods.getGoodDetail"}, {"goodsid", _goodID}});
     std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
@@ -317,43 +317,23 @@ void GoodsDetailViewController::headerShareClick() {
     _shareView->show();
 }
 
-void GoodsDetailViewController::openSheet(bool buyNow) {
-    if (!_goodsSpecView) {
-        _goodsSpecView = kit::make<GoodsSpecView>(
-            view()->bounds(), kit::Value::dictionary({{"c", "goods.addToCart"}, {"goodsid", _goodID}}));
-        _goodsSpecView->setDelegate(self<GoodsSpecDelegate>());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_goodsSpecView);
-    }
-    _goodsSpecView->show();
-    _buyNO = buyNow;
+std::shared_ptr<GoodsSpecView> GoodsDetailViewController::goodsSpecView() const {
+    return _purchase ? _purchase->sheet() : nullptr;
 }
 
-void GoodsDetailViewController::addCartClick() { openSheet(false); }
+bool GoodsDetailViewController::buyNO() const { return _purchase && _purchase->buyNow(); }
+
+void GoodsDetailViewController::addCartClick() { _purchase->open(_goodID, false); }
 
 void GoodsDetailViewController::buyNowClick() {
     if (!loggedIn()) {
         Utility::showLogin();
         return;
     }
-    openSheet(true);
+    _purchase->open(_goodID, true);
 }
 
-void GoodsDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) {
-    if (!_buyNO) {
-        auto alert = kit::make<kit::AlertView>(std::nullopt, "加入购物车成功", self<kit::AlertViewDelegate>(),
-                                               std::string("取消"), std::vector<std::string>{"去结算"});
-        alert->show();
-        return;
-    }
-    // The checkout gets the page's own goods identifier; the server orders the variant chosen last.
-    kit::Value entry = kit::Value::dictionary({{"c", "order.index"}, {"type", "1"}, {"num", sheet.num()},
-                                               {"gdid", sheet.sourceDic()["goodsid"].stringValue()}});
-    pushScene("PayViewController", entry);
-}
-
-void GoodsDetailViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
-    if (buttonIndex == 1) shopcartClick();
-}
+void GoodsDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) { _purchase->confirmed(sheet); }
 
 void GoodsDetailViewController::pushScene(const std::string& identifier, const kit::Value& sourceDic) {
     auto screen = kit::Storyboard::main()->instantiate(identifier);

@@ -13,7 +13,6 @@
 #include "catalogue/GoodsDetailFooterDelegate.h"
 #include "catalogue/GoodsSpecDelegate.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/AlertViewDelegate.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 #include "kit/ui/ViewController.h"
@@ -27,6 +26,7 @@ namespace kelvora {
 
 class GoodsDetailFooterView;
 class GoodsDetailView;
+class GoodsSpecPurchase;
 class GoodsSpecView;
 class SABaseCommentFrame;
 class SABaseDescribeFrame;
@@ -38,8 +38,7 @@ class GoodsDetailViewController : public kit::ViewController,
                                   public kit::TableViewDelegate,
                                   public GoodsDetailFooterDelegate,
                                   public GoodsSpecDelegate,
-                                  public GoodsDetailDelegate,
-                                  public kit::AlertViewDelegate {
+                                  public GoodsDetailDelegate {
 public:
     GoodsDetailViewController();
     ~GoodsDetailViewController() override;
@@ -70,7 +69,6 @@ public:
     void rulesID(GoodsDetailView& view, const std::string& rulesID) override;
     void didTapBannerAtIndex(GoodsDetailView& view, kit::ScrollView& bannerView, unsigned long index) override;
     void goodsSpecAddShopCart(GoodsSpecView& sheet) override;
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
     int numberOfRows(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRow(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
@@ -91,17 +89,16 @@ public:
     const std::shared_ptr<kit::Button>& buyBT() const { return _buyBT; }
     const std::shared_ptr<GoodsDetailView>& goodsDetailView() const { return _goodsDetailView; }
     const std::shared_ptr<GoodsDetailFooterView>& goodsDetailFooterView() const { return _goodsDetailFooterView; }
-    const std::shared_ptr<GoodsSpecView>& goodsSpecView() const { return _goodsSpecView; }
+    std::shared_ptr<GoodsSpecView> goodsSpecView() const;
     const std::shared_ptr<ShareView>& shareView() const { return _shareView; }
     const kit::Value& shopDetail() const { return _shopDetail; }
     long goodsDetailType() const { return _goodsDetailType; }
-    bool buyNO() const { return _buyNO; }
+    bool buyNO() const;
 
 private:
     void buildBottomBar();
     void buildNavigationButtons();
     void layoutBottomBar(bool selfSold);
-    void openSheet(bool buyNow);
     void pushScene(const std::string& identifier, const kit::Value& sourceDic = {});
     template <class T>
     std::shared_ptr<T> self() {
@@ -111,7 +108,7 @@ private:
     std::string _goodID;
     std::shared_ptr<GoodsDetailView> _goodsDetailView;
     std::shared_ptr<GoodsDetailFooterView> _goodsDetailFooterView;
-    std::shared_ptr<GoodsSpecView> _goodsSpecView;
+    std::shared_ptr<GoodsSpecPurchase> _purchase;
     std::shared_ptr<ShareView> _shareView;
     std::shared_ptr<kit::TableView> _tableview;
     std::shared_ptr<kit::View> _bottomView;
@@ -130,7 +127,6 @@ private:
     long _goodsDetailType = 0;
     int commentCurrentPage = 1;
     bool _fristLoadComment = true;
-    bool _buyNO = false;
 };
 
 }  // namespace kelvora

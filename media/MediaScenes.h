@@ -2,8 +2,8 @@
 
 namespace kelvora {
 
-// Registers the video scenes in the main storyboard: the home video tab, the video page and the
-// video search results.
+// Registers the media scenes in the main storyboard: the home video tab, the video page, the video
+// search results, the article page and the earlier video page.
 void registerMediaScenes();
 
 }  // namespace kelvora

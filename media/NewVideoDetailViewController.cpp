@@ -4,6 +4,7 @@
 
 #include "account/ChatViewController.h"
 #include "account/ShareView.h"
+#include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
@@ -31,9 +32,11 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/WeakAction.h"
 #include "kit/ui/Window.h"
+#include "media/FloatingPlayer.h"
 #include "media/FooterCollectionViewCell.h"
 #include "media/FooterCollectionViewEmptyCell.h"
 #include "media/GoodsCommnetTableViewController.h"
+#include "media/MediaPageParts.h"
 #include "media/NewHeaderDetailTableViewCell.h"
 #include "media/NewSABaseHeaderDetailFrame.h"
 #include "media/PlayVideoView.h"
@@ -48,19 +51,10 @@ const char* const kCommentCell = "videoCommentCell";
 const char* const kPage = "VideoDetialPage";
 constexpr double kTopBars = 64;
 constexpr double kGridHeight = 200;
-constexpr double kMoveDuration = 0.3;
 
 bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
 
 double W() { return kit::Screen::main().width(); }
-double H() { return kit::Screen::main().height(); }
-
-kit::Rect playerRect() { return kit::Rect{0, kTopBars, W(), 400 * ratio()}; }
-
-kit::Rect floatingRect() {
-    double height = 400 * ratio() * 2 / 3;
-    return kit::Rect{W() / 3, H() - height - 50, W() * 2 / 3, height};
-}
 
 std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Color& color) {
     auto button = kit::make<kit::Button>();
@@ -68,13 +62,6 @@ std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Col
     button->setTitleColor(color);
     button->titleLabel()->setFont(Palette::font(14));
     return button;
-}
-
-void moveView(const std::shared_ptr<kit::View>& view, kit::Rect frame) {
-    std::weak_ptr<kit::View> weakView = view;
-    kit::Animation::animate(kMoveDuration, 0, kit::AnimationOptions::None, [weakView, frame] {
-        if (auto moving = weakView.lock()) moving->setFrame(frame);
-    });
 }
 
 }  // namespace
@@ -91,7 +78,6 @@ NewVideoDetailViewController::~NewVideoDetailViewController() {
         _videoView->removePlayer();
         _videoView->removeFromSuperview();
     }
-    if (_goodsSpecView) _goodsSpecView->removeFromSuperview();
     if (_shareView) _shareView->removeFromSuperview();
 }
 
@@ -111,8 +97,9 @@ void NewVideoDetailViewController::viewDidLoad() {
     buildFooter();
     buildSwimTab();
     _configDic = kit::Value::dictionary();
+    _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadDetail();
-    observeGoodsFavourites();
+    MediaPageParts::observeGoodsFavourites(self<NewVideoDetailViewController>());
 }
 
 void NewVideoDetailViewController::buildTable() {
@@ -150,18 +137,11 @@ void NewVideoDetailViewController::buildBottomBar() {
 }
 
 void NewVideoDetailViewController::buildNavigationButtons() {
-    _loveVideoBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _loveVideoBT->setImage(kit::Image::named("icon_love_video_normal"));
-    _loveVideoBT->setImage(kit::Image::named("icon_love_video_selected"), kit::ControlState::Selected);
-    _shareBT = kit::make<kit::Button>(kit::Rect{0, 0, 30, 30});
-    _shareBT->setImage(kit::Image::named("video_share"));
-    auto page = self<NewVideoDetailViewController>();
-    _loveVideoBT->addAction(kit::weakAction(page, &NewVideoDetailViewController::headerLoveClick),
-                            kit::ControlEvent::TouchUpInside);
-    _shareBT->addAction(kit::weakAction(page, &NewVideoDetailViewController::headerShareClick),
-                        kit::ControlEvent::TouchUpInside);
-    navigationItem()->setRightBarButtonItems(
-        {kit::BarButtonItem::withCustomView(_shareBT), kit::BarButtonItem::withCustomView(_loveVideoBT)});
+    auto buttons = MediaPageParts::addBarButtons(self<NewVideoDetailViewController>(),
+                                                 &NewVideoDetailViewController::headerLoveClick,
+                                                 &NewVideoDetailViewController::headerShareClick);
+    _loveVideoBT = buttons.heart;
+    _shareBT = buttons.share;
 }
 
 void NewVideoDetailViewController::buildFooter() {
@@ -217,14 +197,6 @@ void NewVideoDetailViewController::buildSwimTab() {
     view()->addSubview(_swimTab);
 }
 
-void NewVideoDetailViewController::observeGoodsFavourites() {
-    std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
-    kit::NotificationCenter::defaultCenter().addObserver(
-        std::static_pointer_cast<const void>(shared_from_this()), kLoveGoodsNotification,
-        [weakSelf](const kit::Notification& note) {
-            if (auto page = weakSelf.lock()) page->loveGoodsNotification(note);
-        });
-}
 
 void NewVideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
@@ -417,12 +389,7 @@ void NewVideoDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView&
 void NewVideoDetailViewController::playClick(kit::Button&) {
     _isPlay = true;
     _tableview->reloadData();
-    if (!_videoView) {
-        _videoView = kit::make<PlayVideoView>(playerRect(), _configDic);
-        _videoView->setDelegate(self<PlayVideoDelegate>());
-        view()->addSubview(_videoView);
-    }
-    _videoView->startPlayer();
+    FloatingPlayer::play(_videoView, _configDic, self<PlayVideoDelegate>(), view());
 }
 
 void NewVideoDetailViewController::playVideoView(int orientation) {
@@ -433,10 +400,7 @@ void NewVideoDetailViewController::playVideoView(int orientation) {
 // A stop or the end while floating brings the (now hidden) player back into the page.
 void NewVideoDetailViewController::playVideoViewatStop() {
     _isPlay = false;
-    if (_videoView && _videoView->superview() != view()) {
-        view()->addSubview(_videoView);
-        _videoView->setFrame(playerRect());
-    }
+    FloatingPlayer::putBack(_videoView, view());
     _tableview->reloadData();
 }
 
@@ -459,26 +423,14 @@ void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
 }
 
 void NewVideoDetailViewController::floatPlayer() {
-    auto window = Utility::mainWindow();
-    if (!_videoView || !window) return;
-    kit::Rect inWindow = _videoView->superview() ? _videoView->superview()->convertRectTo(_videoView->frame(), window.get())
-                                                 : _videoView->frame();
-    window->addSubview(_videoView);
-    _videoView->setFrame(inWindow);
-    moveView(_videoView, floatingRect());
+    if (!_videoView) return;
+    FloatingPlayer::floatOver(_videoView);
     if (_videoView->videoTool()) _videoView->videoTool()->AfterShakeFrame();
 }
 
 void NewVideoDetailViewController::dockPlayer() {
     if (!_videoView) return;
-    if (_videoView->superview() != view()) {
-        kit::Rect inPage = _videoView->superview()
-                               ? _videoView->superview()->convertRectTo(_videoView->frame(), view().get())
-                               : _videoView->frame();
-        view()->addSubview(_videoView);
-        _videoView->setFrame(inPage);
-    }
-    moveView(_videoView, playerRect());
+    FloatingPlayer::dockIn(_videoView, view());
     if (_videoView->videoTool()) _videoView->videoTool()->closeButton()->setHidden(true);
 }
 
@@ -489,19 +441,18 @@ void NewVideoDetailViewController::motionEnded() {
 
 // Buying ------------------------------------------------------------------------------------------
 
+std::shared_ptr<GoodsSpecView> NewVideoDetailViewController::goodsSpecView() const {
+    return _purchase ? _purchase->sheet() : nullptr;
+}
+
+bool NewVideoDetailViewController::buyNO() const { return _purchase && _purchase->buyNow(); }
+
 void NewVideoDetailViewController::openSheet(bool buyNow) {
     if (!_specSourceDic["list"].isDictionary()) {
         Utility::topAlertView("商品规格没有数据");
         return;
     }
-    if (!_goodsSpecView) {
-        _goodsSpecView = kit::make<GoodsSpecView>(
-            view()->bounds(), kit::Value::dictionary({{"c", "goods.addToCart"}, {"goodsid", _goodID}}));
-        _goodsSpecView->setDelegate(self<GoodsSpecDelegate>());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_goodsSpecView);
-    }
-    _goodsSpecView->show();
-    _buyNO = buyNow;
+    _purchase->open(_goodID, buyNow);
 }
 
 void NewVideoDetailViewController::clickAddCart() { openSheet(false); }
@@ -514,21 +465,7 @@ void NewVideoDetailViewController::clickBuyNow() {
     openSheet(true);
 }
 
-void NewVideoDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) {
-    if (!_buyNO) {
-        auto alert = kit::make<kit::AlertView>(std::nullopt, "加入购物车成功", self<kit::AlertViewDelegate>(),
-                                               std::string("取消"), std::vector<std::string>{"去结算"});
-        alert->show();
-        return;
-    }
-    kit::Value entry = kit::Value::dictionary({{"c", "order.index"}, {"type", "1"}, {"num", sheet.num()},
-                                               {"gdid", sheet.sourceDic()["goodsid"].stringValue()}});
-    pushScene("PayViewController", "_sourceDic", entry);
-}
-
-void NewVideoDetailViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
-    if (buttonIndex == 1) clickShopCart();
-}
+void NewVideoDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) { _purchase->confirmed(sheet); }
 
 void NewVideoDetailViewController::clickShopCart() { pushScene("ShoppingCartViewController"); }
 
@@ -565,15 +502,7 @@ void NewVideoDetailViewController::clickSeeMoreComment() {
 
 void NewVideoDetailViewController::contantServive() { ChatViewController::openCustomerService(shared_from_this()); }
 
-void NewVideoDetailViewController::headerShareClick() {
-    if (!_shareView) {
-        _shareView = kit::make<ShareView>();
-        _shareView->setPresentingController(shared_from_this());
-        if (auto navigation = navigationController()) navigation->view()->addSubview(_shareView);
-    }
-    _shareView->setSrouceDic(kit::Value::dictionary({{"c", "share.index"}, {"id", _videoID}, {"type", "video"}}));
-    _shareView->show();
-}
+void NewVideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
 
 void NewVideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVideoBT->isSelected()); }
 

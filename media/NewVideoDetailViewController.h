@@ -18,7 +18,6 @@
 #include "catalogue/GoodsSpecDelegate.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/AlertViewDelegate.h"
 #include "kit/ui/CollectionViewDataSource.h"
 #include "kit/ui/CollectionViewDelegate.h"
 #include "kit/ui/TableViewDataSource.h"
@@ -39,6 +38,7 @@ class TableView;
 
 namespace kelvora {
 
+class GoodsSpecPurchase;
 class GoodsSpecView;
 class NewSABaseHeaderDetailFrame;
 class PlayVideoView;
@@ -51,8 +51,7 @@ class NewVideoDetailViewController : public BaseViewController,
                                      public kit::CollectionViewDelegate,
                                      public PlayButtonDelegate,
                                      public PlayVideoDelegate,
-                                     public GoodsSpecDelegate,
-                                     public kit::AlertViewDelegate {
+                                     public GoodsSpecDelegate {
 public:
     static constexpr double BottomBarHeight = 49;
 
@@ -93,7 +92,6 @@ public:
     void playVideoViewAtLove(bool love) override;
     void playVideoViewatStop() override;
     void goodsSpecAddShopCart(GoodsSpecView& sheet) override;
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
     int numberOfSections(kit::TableView& tableView) override;
     int numberOfRows(kit::TableView& tableView, int section) override;
@@ -124,7 +122,7 @@ public:
     const std::shared_ptr<kit::PageControl>& page() const { return _page; }
     const std::shared_ptr<kit::Button>& contant() const { return _contant; }
     const std::shared_ptr<PlayVideoView>& videoView() const { return _videoView; }
-    const std::shared_ptr<GoodsSpecView>& goodsSpecView() const { return _goodsSpecView; }
+    std::shared_ptr<GoodsSpecView> goodsSpecView() const;
     const std::shared_ptr<ShareView>& shareView() const { return _shareView; }
     const std::shared_ptr<NewSABaseHeaderDetailFrame>& videoDetailFrame() const { return _videoDetailFrame; }
     const kit::Value& infoDic() const { return _infoDic; }
@@ -136,7 +134,7 @@ public:
     const std::string& goodID() const { return _goodID; }
     const kit::Value& specSourceDic() const { return _specSourceDic; }
     bool isPlay() const { return _isPlay; }
-    bool buyNO() const { return _buyNO; }
+    bool buyNO() const;
 
 private:
     template <class T>
@@ -148,7 +146,6 @@ private:
     void buildNavigationButtons();
     void buildFooter();
     void buildSwimTab();
-    void observeGoodsFavourites();
     void loadDetail();
     void checkSpecification();
     void takeGoods(const kit::Value& goodlist);
@@ -173,10 +170,9 @@ private:
     kit::Value _configDic = kit::Value::dictionary();
     std::shared_ptr<NewSABaseHeaderDetailFrame> _videoDetailFrame;
     std::shared_ptr<PlayVideoView> _videoView;
-    std::shared_ptr<GoodsSpecView> _goodsSpecView;
+    std::shared_ptr<GoodsSpecPurchase> _purchase;
     std::shared_ptr<ShareView> _shareView;
     bool _isPlay = false;
-    bool _buyNO = false;
     bool _fullScreen = false;
 
     std::shared_ptr<kit::TableView> _tableview;

@@ -390,6 +390,14 @@ std::shared_ptr<kit::View> serviceMark() {
     return root;
 }
 
+// The comment count's mark: a small speech bubble.
+std::shared_ptr<kit::View> commentMark() {
+    auto root = canvas(20, 20);
+    root->addSubview(outline({2, 3, 16, 11}, kGrey, 1.5, 4));
+    root->addSubview(block({6, 13, 3, 4}, kGrey, 1));
+    return root;
+}
+
 std::vector<Picture> mediaPictures() {
     return {
         {"video_back@2x.png", playerGlyph("‹", 25, 24)},
@@ -407,6 +415,8 @@ std::vector<Picture> mediaPictures() {
         {"icon_love_video_selected@2x.png", heart("♥", kAccent)},
         {"swim@2x.png", goodsTab()},
         {"contant@2x.png", serviceMark()},
+        {"icon_number@2x.png", dot(20, kAccent)},
+        {"icon_comment_normal@2x.png", commentMark()},
     };
 }
 

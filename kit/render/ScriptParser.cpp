@@ -24,7 +24,7 @@ const std::map<std::string, Kind, std::less<>>& commands() {
         {"tap", Kind::Tap},     {"tap-at", Kind::TapAt}, {"type", Kind::Type},   {"drag", Kind::Drag},
         {"back", Kind::Back},   {"tab", Kind::Tab},      {"wait", Kind::Wait},   {"shake", Kind::Shake},
         {"turn", Kind::Turn},   {"shot", Kind::Shot},    {"expect", Kind::Expect}, {"run", Kind::Run},
-        {"type-file", Kind::TypeFile},
+        {"type-file", Kind::TypeFile}, {"open", Kind::Open},
     };
     return table;
 }
@@ -80,6 +80,25 @@ bool checkStep(ScriptStep& step, std::string& error) {
             return true;
         default: return true;
     }
+}
+
+// "SCENE KEY=VALUE ...": the scene's name, then inputs whose keys are not empty.
+bool readOpen(std::string_view rest, ScriptStep& step, std::string& error) {
+    auto parts = words(rest);
+    if (parts.empty()) {
+        error = "open takes a scene's name (open SCENE KEY=VALUE ...)";
+        return false;
+    }
+    step.text = std::string(parts[0]);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::size_t equals = parts[i].find('=');
+        if (equals == std::string_view::npos || equals == 0) {
+            error = "an input is KEY=VALUE: " + std::string(parts[i]);
+            return false;
+        }
+        step.inputs.emplace_back(std::string(parts[i].substr(0, equals)), std::string(parts[i].substr(equals + 1)));
+    }
+    return true;
 }
 
 }  // namespace
@@ -155,6 +174,7 @@ std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int num
         case Kind::Run:
         case Kind::Shot: read = readText(rest, step.text, error); break;
         case Kind::TapAt: read = readNumbers(rest, 2, step.numbers, error); break;
+        case Kind::Open: read = readOpen(rest, step, error); break;
         case Kind::Tab:
         case Kind::Turn:
         case Kind::Wait: read = readNumbers(rest, 1, step.numbers, error); break;

@@ -8,11 +8,15 @@
 #include <sstream>
 
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/Value.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/ScreenActions.h"
 #include "kit/render/ScriptParser.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -86,6 +90,7 @@ bool ScriptRunner::perform(const ScriptStep& step) {
         case Kind::Shot: return shot(step);
         case Kind::Expect: return expect(step);
         case Kind::Run: return runAction(step);
+        case Kind::Open: return open(step);
     }
     return fail(step, "unknown step");
 }
@@ -95,6 +100,27 @@ bool ScriptRunner::runAction(const ScriptStep& step) {
     if (action == _options.actions.end()) return fail(step, "the application offers no action \"" + step.text + "\"");
     std::string reason;
     if (!action->second(reason)) return fail(step, reason.empty() ? "the action failed" : reason);
+    return true;
+}
+
+// Pushed on the navigation stack that shows, the pusher's bottom bar hidden, as openers do; a
+// screen without a stack presents it.
+bool ScriptRunner::open(const ScriptStep& step) {
+    auto screen = Storyboard::main()->instantiate(step.text);
+    if (!screen) return fail(step, "the storyboard has no scene \"" + step.text + "\"");
+    for (const auto& [key, value] : step.inputs) {
+        if (!screen->setValueForKey(key, Value(value))) return fail(step, "the scene takes no input \"" + key + "\"");
+    }
+    auto shown = ScreenActions::visibleScreen(_window);
+    if (!shown) return fail(step, "no screen shows to open it from");
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(shown);
+    if (!navigation) navigation = shown->navigationController();
+    if (navigation) {
+        if (auto top = navigation->topViewController()) top->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(screen, true);
+    } else {
+        shown->presentViewController(screen, true);
+    }
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // kit::ScriptRunner: runs a script (ScriptStep) against a window, headless: taps, typing, drags,
-// back, tabs, waits on the run loop's clock, shakes, pictures of the screen and expectations of
-// what it shows. The first step that cannot be done ends the run with a message naming its line.
+// back, tabs, waits on the run loop's clock, shakes, pictures of the screen, expectations of
+// what it shows, and scenes opened by name. The first step that cannot be done ends the run with a message naming its line.
 // After every step the loop runs a little (settleSeconds) so transitions finish as they would
 // while a person looks; taps and expectations wait up to textTimeout for their text to appear
 // (a reply from the shop server that is still on its way).
@@ -52,6 +52,7 @@ private:
     bool shot(const ScriptStep& step);
     bool expect(const ScriptStep& step);
     bool runAction(const ScriptStep& step);
+    bool open(const ScriptStep& step);
     // The frontmost view showing the text exactly, else one whose text contains it; waits.
     std::shared_ptr<View> findText(const std::string& text);
     bool waitFor(const std::function<bool()>& condition, double seconds);

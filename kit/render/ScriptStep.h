@@ -17,21 +17,26 @@
 //   shot NAME             writes a picture of the screen, NAME.png, into the shots folder
 //   expect "text"         fails the run unless a visible view shows (or contains) the text
 //   run NAME              runs an action the application offers its scripts under that name
+//   open SCENE [KEY=VALUE ...]  opens the storyboard scene of that name with those inputs (texts,
+//                         handed over by key as an opener does) on the navigation stack that shows,
+//                         as its openers push it: for screens no other screen leads to
 //   # ...                 a comment; blank lines are skipped
 //
 // Texts are in double quotes with \" \\ and \n escapes; a text without quotes is the rest of the line.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
 
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, TypeFile, Drag, DragBy, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run };
+    enum class Kind { Tap, TapAt, Type, TypeFile, Drag, DragBy, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run, Open };
 
     Kind kind = Kind::Wait;
-    std::string text;             // tap, type, expect, type-file's file; the direction of drag-by; shot's and run's name
+    std::string text;             // tap, type, expect, type-file's file; the direction of drag-by; shot's, run's and open's name
     std::vector<double> numbers;  // points, seconds, the tab's number
+    std::vector<std::pair<std::string, std::string>> inputs;  // open's keys and values, in order
     int line = 0;                 // in the script, from 1
     std::string source;           // the line as written
 

@@ -21,7 +21,8 @@
     GROUP(Member) \
     GROUP(GlobalPurchase) \
     GROUP(Favorite) \
-    GROUP(UserCentre)
+    GROUP(UserCentre) \
+    GROUP(Article)
 
 namespace shop {
 

@@ -10,6 +10,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
@@ -76,6 +77,9 @@ TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
         {"shot ../../etc/passwd", "shot's name"},
         {"shot a/b", "shot's name"},
         {"back now", "nothing after"},
+        {"open", "scene's name"},
+        {"open Scene videoID", "KEY=VALUE"},
+        {"open Scene =3", "KEY=VALUE"},
     };
     for (const Case& c : cases) {
         auto result = ScriptParser::parse(std::string("wait 1\n") + c.line);
@@ -84,6 +88,11 @@ TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
         EXPECT_NE(result.errors[0].find(c.reason), std::string::npos) << c.line << " -> " << result.errors[0];
     }
 }
+
+struct FailingScript {
+    const char* script;
+    const char* reason;
+};
 
 // A screen with a title label, a text field that copies what is typed into an echo label, a
 // button that pushes another screen and a long scrolling list.
@@ -240,6 +249,36 @@ TEST_F(ScriptRunnerTest, RunStepsCallTheActionsTheApplicationOffers) {
     };
     for (const Case& c : {Case{"run refuse", "line 1: run refuse: not now"}, Case{"run nothing", "offers no action \"nothing\""},
                           Case{"run", "cannot be read"}}) {
+        EXPECT_FALSE(run.runText(c.script)) << c.script;
+        EXPECT_NE(run.failure().find(c.reason), std::string::npos) << c.script << " -> " << run.failure();
+    }
+}
+
+// A screen no other screen leads to, with one input.
+class InputScreen : public kit::ViewController {
+public:
+    InputScreen() {
+        declareKey("videoID", [this](const kit::Value& value) { videoID = value.stringValue(); });
+    }
+    std::string videoID;
+};
+
+TEST_F(ScriptRunnerTest, OpenStepsPushAScreenByNameWithItsInputs) {
+    kit::Storyboard::main()->registerScene<InputScreen>("InputScreen");
+    auto parsed = ScriptParser::parse("open InputScreen _videoID=7 note=a=b\n");
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.steps[0].text, "InputScreen");
+    EXPECT_EQ(parsed.steps[0].inputs,
+              (std::vector<std::pair<std::string, std::string>>{{"_videoID", "7"}, {"note", "a=b"}}));
+
+    auto run = runner();
+    ASSERT_TRUE(run.runText("open InputScreen _videoID=7\n")) << run.failure();
+    auto opened = std::dynamic_pointer_cast<InputScreen>(home->navigationController()->topViewController());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->videoID, "7");
+    EXPECT_TRUE(home->hidesBottomBarWhenPushed()) << "opened as its openers push it";
+    for (const FailingScript& c : {FailingScript{"open NoSuchScene", "no scene \"NoSuchScene\""},
+                           FailingScript{"open InputScreen colour=red", "takes no input \"colour\""}}) {
         EXPECT_FALSE(run.runText(c.script)) << c.script;
         EXPECT_NE(run.failure().find(c.reason), std::string::npos) << c.script << " -> " << run.failure();
     }

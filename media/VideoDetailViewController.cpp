@@ -1,0 +1,286 @@
+#include "media/VideoDetailViewController.h"
+
+#include <random>
+
+#include "account/LoginState.h"
+#include "account/ShareView.h"
+#include "catalogue/GoodsSpecPurchase.h"
+#include "catalogue/GoodsSpecView.h"
+#include "core/Notifications.h"
+#include "core/TableViewSeparator.h"
+#include "core/Utility.h"
+#include "core/ZTNetRequest.h"
+#include "kit/services/Services.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/TableView.h"
+#include "media/FavouriteQueue.h"
+#include "media/FloatingPlayer.h"
+#include "media/HeaderDetailTableViewCell.h"
+#include "media/MediaPageParts.h"
+#include "media/PlayVideoView.h"
+#include "media/SABaseHeaderDetailFrame.h"
+#include "media/VideoOutletGoodsTableViewCell.h"
+#include "media/VideoTool.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr double kTopBars = 64;
+const char* const kPage = "VideoDetialPage";
+// Where the close button sits on a player floated by a shake: over its top-left corner.
+const kit::Rect kShakeCloseFrame{-10, -10, 50, 50};
+
+std::shared_ptr<HeaderDetailModel> headerModel(const kit::Value& record) {
+    auto model = std::make_shared<HeaderDetailModel>();
+    model->coverUrl = record["video_image"].stringValue();
+    model->videoSwitch = true;
+    model->title = record["cate_name"].stringValue() + "  " + record["video_name"].stringValue();
+    model->content = record["video_desc"].stringValue();
+    model->prompt = "视频相关";
+    return model;
+}
+
+std::uint32_t random32() {
+    static std::mt19937 generator{std::random_device{}()};
+    return static_cast<std::uint32_t>(generator());
+}
+
+}  // namespace
+
+VideoDetailViewController::VideoDetailViewController() {
+    declareKey("videoID", [this](const kit::Value& value) { _videoID = value.stringValue(); },
+               [this] { return kit::Value(_videoID); });
+}
+
+// The player, the sheets and the observer go with the page, wherever they are shown.
+VideoDetailViewController::~VideoDetailViewController() {
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_videoView) {
+        _videoView->removePlayer();
+        _videoView->removeFromSuperview();
+    }
+    if (_shareView) _shareView->removeFromSuperview();
+}
+
+void VideoDetailViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    view()->setBackgroundColor(kit::Color::whiteColor());
+    buildTable();
+    buildNavigationButtons();
+    _configDic = kit::Value::dictionary();
+    _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
+    _favourites = std::make_shared<FavouriteQueue>();
+    loadDetail();
+    MediaPageParts::observeGoodsFavourites(self<VideoDetailViewController>());
+}
+
+void VideoDetailViewController::buildTable() {
+    kit::Rect bounds = view()->bounds();
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars});
+    _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    _tableview->setDataSource(self<kit::TableViewDataSource>());
+    _tableview->setDelegate(self<kit::TableViewDelegate>());
+    _tableview->registerClass<HeaderDetailTableViewCell>(HeaderDetailTableViewCell::reuseIdentifier);
+    _tableview->registerClass<VideoOutletGoodsTableViewCell>(VideoOutletGoodsTableViewCell::reuseIdentifier);
+    _tableview->setTableFooterView(kit::make<kit::View>());
+    view()->addSubview(_tableview);
+}
+
+void VideoDetailViewController::buildNavigationButtons() {
+    auto buttons = MediaPageParts::addBarButtons(self<VideoDetailViewController>(), &VideoDetailViewController::headerLoveClick,
+                                                 &VideoDetailViewController::headerShareClick);
+    _loveVideoBT = buttons.heart;
+    _shareBT = buttons.share;
+}
+
+void VideoDetailViewController::loadDetail() {
+    std::weak_ptr<VideoDetailViewController> weakSelf = self<VideoDetailViewController>();
+    ZTNetRequest::request().requestAction(
+        "", kit::Value::dictionary({{"c", "video.getVideoDetail"}, {"vid", _videoID}}), "", true,
+        [weakSelf](kit::Value reply) {
+            if (auto page = weakSelf.lock()) page->takeReply(reply);
+        });
+}
+
+
+void VideoDetailViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    kit::Services::analytics()->event("VideoDetial", kit::Value::dictionary({{"videoID", _videoID}}));
+    kit::Services::analytics()->beginLogPageView(kPage);
+}
+
+void VideoDetailViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (_playNO) FloatingPlayer::dockIn(_videoView, view());
+}
+
+void VideoDetailViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    kit::Services::analytics()->endLogPageView(kPage);
+}
+
+// Goods that are not records are left out, so every row has a record to read.
+void VideoDetailViewController::takeReply(const kit::Value& reply) {
+    const kit::Value& goodlist = reply["goodlist"];
+    if (goodlist.isArray()) {
+        _goodsList = kit::Value::array();
+        for (const kit::Value& goods : goodlist.items()) {
+            if (goods.isDictionary()) _goodsList.append(goods);
+        }
+    }
+    const kit::Value& record = reply["list"];
+    _videoDetailFrame = std::make_shared<SABaseHeaderDetailFrame>();
+    _videoDetailFrame->setStatus(headerModel(record));
+    for (const auto& [key, value] : record.entries()) _configDic.set(key, value);
+    _tableview->reloadData();
+    _loveVideoBT->setSelected(record["fav_video"].boolValue());
+}
+
+// Table -------------------------------------------------------------------------------------------
+
+int VideoDetailViewController::numberOfSections(kit::TableView&) { return 2; }
+
+int VideoDetailViewController::numberOfRows(kit::TableView&, int section) {
+    if (section == 0) return _videoDetailFrame ? 1 : 0;
+    return static_cast<int>(_goodsList.count());
+}
+
+std::shared_ptr<kit::TableViewCell> VideoDetailViewController::cellForRow(kit::TableView& tableView,
+                                                                          const kit::IndexPath& indexPath) {
+    if (indexPath.section == 0) {
+        auto cell = tableView.dequeueReusableCellAs<HeaderDetailTableViewCell>(
+            HeaderDetailTableViewCell::reuseIdentifier, indexPath);
+        cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        cell->setDelegate(self<PlayButtonDelegate>());
+        cell->setCellFrame(_videoDetailFrame);
+        cell->hidePlayStauts(_playNO);
+        return cell;
+    }
+    auto cell = tableView.dequeueReusableCellAs<VideoOutletGoodsTableViewCell>(
+        VideoOutletGoodsTableViewCell::reuseIdentifier, indexPath);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setDelegate(self<VideoOutletGoodsDelegate>());
+    cell->setFavourites(_favourites);
+    cell->setSourceDic(_goodsList[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+double VideoDetailViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
+    if (indexPath.section == 0) return _videoDetailFrame ? _videoDetailFrame->cellHeight() : 0;
+    return VideoOutletGoodsTableViewCell::rowHeight();
+}
+
+void VideoDetailViewController::didSelectRow(kit::TableView&, const kit::IndexPath& indexPath) {
+    if (indexPath.section != 1) return;
+    openGoods(_goodsList[static_cast<std::size_t>(indexPath.row)]["goods_id"].stringValue());
+    if (_playNO) floatPlayer(false);
+}
+
+void VideoDetailViewController::willDisplayCell(kit::TableView& tableView, kit::TableViewCell& cell,
+                                                const kit::IndexPath& indexPath) {
+    TableViewSeparator::willDisplayCell(tableView, cell, indexPath);
+}
+
+void VideoDetailViewController::openGoods(const std::string& goodsID) {
+    auto goods = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
+    auto navigation = navigationController();
+    if (!goods || !navigation) return;
+    setHidesBottomBarWhenPushed(true);
+    goods->setValueForKey("goodID", goodsID);
+    navigation->pushViewController(goods, true);
+}
+
+// Player ------------------------------------------------------------------------------------------
+
+void VideoDetailViewController::playClick(kit::Button&) {
+    _playNO = true;
+    _tableview->reloadData();
+    FloatingPlayer::play(_videoView, _configDic, self<PlayVideoDelegate>(), view());
+}
+
+void VideoDetailViewController::playVideoView(int orientation) {
+    _fullScreen = orientation != 1;
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(_fullScreen, false);
+}
+
+// A stop or the end while floating brings the (now hidden) player back into the page.
+void VideoDetailViewController::playVideoViewatStop() {
+    _playNO = false;
+    FloatingPlayer::putBack(_videoView, view());
+    _tableview->reloadData();
+}
+
+void VideoDetailViewController::floatPlayer(bool withCloseButton) {
+    if (!_videoView) return;
+    FloatingPlayer::floatOver(_videoView);
+    if (withCloseButton && _videoView->videoTool()) _videoView->videoTool()->closeButton()->setFrame(kShakeCloseFrame);
+}
+
+// A shake opens one of the video's goods at random, and floats a playing picture with its close button.
+void VideoDetailViewController::motionEnded() {
+    std::size_t count = _goodsList.count();
+    if (count == 0) return;
+    openGoods(_goodsList[random32() % count]["goods_id"].stringValue());
+    if (_playNO) floatPlayer(true);
+}
+
+// Favourites --------------------------------------------------------------------------------------
+
+void VideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVideoBT->isSelected()); }
+
+// The state sent is the one asked for; the hearts follow only a success.
+void VideoDetailViewController::playVideoViewAtLove(bool love) {
+    std::weak_ptr<VideoDetailViewController> weakSelf = self<VideoDetailViewController>();
+    std::string videoID = _videoID;
+    _favourites->send(
+        "3", videoID, love,
+        [weakSelf, love, videoID](kit::Value reply) {
+            kit::NotificationCenter::defaultCenter().post(
+                kLoveVideoNotification,
+                kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
+            auto page = weakSelf.lock();
+            if (!page) return;
+            page->_configDic.set("fav_video", love ? 1 : 0);
+            page->_loveVideoBT->setSelected(love);
+            if (page->_videoView && page->_videoView->videoTool()) page->_videoView->videoTool()->loveButton()->setSelected(love);
+        },
+        {});
+}
+
+// A favourite change of one of the video's goods: its row shows the new mark.
+void VideoDetailViewController::loveGoodsNotification(const kit::Notification& notification) {
+    std::string id = notification.object["id"].stringValue();
+    if (id.empty()) return;
+    for (std::size_t i = 0; i < _goodsList.count(); ++i) {
+        if (_goodsList[i]["goods_id"].stringValue() != id) continue;
+        kit::Value changed = _goodsList[i].copy();
+        changed.set("fav_goods", notification.object["type"]);
+        _goodsList.replaceAt(i, changed);
+        _tableview->reloadRows({kit::IndexPath::forRow(static_cast<int>(i), 1)}, kit::TableViewRowAnimation::Automatic);
+        return;
+    }
+}
+
+void VideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
+
+// Buying ------------------------------------------------------------------------------------------
+
+std::shared_ptr<GoodsSpecView> VideoDetailViewController::goodsSpecView() const {
+    return _purchase ? _purchase->sheet() : nullptr;
+}
+
+void VideoDetailViewController::videoOutletGoodsTableViewCellAtBuy(const std::string& goodsID) {
+    if (!LoginState::isLoggedIn()) {
+        Utility::showLogin();
+        return;
+    }
+    _purchase->open(goodsID, true);
+}
+
+void VideoDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) { _purchase->confirmed(sheet); }
+
+}  // namespace kelvora
