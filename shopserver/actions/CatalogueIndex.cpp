@@ -43,6 +43,12 @@ CREATE TEMP TABLE IF NOT EXISTS index_stores (
     area_info TEXT NOT NULL,
     store_collect TEXT NOT NULL
 );
+CREATE TEMP TABLE IF NOT EXISTS index_videos (
+    position INTEGER PRIMARY KEY,
+    video_id TEXT NOT NULL,
+    video_name TEXT NOT NULL,
+    video_image TEXT NOT NULL
+);
 )SQL";
 
 long long totalStock(const kit::Value& goods) {
@@ -65,6 +71,7 @@ void CatalogueIndex::ensure(Database& db, const Catalogue& catalogue) {
     db.transaction([&] {
         fillGoods(db, catalogue);
         fillStores(db, catalogue);
+        fillVideos(db, catalogue);
     });
 }
 
@@ -99,6 +106,13 @@ void CatalogueIndex::fillStores(Database& db, const Catalogue& catalogue) {
     }
 }
 
+void CatalogueIndex::fillVideos(Database& db, const Catalogue& catalogue) {
+    kit::Value videos = catalogue.get("videos");
+    for (const kit::Value& video : videos.items()) {
+        db.run("INSERT INTO index_videos (video_id, video_name, video_image) VALUES (?, ?, ?)",
+               {video["video_id"].stringValue(), video["video_name"].stringValue(), video["video_image"].stringValue()});
+    }
+}
 
 std::string CatalogueIndex::containsPattern(const std::string& text) {
     std::string pattern = "%";

@@ -1,5 +1,5 @@
 #pragma once
-// The seed catalogue's goods and stores as SQL tables, so that list actions search, filter,
+// The seed catalogue's goods, stores and videos as SQL tables, so that list actions search, filter,
 // sort and page in SQL with bound values. The tables are temporary (they live with the server's
 // connection and never reach a database file) and are filled from the catalogue on first use.
 
@@ -24,6 +24,7 @@ public:
 private:
     static void fillGoods(Database& db, const Catalogue& catalogue);
     static void fillStores(Database& db, const Catalogue& catalogue);
+    static void fillVideos(Database& db, const Catalogue& catalogue);
 };
 
 }  // namespace shop

@@ -14,7 +14,7 @@
 #include "catalogue/MediaTableViewCell.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
-#include "core/StandInViewController.h"
+#include "media/MagazineViewController.h"
 #include "core/TabIndexView.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
@@ -142,10 +142,9 @@ TEST_F(MyLoveViewControllerTest, ATapOpensThePageOfItsKindWithTheRecordsId) {
     ASSERT_EQ(screen->tableview()->numberOfRows(0), 1);
     ASSERT_TRUE(kit::ListTouch::tapRow(*screen->tableview(), kit::IndexPath{0, 0}));
     settle();
-    auto article = std::dynamic_pointer_cast<kelvora::StandInViewController>(stack->topViewController());
+    auto article = std::dynamic_pointer_cast<kelvora::MagazineViewController>(stack->topViewController());
     ASSERT_TRUE(article);
-    EXPECT_EQ(article->sceneName(), "MagazineViewController");
-    EXPECT_EQ(article->handedValues()["magazineID"].stringValue(), "3");
+    EXPECT_EQ(article->valueForKey("magazineID").stringValue(), "3");
 }
 
 // Switching tabs before a reply arrives does not put goods among the videos.
