@@ -4,6 +4,8 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
 #include "ordering/AddressViewController.h"
+#include "ordering/MyOrderViewController.h"
+#include "ordering/OrderDetailViewController.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
@@ -22,6 +24,14 @@ void registerOrderStandIn(kit::Storyboard& storyboard, const std::string& scene,
     });
 }
 
+// The order list, the order detail, the tracking and the comments, and the segues between them.
+void registerOrderScenes(kit::Storyboard& storyboard) {
+    storyboard.registerScene<MyOrderViewController>(MyOrderViewController::sceneName);
+    storyboard.registerScene<OrderDetailViewController>(OrderDetailViewController::sceneName);
+    storyboard.registerSegue(MyOrderViewController::sceneName, MyOrderViewController::detailSegue,
+                             OrderDetailViewController::sceneName, kit::SegueKind::Push);
+}
+
 }  // namespace
 
 void registerOrderingScenes() {
@@ -33,8 +43,7 @@ void registerOrderingScenes() {
     storyboard->registerSegue(ShoppingCartViewController::sceneName, ShoppingCartViewController::checkoutSegue,
                               PayViewController::sceneName, kit::SegueKind::Push);
     registerOrderStandIn(*storyboard, "AddAddressViewController", {"sourceDic"});
-    registerOrderStandIn(*storyboard, PayViewController::orderListScene, {"typeIndex"});
-    registerOrderStandIn(*storyboard, PayViewController::orderDetailScene, {"orderID"});
+    registerOrderScenes(*storyboard);
     storyboard->registerSegue(AddressViewController::sceneName, AddressViewController::formSegue,
                               "AddAddressViewController", kit::SegueKind::Push);
 }

@@ -19,7 +19,10 @@
     GROUP(Sms) \
     GROUP(User) \
     GROUP(Member) \
-    GROUP(GlobalPurchase)
+    GROUP(GlobalPurchase) \
+    GROUP(OrderList) \
+    GROUP(Logistics) \
+    GROUP(OrderComment)
 
 namespace shop {
 
