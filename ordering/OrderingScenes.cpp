@@ -1,9 +1,16 @@
 #include "ordering/OrderingScenes.h"
 
+#include <array>
+#include <vector>
+
 #include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
 #include "ordering/AddressViewController.h"
+#include "ordering/CommentGoodsListViewController.h"
+#include "ordering/CommentGoodsViewController.h"
+#include "ordering/LogisticsAssistantViewController.h"
+#include "ordering/LogisticsTrackViewController.h"
 #include "ordering/MyOrderViewController.h"
 #include "ordering/OrderDetailViewController.h"
 #include "ordering/PaySuccesViewController.h"
@@ -28,8 +35,24 @@ void registerOrderStandIn(kit::Storyboard& storyboard, const std::string& scene,
 void registerOrderScenes(kit::Storyboard& storyboard) {
     storyboard.registerScene<MyOrderViewController>(MyOrderViewController::sceneName);
     storyboard.registerScene<OrderDetailViewController>(OrderDetailViewController::sceneName);
-    storyboard.registerSegue(MyOrderViewController::sceneName, MyOrderViewController::detailSegue,
-                             OrderDetailViewController::sceneName, kit::SegueKind::Push);
+    storyboard.registerScene<LogisticsTrackViewController>(LogisticsTrackViewController::sceneName);
+    storyboard.registerScene<LogisticsAssistantViewController>(LogisticsAssistantViewController::sceneName);
+    storyboard.registerScene<CommentGoodsListViewController>(CommentGoodsListViewController::sceneName);
+    storyboard.registerScene<CommentGoodsViewController>(CommentGoodsViewController::sceneName);
+    const std::vector<std::array<const char*, 3>> segues = {
+        {MyOrderViewController::sceneName, MyOrderViewController::detailSegue, OrderDetailViewController::sceneName},
+        {MyOrderViewController::sceneName, MyOrderViewController::trackSegue, LogisticsTrackViewController::sceneName},
+        {MyOrderViewController::sceneName, MyOrderViewController::commentSegue, CommentGoodsListViewController::sceneName},
+        {OrderDetailViewController::sceneName, OrderDetailViewController::trackSegue, LogisticsTrackViewController::sceneName},
+        {OrderDetailViewController::sceneName, OrderDetailViewController::commentSegue,
+         CommentGoodsListViewController::sceneName},
+        {CommentGoodsListViewController::sceneName, CommentGoodsListViewController::formSegue,
+         CommentGoodsViewController::sceneName},
+        {"MessageViewController", "LogisticsAssistantVC", LogisticsAssistantViewController::sceneName},
+    };
+    for (const auto& [source, identifier, destination] : segues) {
+        storyboard.registerSegue(source, identifier, destination, kit::SegueKind::Push);
+    }
 }
 
 }  // namespace
