@@ -106,13 +106,15 @@ TEST_F(MyOrderViewControllerTest, AChangeTheOrderNoLongerOffersIsRefusedAndTheLi
 TEST_F(MyOrderViewControllerTest, TheConfirmationActsOnTheOrderItWasAskedFor) {
     auto list = openList("0");
     tapButton(*list, "6", kOrderDelete);
-    // The list reloads under the open question and the row now shows another order.
-    list->setTabIndexViewToIndex(4);
+    // A newer order arrives and the list reloads under the open question: the first row, the one
+    // the question came from, now shows that order.
+    server.database().run("INSERT INTO orders (id, user_id, order_sn, state) VALUES (7, ?, 'KV0000000007', 0)", {userId});
+    list->setTabIndexViewToIndex(0);
     ASSERT_TRUE(waitForIdle());
-    EXPECT_EQ(shownOrders(*list), std::vector<std::string>{"4"});
+    EXPECT_EQ(shownOrders(*list).front(), "7");
     answer("确定");
     EXPECT_EQ(state(6), -1);
-    EXPECT_EQ(state(4), 40);
+    EXPECT_EQ(state(7), 0);
 }
 
 TEST_F(MyOrderViewControllerTest, AnUnpaidOrderIsPaidLaterWithWechat) {
