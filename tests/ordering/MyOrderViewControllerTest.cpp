@@ -104,17 +104,20 @@ TEST_F(MyOrderViewControllerTest, AChangeTheOrderNoLongerOffersIsRefusedAndTheLi
 }
 
 TEST_F(MyOrderViewControllerTest, TheConfirmationActsOnTheOrderItWasAskedFor) {
-    auto list = openList("0");
-    tapButton(*list, "6", kOrderDelete);
-    // A newer order arrives and the list reloads under the open question: the first row, the one
-    // the question came from, now shows that order.
-    server.database().run("INSERT INTO orders (id, user_id, order_sn, state) VALUES (7, ?, 'KV0000000007', 0)", {userId});
-    list->setTabIndexViewToIndex(0);
+    auto list = openList("1");
+    auto asking = button(*list, "1", kOrderCancel);
+    ASSERT_TRUE(asking);
+    tapButton(*list, "1", kOrderCancel);
+    // A newer unpaid order arrives and the tab reloads under the open question: the row the
+    // question came from now shows that order.
+    server.database().run("INSERT INTO orders (id, user_id, order_sn, state) VALUES (7, ?, 'KV0000000007', 10)", {userId});
+    list->setTabIndexViewToIndex(1);
     ASSERT_TRUE(waitForIdle());
-    EXPECT_EQ(shownOrders(*list).front(), "7");
+    ASSERT_EQ(shownOrders(*list), (std::vector<std::string>{"7", "1"}));
+    ASSERT_EQ(button(*list, "7", kOrderCancel), asking) << "the asking row was reused";
     answer("确定");
-    EXPECT_EQ(state(6), -1);
-    EXPECT_EQ(state(7), 0);
+    EXPECT_EQ(state(1), 0);
+    EXPECT_EQ(state(7), 10);
 }
 
 TEST_F(MyOrderViewControllerTest, AnUnpaidOrderIsPaidLaterWithWechat) {
