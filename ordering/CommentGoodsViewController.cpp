@@ -75,11 +75,7 @@ void CommentGoodsViewController::loadGoods() {
     ZTNetRequest::request().requestAction("", parameters, "", true, [weakSelf](kit::Value reply) {
         auto strong = weakSelf.lock();
         if (!strong) return;
-        for (const kit::Value& line : reply["list"].items()) {
-            auto frame = std::make_shared<TBBaseGoodsFrame>();
-            frame->setStatus(TBGoodsModel::statusWithDictionary(line));
-            strong->_goodsList.push_back(frame);
-        }
+        strong->_goodsList = TBBaseGoodsFrame::framesWithLines(reply["list"]);
         strong->_tableview->reloadData();
     });
 }

@@ -96,13 +96,7 @@ void MyOrderViewController::takeList(const kit::Value& reply) {
     if (list.isArray()) {
         for (const kit::Value& order : list.items()) {
             _orderList.push_back(OrderModel::statusWithDictionary(order));
-            TBBaseGoodsFrame::Frames frames;
-            for (const kit::Value& line : order["goodlist"].items()) {
-                auto frame = std::make_shared<TBBaseGoodsFrame>();
-                frame->setStatus(TBGoodsModel::statusWithDictionary(line));
-                frames.push_back(frame);
-            }
-            _goodsList.push_back(std::move(frames));
+            _goodsList.push_back(TBBaseGoodsFrame::framesWithLines(order["goodlist"]));
         }
     }
     _payList = reply["paylist"];

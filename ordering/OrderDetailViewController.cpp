@@ -90,12 +90,7 @@ void OrderDetailViewController::takeDetail(const kit::Value& reply) {
     } else {
         _logisticsText = "物流跟踪：" + _listDic["ex_notice"].stringValue();
     }
-    _goodsList.clear();
-    for (const kit::Value& line : _listDic["goodlist"].items()) {
-        auto frame = std::make_shared<TBBaseGoodsFrame>();
-        frame->setStatus(TBGoodsModel::statusWithDictionary(line));
-        _goodsList.push_back(frame);
-    }
+    _goodsList = TBBaseGoodsFrame::framesWithLines(_listDic["goodlist"]);
     _tableview->setHidden(false);
     _tableview->reloadData();
 }

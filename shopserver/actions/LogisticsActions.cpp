@@ -57,8 +57,6 @@ Reply orderShipMessages(Request& q) {
     for (const kit::Value& row : rows.items()) {
         long long orderId = row["order_id"].integerValue();
         kit::Value goods = orders.goodsLines(orderId);
-        long long count = 0;
-        for (const kit::Value& line : goods.items()) count += line["goods_num"].integerValue();
         kit::Value latest = logistics.latestStep(orderId);
         messages.append(kit::Value::dictionary({
             {"order_id", std::to_string(orderId)},
@@ -66,7 +64,7 @@ Reply orderShipMessages(Request& q) {
             {"order_state", hasArrived(latest) ? "已签收" : "已发货"},
             {"order_image", goods.count() > 0 ? goods[0]["goods_image"].stringValue() : ""},
             {"order_content", latest["context"].stringValue()},
-            {"order_num", std::to_string(count)},
+            {"order_num", std::to_string(UserOrders::goodsCount(goods))},
         }));
     }
     return Reply::success().list(kit::Value::dictionary({{"msglist", messages}}));

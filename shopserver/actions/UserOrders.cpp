@@ -79,6 +79,12 @@ kit::Value UserOrders::goodsLines(long long orderId) const {
     return lines;
 }
 
+long long UserOrders::goodsCount(const kit::Value& lines) {
+    long long count = 0;
+    for (const kit::Value& line : lines.items()) count += line["goods_num"].integerValue();
+    return count;
+}
+
 bool UserOrders::allCommented(long long orderId) const {
     return _q.db()
         .queryOne("SELECT COUNT(*) AS n FROM order_goods g WHERE g.order_id = ? AND NOT EXISTS "
@@ -95,8 +101,6 @@ kit::Value UserOrders::record(const kit::Value& row) const {
     bool ownShop = storeId.empty() || storeId == "0";
     kit::Value store = _q.catalogue().find("stores", "store_id", storeId);
     kit::Value goods = goodsLines(id);
-    long long count = 0;
-    for (const kit::Value& line : goods.items()) count += line["goods_num"].integerValue();
     kit::Value record = kit::Value::dictionary({
         {"order_id", std::to_string(id)},
         {"store_id", ownShop ? "0" : storeId},
@@ -104,7 +108,7 @@ kit::Value UserOrders::record(const kit::Value& row) const {
         {"store_avatar", ownShop ? kit::Value("") : _q.expandImages(store["store_avatar"])},
         {"is_own_shop", ownShop ? 1 : 0},
         {"order_status", statusText(state, commented)},
-        {"total_num", std::to_string(count)},
+        {"total_num", std::to_string(goodsCount(goods))},
         {"total", row["amount"].stringValue()},
         {"goodlist", goods},
     });

@@ -26,6 +26,8 @@ public:
     // The order's goods lines, as the order-line rows read them.
     kit::Value goodsLines(long long orderId) const;
     bool allCommented(long long orderId) const;
+    // The number of goods of the lines (their goods_num summed).
+    static long long goodsCount(const kit::Value& lines);
 
     // Applies "receive", "cancel" or "del"; the refusal to show when the order is not the user's
     // or its state does not offer the change.
