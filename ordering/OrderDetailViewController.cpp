@@ -54,7 +54,6 @@ void OrderDetailViewController::viewDidLoad() {
     view()->addSubview(_tableview);
     _orderDetailView = kit::make<OrderDetailView>(
         kit::Rect{0, bounds.height() - OrderDetailView::barHeight, bounds.width(), OrderDetailView::barHeight});
-    _orderDetailView->setBackgroundColor(kit::Color::whiteColor());
     _orderDetailView->setDelegate(self());
     view()->addSubview(_orderDetailView);
     reloadData(kit::Value::dictionary({{"c", "order.orderDtail"}, {"oid", _orderID}}));
