@@ -59,10 +59,10 @@ const std::vector<Segue>& segues() {
 }
 
 // The user centre's screens that later work builds (the order list is the catalogue's): coupons and
-// addresses; and the shipping messages that the message centre opens.
+// addresses.
 const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
-        "CouponsViewController", "AddressViewController", "LogisticsAssistantViewController",
+        "CouponsViewController", "AddressViewController",
     };
     return scenes;
 }

@@ -3,6 +3,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "shopserver/Database.h"
 #include "shopserver/ShopServer.h"
+#include "shopserver/actions/SeedOrders.h"
 
 namespace kelvora {
 
@@ -14,7 +15,9 @@ constexpr const char* kScriptName = "Kelvora买家";
 long long scriptUser(shop::ShopServer& server) {
     kit::Value found = server.database().queryOne("SELECT id FROM users WHERE mobile = ?", {kScriptMobile});
     if (!found.isNil()) return found["id"].integerValue();
-    return server.createUser(kScriptMobile, "script-pass-word", kScriptName);
+    long long created = server.createUser(kScriptMobile, "script-pass-word", kScriptName);
+    shop::SeedOrders::giveTo(server, created);
+    return created;
 }
 
 bool logIn(shop::ShopServer& server) {

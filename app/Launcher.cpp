@@ -8,6 +8,7 @@
 #include "app/LocalMerchantKeys.h"
 #include "app/MainStoryboard.h"
 #include "app/AccountScriptActions.h"
+#include "app/OrderScriptActions.h"
 #include "app/PaymentScriptActions.h"
 #include "core/AppDelegate.h"
 #include "core/Utility.h"
@@ -284,6 +285,7 @@ int Launcher::runScript(kit::Window& window) {
     options.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     options.actions = PaymentScriptActions::actions(window);
     options.actions.merge(AccountScriptActions::actions(_server.get()));
+    options.actions.merge(OrderScriptActions::actions(_server.get()));
     kit::ScriptRunner runner(window, renderer, options);
     if (!runner.runFile(_options.script)) {
         say("kelvora: " + runner.failure());

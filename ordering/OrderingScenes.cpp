@@ -1,9 +1,18 @@
 #include "ordering/OrderingScenes.h"
 
+#include <array>
+#include <vector>
+
 #include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
 #include "ordering/AddressViewController.h"
+#include "ordering/CommentGoodsListViewController.h"
+#include "ordering/CommentGoodsViewController.h"
+#include "ordering/LogisticsAssistantViewController.h"
+#include "ordering/LogisticsTrackViewController.h"
+#include "ordering/MyOrderViewController.h"
+#include "ordering/OrderDetailViewController.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
@@ -22,6 +31,29 @@ void registerOrderStandIn(kit::Storyboard& storyboard, const std::string& scene,
     });
 }
 
+// The order list, the order detail, the tracking and the comments, and the segues between them.
+void registerOrderScenes(kit::Storyboard& storyboard) {
+    storyboard.registerScene<MyOrderViewController>(MyOrderViewController::sceneName);
+    storyboard.registerScene<OrderDetailViewController>(OrderDetailViewController::sceneName);
+    storyboard.registerScene<LogisticsTrackViewController>(LogisticsTrackViewController::sceneName);
+    storyboard.registerScene<LogisticsAssistantViewController>(LogisticsAssistantViewController::sceneName);
+    storyboard.registerScene<CommentGoodsListViewController>(CommentGoodsListViewController::sceneName);
+    storyboard.registerScene<CommentGoodsViewController>(CommentGoodsViewController::sceneName);
+    const std::vector<std::array<const char*, 3>> segues = {
+        {MyOrderViewController::sceneName, MyOrderViewController::detailSegue, OrderDetailViewController::sceneName},
+        {MyOrderViewController::sceneName, MyOrderViewController::trackSegue, LogisticsTrackViewController::sceneName},
+        {MyOrderViewController::sceneName, MyOrderViewController::commentSegue, CommentGoodsListViewController::sceneName},
+        {OrderDetailViewController::sceneName, OrderDetailViewController::trackSegue, LogisticsTrackViewController::sceneName},
+        {OrderDetailViewController::sceneName, OrderDetailViewController::commentSegue,
+         CommentGoodsListViewController::sceneName},
+        {CommentGoodsListViewController::sceneName, CommentGoodsListViewController::formSegue,
+         CommentGoodsViewController::sceneName},
+    };
+    for (const auto& [source, identifier, destination] : segues) {
+        storyboard.registerSegue(source, identifier, destination, kit::SegueKind::Push);
+    }
+}
+
 }  // namespace
 
 void registerOrderingScenes() {
@@ -33,8 +65,7 @@ void registerOrderingScenes() {
     storyboard->registerSegue(ShoppingCartViewController::sceneName, ShoppingCartViewController::checkoutSegue,
                               PayViewController::sceneName, kit::SegueKind::Push);
     registerOrderStandIn(*storyboard, "AddAddressViewController", {"sourceDic"});
-    registerOrderStandIn(*storyboard, PayViewController::orderListScene, {"typeIndex"});
-    registerOrderStandIn(*storyboard, PayViewController::orderDetailScene, {"orderID"});
+    registerOrderScenes(*storyboard);
     storyboard->registerSegue(AddressViewController::sceneName, AddressViewController::formSegue,
                               "AddAddressViewController", kit::SegueKind::Push);
 }

@@ -29,6 +29,10 @@ TBBaseGoodsFrame::Frames TBBaseGoodsFrame::framesWithGroups(const kit::Value& gr
     return frames;
 }
 
+TBBaseGoodsFrame::Frames TBBaseGoodsFrame::framesWithLines(const kit::Value& lines) {
+    return framesWithGroups(kit::Value::array({kit::Value::dictionary({{"goods", lines}})}), false);
+}
+
 namespace {
 
 // Design sizes, multiplied by the layout scale; price and quantity boxes are plain points.

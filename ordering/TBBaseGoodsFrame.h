@@ -19,6 +19,8 @@ public:
     // One frame per goods line of the groups ({goods, act}), in order; a group's promotion shows
     // on its first line only. lastActivity, when given, gets the last group's promotion.
     static Frames framesWithGroups(const kit::Value& groups, bool operation, kit::Value* lastActivity = nullptr);
+    // One display-mode frame per goods line of an array (an order's lines), in order.
+    static Frames framesWithLines(const kit::Value& lines);
 
     // Set before the model: YES for the cart's rows.
     void setOperation(bool operation) { _operation = operation; }

@@ -343,8 +343,29 @@ std::shared_ptr<kit::View> promptMark() {
     return frame;
 }
 
+// The comment form's add button: a grey frame with a plus and its word.
+std::shared_ptr<kit::View> photoAdd() {
+    auto root = outline({0, 0, 50, 50}, kLightGrey, 1, 2);
+    root->setBackgroundColor(kWhite);
+    root->addSubview(block({17, 15, 16, 1.5}, kGrey));
+    root->addSubview(block({24.25, 8, 1.5, 16}, kGrey));
+    root->addSubview(text("添加图片", {0, 29, 50, 14}, 9, kGrey));
+    return root;
+}
+
+// The latest step of a parcel: an accent pin (a dot over a short stem).
+std::shared_ptr<kit::View> logisticsPin() {
+    auto root = canvas(9, 12);
+    root->addSubview(block({0, 0, 9, 9}, kAccent, 4.5));
+    root->addSubview(block({3.5, 6, 2, 6}, kAccent, 1));
+    root->addSubview(block({3, 3, 3, 3}, kWhite, 1.5));
+    return root;
+}
+
 std::vector<Picture> orderPictures() {
     return {
+        {"photo_add@2x.png", photoAdd()},
+        {"icon_logisticsTrack@2x.png", logisticsPin()},
         {"button_check_normal@2x.png", checkBox(false)},
         {"button_check_selected@2x.png", checkBox(true)},
         {"icon_discount@2x.png", discountBadge()},

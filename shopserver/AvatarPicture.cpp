@@ -1,23 +1,11 @@
 #include "shopserver/AvatarPicture.h"
 
-#include <openssl/rand.h>
-
-#include "kit/foundation/Digest.h"
-#include "shopserver/PictureStore.h"
-#include "shopserver/Request.h"
-#include "shopserver/UploadedPicture.h"
+#include "shopserver/StoredPicture.h"
 
 namespace shop {
 
 std::optional<std::string> AvatarPicture::store(Request& request, const UploadedFile* file) {
-    if (!file) return std::nullopt;
-    std::optional<std::string> extension = UploadedPicture::extensionOf(file->data);
-    if (!extension) return std::nullopt;
-    kit::Bytes random(12);
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) return std::nullopt;
-    std::string name = "avatars/" + kit::Digest::hex(random) + "." + *extension;
-    if (!request.pictures().save(name, file->data)) return std::nullopt;
-    return "images/" + name;
+    return StoredPicture::store(request, file, "avatars");
 }
 
 }  // namespace shop

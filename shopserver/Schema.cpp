@@ -97,6 +97,35 @@ CREATE TABLE IF NOT EXISTS user_coupons (
     state INTEGER NOT NULL DEFAULT 0,
     received_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
+-- An order's parcel: the carrier and tracking number once shipped, and its steps in the order they
+-- happened (seq ascending; shown newest first).
+CREATE TABLE IF NOT EXISTS order_shipping (
+    order_id INTEGER PRIMARY KEY REFERENCES orders(id) ON DELETE CASCADE,
+    carrier TEXT NOT NULL DEFAULT '',
+    ship_code TEXT NOT NULL DEFAULT '',
+    shipped_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
+CREATE TABLE IF NOT EXISTS order_logistics (
+    order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+    seq INTEGER NOT NULL,
+    context TEXT NOT NULL,
+    happened_at INTEGER NOT NULL,
+    PRIMARY KEY (order_id, seq)
+);
+-- One comment per goods of a received order, and its photos (paths under images/).
+CREATE TABLE IF NOT EXISTS order_comments (
+    order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+    goods_id TEXT NOT NULL,
+    text TEXT NOT NULL,
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+    PRIMARY KEY (order_id, goods_id)
+);
+CREATE TABLE IF NOT EXISTS order_comment_photos (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+    goods_id TEXT NOT NULL,
+    path TEXT NOT NULL
+);
 -- WeChat Pay's stand-in: the unified orders it took (state NOTPAY or SUCCESS).
 CREATE TABLE IF NOT EXISTS wxpay_orders (
     prepay_id TEXT PRIMARY KEY,

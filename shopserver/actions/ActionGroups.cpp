@@ -22,7 +22,10 @@
     GROUP(GlobalPurchase) \
     GROUP(Favorite) \
     GROUP(UserCentre) \
-    GROUP(Article)
+    GROUP(Article) \
+    GROUP(OrderList) \
+    GROUP(Logistics) \
+    GROUP(OrderComment)
 
 namespace shop {
 

@@ -17,6 +17,8 @@
 #include "shopserver/actions/CheckoutLines.h"
 #include "shopserver/actions/CouponStore.h"
 #include "shopserver/actions/Money.h"
+#include "shopserver/actions/OrderState.h"
+#include "shopserver/actions/PayMethods.h"
 #include "shopserver/actions/StockStore.h"
 #include "shopserver/actions/StoreOrder.h"
 
@@ -24,28 +26,12 @@ namespace shop {
 
 namespace {
 
-constexpr int kUnpaidState = 10;
 const char* const kNothingToOrder = "没有可结算的商品";
 
 // A submission refused inside its transaction, which then rolls back.
 struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-kit::Value payList() {
-    return kit::Value::array({
-        kit::Value::dictionary({{"payment_id", "1"}, {"payment_name", "支付宝"}, {"payment_code", "alipay"}}),
-        kit::Value::dictionary({{"payment_id", "2"}, {"payment_name", "微信支付"}, {"payment_code", "wxpay"}}),
-    });
-}
-
-bool isPayment(const std::string& paymentId) {
-    const kit::Value methods = payList();
-    for (const kit::Value& method : methods.items()) {
-        if (method["payment_id"].stringValue() == paymentId) return true;
-    }
-    return false;
-}
 
 Reply orderIndex(Request& q) {
     std::string type = q.text("type");
@@ -58,7 +44,7 @@ Reply orderIndex(Request& q) {
     kit::Value record = order.record(Money::fenOf(best["coupon_amount"]));
     record.set("canUse", coupons);
     if (!best.isNil()) record.set("coupon", best);
-    kit::Value list = kit::Value::dictionary({{"order", record}, {"paylist", payList()}});
+    kit::Value list = kit::Value::dictionary({{"order", record}, {"paylist", PayMethods::list()}});
     kit::Value address = AddressStore(q.db()).defaultOf(*q.userId());
     if (!address.isNil()) list.set("address", address);
     return Reply::success().list(list);
@@ -105,7 +91,7 @@ kit::Value placeOrder(Request& q, long long addressId) {
     std::string total = Money::yuan(order.totalFen(discount));
     db.run("INSERT INTO orders (id, user_id, order_sn, state, amount, goods_amount, tax, discount, store_id, "
            "payment_id, address_id, coupon_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {id, *q.userId(), orderSn, kUnpaidState, total, Money::yuan(order.priceFen()), Money::yuan(order.taxFen()),
+           {id, *q.userId(), orderSn, kOrderUnpaid, total, Money::yuan(order.priceFen()), Money::yuan(order.taxFen()),
             Money::yuan(discount), order.storeId(), q.text("payid"), addressId,
             q.has("cpid") ? kit::Value(q.param("cpid").integerValue()) : kit::Value::null()});
     for (const CheckoutLine& line : order.lines()) {
@@ -120,7 +106,7 @@ kit::Value placeOrder(Request& q, long long addressId) {
 Reply orderSub(Request& q) {
     long long addressId = q.param("addid").integerValue();
     if (AddressStore(q.db()).find(*q.userId(), addressId).isNil()) return Reply::failure(400, "请添加地址");
-    if (!isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
+    if (!PayMethods::isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
     kit::Value payload;
     try {
         q.db().transaction([&] { payload = placeOrder(q, addressId); });
@@ -131,10 +117,10 @@ Reply orderSub(Request& q) {
 }
 
 Reply orderGotoPay(Request& q) {
-    if (!isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
+    if (!PayMethods::isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
     long long orderId = q.param("oid").integerValue();
     kit::Value order = q.db().queryOne("SELECT order_sn, amount FROM orders WHERE id = ? AND user_id = ? AND state = ?",
-                                       {orderId, *q.userId(), kUnpaidState});
+                                       {orderId, *q.userId(), kOrderUnpaid});
     if (order.isNil()) return Reply::failure(400, "订单不存在或已支付");
     q.db().run("UPDATE orders SET payment_id = ? WHERE id = ?", {q.text("payid"), orderId});
     return Reply::success().set("msg", paymentPayload(q, orderId, order["order_sn"].stringValue(),

@@ -138,6 +138,11 @@ protected:
     std::shared_ptr<StandInViewController> topStandIn(int tab) {
         return std::dynamic_pointer_cast<StandInViewController>(stack(tab)->topViewController());
     }
+    // The scene on top of the tab's stack: a stand-in's scene, else the screen's class.
+    std::string topScene(int tab) {
+        auto standIn = topStandIn(tab);
+        return standIn ? standIn->sceneName() : stack(tab)->topViewController()->typeName();
+    }
     void finishTransitions() { advance(kit::ViewController::transitionDuration + 0.05); }
 
     std::shared_ptr<ActionLog> actions = std::make_shared<ActionLog>();
@@ -349,8 +354,7 @@ TEST_F(MainViewControllerTest, ResetRequestsSelectATabPushAScreenAndReloadTheFir
             EXPECT_EQ(stack(tab)->viewControllers().size(), depths[tab] + (pushedHere ? 1 : 0)) << "tab " << tab;
         }
         if (!c.pushed.empty()) {
-            ASSERT_TRUE(topStandIn(c.selected));
-            EXPECT_EQ(topStandIn(c.selected)->sceneName(), c.pushed);
+            EXPECT_EQ(topScene(c.selected), c.pushed);
             EXPECT_TRUE(shell->tabBar()->isHidden());
         }
         EXPECT_EQ(page(home->vc1()).loads.size(), c.firstPageLoads);

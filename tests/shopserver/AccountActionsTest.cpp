@@ -9,31 +9,17 @@
 #include <sstream>
 
 #include "ShopServerFixture.h"
+#include "TinyJpeg.h"
 #include "kit/foundation/SignedToken.h"
-
-#include <stb/stb_image_write.h>
 
 namespace {
 
 using shoptest::Answer;
 using shoptest::ShopServerFixture;
+using shoptest::tinyJpeg;
 
 constexpr const char* kDevice = "DEVICE-0001";
 constexpr const char* kSecret = "test-social-secret";
-
-// A small JPEG, as the profile screen encodes its pictures.
-std::string tinyJpeg() {
-    static const std::string jpeg = [] {
-        std::vector<unsigned char> pixels(8 * 8 * 3);
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
-        std::string out;
-        stbi_write_jpg_to_func([](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-        }, &out, 8, 8, 3, pixels.data(), 80);
-        return out;
-    }();
-    return jpeg;
-}
 
 class AccountActionsTest : public ShopServerFixture {
 public:  // the table of code refusals reaches these through a reference
