@@ -3,6 +3,7 @@
 #include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
+#include "ordering/AddAddressViewController.h"
 #include "ordering/AddressViewController.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
@@ -32,11 +33,11 @@ void registerOrderingScenes() {
     storyboard->registerScene<ShoppingCartViewController>(ShoppingCartViewController::sceneName);
     storyboard->registerSegue(ShoppingCartViewController::sceneName, ShoppingCartViewController::checkoutSegue,
                               PayViewController::sceneName, kit::SegueKind::Push);
-    registerOrderStandIn(*storyboard, "AddAddressViewController", {"sourceDic"});
+    storyboard->registerScene<AddAddressViewController>(AddAddressViewController::sceneName);
     registerOrderStandIn(*storyboard, PayViewController::orderListScene, {"typeIndex"});
     registerOrderStandIn(*storyboard, PayViewController::orderDetailScene, {"orderID"});
     storyboard->registerSegue(AddressViewController::sceneName, AddressViewController::formSegue,
-                              "AddAddressViewController", kit::SegueKind::Push);
+                              AddAddressViewController::sceneName, kit::SegueKind::Push);
 }
 
 }  // namespace kelvora
