@@ -46,10 +46,10 @@ const std::vector<Segue>& segues() {
 }
 
 // The user centre's screens that later work builds (the order list is the catalogue's): favourites, followed stores,
-// coupons, addresses, questions, settings and messages.
+// addresses, questions, settings and messages.
 const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
-        "MyLoveViewController", "MyCollectionViewController", "CouponsViewController",
+        "MyLoveViewController", "MyCollectionViewController",
         "AddressViewController",  "QuestionViewController", "SettingViewController",     "MessageViewController",
     };
     return scenes;

@@ -40,8 +40,8 @@ const std::vector<HomeSegue>& homeSegues() {
 // Scenes the home container opens, by storyboard identifier, until their own screens arrive.
 const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
-        // Coupon page and order list.
-        "couponWebViewController", "MyOrderViewController",
+        // Order list.
+        "MyOrderViewController",
         // Video tab, video page, article page and video list.
         "HomeVideoViewController", "NewVideoDetailViewController", "MagazineViewController",
         "VideoListViewController",

@@ -5,6 +5,8 @@
 #include "kit/ui/Storyboard.h"
 #include "ordering/AddAddressViewController.h"
 #include "ordering/AddressViewController.h"
+#include "ordering/CouponsViewController.h"
+#include "ordering/couponWebViewController.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
@@ -34,6 +36,8 @@ void registerOrderingScenes() {
     storyboard->registerSegue(ShoppingCartViewController::sceneName, ShoppingCartViewController::checkoutSegue,
                               PayViewController::sceneName, kit::SegueKind::Push);
     storyboard->registerScene<AddAddressViewController>(AddAddressViewController::sceneName);
+    storyboard->registerScene<CouponsViewController>(CouponsViewController::sceneName);
+    storyboard->registerScene<couponWebViewController>(couponWebViewController::sceneName);
     registerOrderStandIn(*storyboard, PayViewController::orderListScene, {"typeIndex"});
     registerOrderStandIn(*storyboard, PayViewController::orderDetailScene, {"orderID"});
     storyboard->registerSegue(AddressViewController::sceneName, AddressViewController::formSegue,
