@@ -39,14 +39,7 @@ protected:
     // Shares to WeChat friends and answers the platform's confirm screen; returns what follows.
     std::string shareToWechat(bool confirm) {
         EXPECT_TRUE(kit::Touch::tapText(*window, "微信好友"));
-        bool prompted = waitFor([] {
-            auto alert = kit::AlertAnswer::frontmost();
-            return alert && alert->typeName() == "ServicePrompt";
-        });
-        if (!prompted) return "no confirm screen";
-        EXPECT_TRUE(kit::AlertAnswer::byTitle(confirm ? "发送" : "取消"));
-        EXPECT_TRUE(waitFor([this] { return lastAlert()["title"].stringValue() == "温馨提示"; }));
-        return lastAlert()["message"].stringValue();
+        return answerServicePrompt(confirm ? "发送" : "取消");
     }
 
     long long coupons() {
