@@ -140,8 +140,8 @@ bool ScriptParser::readTextAndPatience(std::string_view rest, ScriptStep& step, 
     std::string_view text = trim(rest);
     std::size_t last = text.find_last_of(" \t");
     if (!text.empty() && text.front() == '"' && text.back() != '"' && last != std::string_view::npos) {
-        if (!readNumbers(text.substr(last), 1, step.numbers, error)) return false;
-        text = trim(text.substr(0, last));
+        std::string notANumber;
+        if (readNumbers(text.substr(last), 1, step.numbers, notANumber)) text = trim(text.substr(0, last));
     }
     return readText(text, step.text, error);
 }
