@@ -92,24 +92,26 @@ TEST_F(AddressViewControllerTest, TheDefaultMarkMovesTheDefaultAndHandsTheAddres
 TEST_F(AddressViewControllerTest, DeletingAsksFirstAndActsOnTheAddressAskedForAfterAReload) {
     addStored("张三", true);
     addStored("李四", false);
+    addStored("王五", false);
     open();
-    ASSERT_TRUE(waitFor([&] { return rowOf("李四") != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return rowOf("王五") != nullptr; }));
 
     ASSERT_TRUE(kit::Touch::tap(*rowOf("李四")->deleteBT()));
     EXPECT_EQ(lastAlert()["message"], Value("您确定要删掉此收货地址"));
     ASSERT_TRUE(kit::AlertAnswer::byTitle("取消"));
     ASSERT_TRUE(waitForIdle());
-    EXPECT_EQ(storedNames(), (std::vector<std::string>{"张三", "李四"}));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"张三", "李四", "王五"}));
 
-    // Asked for 李四; meanwhile 李四 becomes the default elsewhere and the list reloads, so the
-    // rows change places before the answer.
+    // Asked for 李四; meanwhile 王五 becomes the default elsewhere and the list reloads, so the
+    // row that asked shows another address before the answer.
     auto asked = rowOf("李四");
     ASSERT_TRUE(kit::Touch::tap(*asked->deleteBT()));
-    server.database().run("UPDATE addresses SET is_default = (true_name = '李四')");
+    server.database().run("UPDATE addresses SET is_default = (true_name = '王五')");
     list->reqeustData(Value::dictionary({{"c", "address.getAddressList"}}));
-    ASSERT_TRUE(waitFor([&] { return list->addresss()[0]["true_name"].stringValue() == "李四"; }));
+    ASSERT_TRUE(waitFor([&] { return list->addresss()[0]["true_name"].stringValue() == "王五"; }));
+    ASSERT_NE(asked->nameLB()->text(), "李四");
     ASSERT_TRUE(kit::AlertAnswer::byTitle("确定"));
-    ASSERT_TRUE(waitFor([&] { return list->addresss().count() == 1; }));
-    EXPECT_EQ(storedNames(), (std::vector<std::string>{"张三"}));
+    ASSERT_TRUE(waitFor([&] { return list->addresss().count() == 2; }));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"张三", "王五"}));
     EXPECT_TRUE(kit::Touch::showsText(*window, "张三"));
 }
