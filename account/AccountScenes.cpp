@@ -62,7 +62,7 @@ const std::vector<Segue>& segues() {
 // addresses.
 const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
-        "CouponsViewController", "AddressViewController",
+        "AddressViewController",
     };
     return scenes;
 }

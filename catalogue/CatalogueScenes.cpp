@@ -40,8 +40,8 @@ const std::vector<HomeSegue>& homeSegues() {
 // Scenes the home container opens, by storyboard identifier, until their own screens arrive.
 const std::vector<std::string>& standInScenes() {
     static const std::vector<std::string> scenes = {
-        // Coupon page and order list.
-        "couponWebViewController", "MyOrderViewController",
+        // Order list.
+        "MyOrderViewController",
         // Video tab, video page and video list.
         "HomeVideoViewController", "NewVideoDetailViewController", "VideoListViewController",
         // Goods page and the web page screen.

@@ -14,6 +14,14 @@ namespace {
 
 const std::string* addressOf(const InfiniteScrollItem& item) { return std::get_if<std::string>(&item); }
 
+// The resting picture is named by its address (for accessibility, and for scripts that tap one
+// banner); the picture sliding in is not, so a tap found by name never lands in the middle of a turn.
+std::string addressText(const InfiniteScrollItems& items, long index) {
+    if (index < 0 || index >= static_cast<long>(items.size())) return {};
+    const std::string* address = addressOf(items[static_cast<std::size_t>(index)]);
+    return address ? *address : std::string();
+}
+
 // The bundle's placeholder, or a plain light grey picture where the bundle has none.
 const kit::Image& placeholderImage() {
     static const kit::Image image = [] {
@@ -139,6 +147,7 @@ void InfiniteScrollView::setImageArray(const InfiniteScrollItems& imageArray) {
     }
     restartTurning();
     _currImageView->setImage(_images.front());
+    _currImageView->setAccessibilityLabel(addressText(_imageArray, 0));
     _pageControl->setNumberOfPages(static_cast<int>(_images.size()));
     _pageControl->setCurrentPage(0);
     setScrollViewContentSize();
@@ -239,6 +248,7 @@ void InfiniteScrollView::pauseScroll() {
     _pageControl->setCurrentPage(static_cast<int>(_currIndex));
     _currImageView->setFrame({w, 0, w, height()});
     _currImageView->setImage(_images[_currIndex]);
+    _currImageView->setAccessibilityLabel(addressText(_imageArray, _currIndex));
     _scrollView->setContentOffset({w, 0});
 }
 

@@ -9,6 +9,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/WeakAction.h"
+#include "ordering/AddAddressViewController.h"
 #include "ordering/AddressTableViewCell.h"
 
 namespace kelvora {
@@ -80,9 +81,10 @@ void AddressViewController::gotoValue(kit::ViewController&, const kit::Value&) {
 
 void AddressViewController::prepareForSegue(kit::StoryboardSegue& segue, const kit::Value& sender) {
     if (segue.identifier() != formSegue) return;
-    auto form = segue.destinationViewController();
+    auto form = std::dynamic_pointer_cast<AddAddressViewController>(segue.destinationViewController());
     if (!form) return;
-    if (sender.isDictionary()) form->setValueForKey("sourceDic", sender);
+    form->setDelegate(self());
+    if (sender.isDictionary()) form->setSourceDic(sender);
 }
 
 int AddressViewController::numberOfSections(kit::TableView&) { return static_cast<int>(_addresss.count()); }

@@ -47,6 +47,11 @@ void CouponsView::setSourceArr(kit::Value coupons) {
     _tableview->reloadData();
 }
 
+void CouponsView::setSourceDic(kit::Value coupon) {
+    _sourceDic = std::move(coupon);
+    _tableview->reloadData();
+}
+
 int CouponsView::numberOfRows(kit::TableView&, int) { return static_cast<int>(_sourceArr.count()); }
 
 std::shared_ptr<kit::TableViewCell> CouponsView::cellForRow(kit::TableView& tableView, const kit::IndexPath& indexPath) {

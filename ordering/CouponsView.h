@@ -23,7 +23,7 @@ public:
     const kit::Value& sourceArr() const { return _sourceArr; }
     void setSourceArr(kit::Value coupons);
     const kit::Value& sourceDic() const { return _sourceDic; }
-    void setSourceDic(kit::Value coupon) { _sourceDic = std::move(coupon); }
+    void setSourceDic(kit::Value coupon);  // the current coupon's row shows the check mark
     void confirmClick();
 
     int numberOfRows(kit::TableView& tableView, int section) override;

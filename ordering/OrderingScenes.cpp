@@ -3,16 +3,17 @@
 #include <array>
 #include <vector>
 
-#include "core/StandInViewController.h"
-#include "kit/ui/Make.h"
 #include "kit/ui/Storyboard.h"
+#include "ordering/AddAddressViewController.h"
 #include "ordering/AddressViewController.h"
 #include "ordering/CommentGoodsListViewController.h"
 #include "ordering/CommentGoodsViewController.h"
+#include "ordering/CouponsViewController.h"
 #include "ordering/LogisticsAssistantViewController.h"
 #include "ordering/LogisticsTrackViewController.h"
 #include "ordering/MyOrderViewController.h"
 #include "ordering/OrderDetailViewController.h"
+#include "ordering/couponWebViewController.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
@@ -20,16 +21,6 @@
 namespace kelvora {
 
 namespace {
-
-// Screens of the order issue to come; they take the keys their openers hand over.
-void registerOrderStandIn(kit::Storyboard& storyboard, const std::string& scene, std::vector<std::string> keys) {
-    if (storyboard.hasScene(scene)) return;
-    storyboard.registerScene(scene, [scene, keys] {
-        auto screen = kit::make<StandInViewController>(scene);
-        screen->acceptKeys(keys);
-        return std::static_pointer_cast<kit::ViewController>(screen);
-    });
-}
 
 // The order list, the order detail, the tracking and the comments, and the segues between them.
 void registerOrderScenes(kit::Storyboard& storyboard) {
@@ -64,10 +55,12 @@ void registerOrderingScenes() {
     storyboard->registerScene<ShoppingCartViewController>(ShoppingCartViewController::sceneName);
     storyboard->registerSegue(ShoppingCartViewController::sceneName, ShoppingCartViewController::checkoutSegue,
                               PayViewController::sceneName, kit::SegueKind::Push);
-    registerOrderStandIn(*storyboard, "AddAddressViewController", {"sourceDic"});
+    storyboard->registerScene<AddAddressViewController>(AddAddressViewController::sceneName);
+    storyboard->registerScene<CouponsViewController>(CouponsViewController::sceneName);
+    storyboard->registerScene<couponWebViewController>(couponWebViewController::sceneName);
     registerOrderScenes(*storyboard);
     storyboard->registerSegue(AddressViewController::sceneName, AddressViewController::formSegue,
-                              "AddAddressViewController", kit::SegueKind::Push);
+                              AddAddressViewController::sceneName, kit::SegueKind::Push);
 }
 
 }  // namespace kelvora

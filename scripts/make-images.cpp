@@ -5,8 +5,8 @@
 // Run once from the repository root; the output is committed as data. Build it against a build
 // folder's libraries, e.g.:
 //   B=build/images; g++ -std=c++20 -fsanitize=address,undefined -I. scripts/make-images.cpp \
-//     $B/libkit_render.a $B/libkit_ui.a $B/libkit_foundation.a \
-//     $(pkg-config --libs pangocairo sdl2 stb libcrypto) -o /tmp/make-images && /tmp/make-images
+//     $B/libkit_render.a $B/libkit_ui.a $B/libkit_foundation.a -llitehtml -lgumbo \
+//     $(pkg-config --libs pangocairo sdl2 stb libcrypto icu-uc icu-i18n expat) -o /tmp/make-images && /tmp/make-images
 
 #include <cstdint>
 #include <cstdio>
@@ -373,6 +373,42 @@ std::vector<Picture> orderPictures() {
     };
 }
 
+// Addresses and coupons ---------------------------------------------------------------------------
+
+// The default-address mark before "默认地址": a grey ring, or an accent disc with a white tick.
+std::shared_ptr<kit::View> addressMark(bool chosen) {
+    if (!chosen) return outline({0, 0, 16, 16}, kGrey, 1, 8);
+    auto root = dot(16, kAccent);
+    root->addSubview(text("✓", {0, 0, 16, 16}, 11, kWhite));
+    return root;
+}
+
+// The address row's edit button: a grey pencil.
+std::shared_ptr<kit::View> editButton() {
+    auto root = canvas(22, 22);
+    root->addSubview(text("✎", {0, 0, 22, 22}, 18, kGrey));
+    return root;
+}
+
+// The stamp in a coupon card's corner, naming the coupon's state.
+std::shared_ptr<kit::View> couponStamp(const std::string& state, kit::Color color) {
+    auto root = outline({0, 0, 36, 36}, color, 1, 18);
+    root->addSubview(text(state, {0, 0, 36, 36}, 8, color));
+    return root;
+}
+
+std::vector<Picture> addressAndCouponPictures() {
+    return {
+        {"icon_address_normal@2x.png", addressMark(false)},
+        {"icon_address_selected@2x.png", addressMark(true)},
+        {"button_edit@2x.png", editButton()},
+        {"icon_coupons_unused@2x.png", couponStamp("未使用", kAccent)},
+        {"icon_coupons_used@2x.png", couponStamp("已使用", kGrey)},
+        {"icon_coupons_outdate@2x.png", couponStamp("已过期", kGrey)},
+        {"arrow_gray_up@2x.png", sortMark("▲", kGrey)},
+    };
+}
+
 // Player and video pages --------------------------------------------------------------------------
 
 // A white glyph on a faint dark disc, so that it shows on any picture.
@@ -619,7 +655,7 @@ bool writeGuideVideo(const std::string& path) {
 int main() {
     bool ok = true;
     for (const auto& group : {startPictures(), sharePictures(), homePictures(), goodsHeaderPictures(),
-                              controlPictures(), cataloguePictures(), orderPictures(),
+                              controlPictures(), cataloguePictures(), orderPictures(), addressAndCouponPictures(),
                               mediaPictures(), userCentrePictures()})
         for (const Picture& picture : group) ok = writePicture(picture) && ok;
     ok = writeGuideVideo("resources/kelvora.mp4") && ok;

@@ -70,8 +70,13 @@ bool checkStep(ScriptStep& step, std::string& error) {
             }
             return true;
         case Kind::Tap:
-        case Kind::TypeFile:
         case Kind::Expect:
+            if (!step.numbers.empty() && (step.numbers[0] < 0 || step.numbers[0] > 600)) {
+                error = "a text is waited for 0 to 600 seconds";
+                return false;
+            }
+            [[fallthrough]];
+        case Kind::TypeFile:
         case Kind::Run:
             if (step.text.empty()) {
                 error = "the text is empty";
@@ -149,6 +154,17 @@ bool ScriptParser::readNumbers(std::string_view rest, std::size_t count, std::ve
     return true;
 }
 
+// A quoted text may be followed by the most seconds to wait for it: tap "text" 30.
+bool ScriptParser::readTextAndPatience(std::string_view rest, ScriptStep& step, std::string& error) {
+    std::string_view text = trim(rest);
+    std::size_t last = text.find_last_of(" \t");
+    if (!text.empty() && text.front() == '"' && text.back() != '"' && last != std::string_view::npos) {
+        std::string notANumber;
+        if (readNumbers(text.substr(last), 1, step.numbers, notANumber)) text = trim(text.substr(0, last));
+    }
+    return readText(text, step.text, error);
+}
+
 std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int number, std::string& error) {
     error.clear();
     std::string_view text = trim(line);
@@ -168,9 +184,9 @@ std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int num
     bool read = true;
     switch (step.kind) {
         case Kind::Tap:
+        case Kind::Expect: read = readTextAndPatience(rest, step, error); break;
         case Kind::Type:
         case Kind::TypeFile:
-        case Kind::Expect:
         case Kind::Run:
         case Kind::Shot: read = readText(rest, step.text, error); break;
         case Kind::TapAt: read = readNumbers(rest, 2, step.numbers, error); break;

@@ -125,7 +125,7 @@ bool ScriptRunner::open(const ScriptStep& step) {
 }
 
 bool ScriptRunner::tap(const ScriptStep& step) {
-    auto view = findText(step.text);
+    auto view = findText(step);
     if (!view) return fail(step, "no visible view shows \"" + step.text + "\"" + visibleTextsSummary());
     if (!Touch::tap(*view)) return fail(step, "something in front of \"" + step.text + "\" took the tap");
     return true;
@@ -187,17 +187,18 @@ bool ScriptRunner::shot(const ScriptStep& step) {
 }
 
 bool ScriptRunner::expect(const ScriptStep& step) {
-    if (findText(step.text)) return true;
+    if (findText(step)) return true;
     return fail(step, "expected \"" + step.text + "\" on the screen" + visibleTextsSummary());
 }
 
-std::shared_ptr<View> ScriptRunner::findText(const std::string& text) {
+std::shared_ptr<View> ScriptRunner::findText(const ScriptStep& step) {
+    const std::string& text = step.text;
     std::shared_ptr<View> found;
     waitFor([&] {
         found = Touch::findText(_window, text, Touch::Match::Exact);
         if (!found) found = Touch::findText(_window, text, Touch::Match::Contains);
         return found != nullptr;
-    }, _options.textTimeout);
+    }, step.numbers.empty() ? _options.textTimeout : step.numbers[0]);
     return found;
 }
 

@@ -54,7 +54,8 @@ private:
     bool runAction(const ScriptStep& step);
     bool open(const ScriptStep& step);
     // The frontmost view showing the text exactly, else one whose text contains it; waits.
-    std::shared_ptr<View> findText(const std::string& text);
+    // Waits for the step's text up to its own patience, else textTimeout.
+    std::shared_ptr<View> findText(const ScriptStep& step);
     bool waitFor(const std::function<bool()>& condition, double seconds);
     bool fail(const ScriptStep& step, const std::string& reason);
     void log(const std::string& line) const;

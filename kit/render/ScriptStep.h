@@ -1,8 +1,8 @@
 #pragma once
 // kit::ScriptStep: one line of a script that drives the application as a person would.
 //
-//   tap "text"            taps the frontmost visible view showing the text, else one whose text
-//                         contains it (waiting a while for it)
+//   tap "text" [SECONDS]  taps the frontmost visible view showing the text, else one whose text
+//                         contains it (waiting a while for it, or up to SECONDS)
 //   tap-at X Y            taps the window point
 //   type "text"           types into the first responder ("\n" presses return)
 //   type-file FILE        types the last word of the file's last line (a path not starting with
@@ -15,7 +15,7 @@
 //   shake                 shakes the phone
 //   turn N                holds the phone another way (1 portrait, 3 and 4 landscape left and right)
 //   shot NAME             writes a picture of the screen, NAME.png, into the shots folder
-//   expect "text"         fails the run unless a visible view shows (or contains) the text
+//   expect "text" [SECONDS]  fails the run unless a visible view shows (or contains) the text
 //   run NAME              runs an action the application offers its scripts under that name
 //   open SCENE [KEY=VALUE ...]  opens the storyboard scene of that name with those inputs (texts,
 //                         handed over by key as an opener does) on the navigation stack that shows,

@@ -89,14 +89,7 @@ protected:
     // Taps a platform and answers the platform's confirm screen; returns the alert that follows.
     std::string shareTo(const std::string& platformLabel, bool confirm) {
         EXPECT_TRUE(kit::Touch::tapText(*window, platformLabel)) << platformLabel;
-        bool prompted = waitFor([] {
-            auto alert = kit::AlertAnswer::frontmost();
-            return alert && alert->typeName() == "ServicePrompt";
-        });
-        if (!prompted) return "no confirm screen";
-        EXPECT_TRUE(kit::AlertAnswer::byTitle(confirm ? "发送" : "取消"));
-        EXPECT_TRUE(waitFor([this] { return lastAlert()["title"].stringValue() == "温馨提示"; }));
-        return lastAlert()["message"].stringValue();
+        return answerServicePrompt(confirm ? "发送" : "取消");
     }
 
     Value lastShare() const {

@@ -10,6 +10,8 @@
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
+#include "ordering/CouponsTableViewCell.h"
+#include "ordering/CouponsView.h"
 #include "ordering/PaySuccesViewController.h"
 #include "ordering/PayViewController.h"
 #include "ordering/OrderingScenes.h"
@@ -132,6 +134,41 @@ TEST_F(PayViewControllerTest, WithoutAnAddressNothingIsSent) {
     EXPECT_EQ(lastAlert()["message"], Value("请添加地址"));
     kit::AlertAnswer::byTitle("确定");
     EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(PayViewControllerTest, TheCouponChooserMarksTheCurrentCouponAndTheOneChosenIsOrdered) {
+    putInCart("103", 1);
+    addAddress();
+    grantCoupon("1");
+    grantCoupon("3");
+    auto checkout = open(buyNow("2"));
+    ASSERT_TRUE(checkout->couponDic().isDictionary());
+    const std::string current = checkout->couponDic()["coupon_name"].stringValue();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "优惠券"));
+    auto chooser = checkout->couponsView();
+    ASSERT_TRUE(chooser);
+    auto table = chooser->tableview();
+    ASSERT_EQ(table->numberOfRows(0), 2);
+    std::string other;
+    for (int row = 0; row < 2; ++row) {
+        auto cell = std::dynamic_pointer_cast<CouponsTableViewCell>(table->cellForRow({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->checkBT()->isHidden());
+        bool isCurrent = cell->titleLabel()->text() == current;
+        EXPECT_EQ(cell->checkBT()->isSelected(), isCurrent) << cell->titleLabel()->text();
+        if (!isCurrent) other = cell->titleLabel()->text();
+    }
+    ASSERT_TRUE(kit::Touch::tapText(*window, other));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "确定"));
+    advance(1);
+    EXPECT_EQ(checkout->couponDic()["coupon_name"].stringValue(), other);
+    const std::string amount = checkout->couponDic()["coupon_amount"].stringValue();
+
+    payWith("支付宝");
+    answerPayment("确认支付");
+    ASSERT_EQ(orders(), 1);
+    Value order = server.database().queryOne("SELECT * FROM orders");
+    EXPECT_EQ(order["discount"].text(), amount + ".00");
 }
 
 TEST_F(PayViewControllerTest, ASecondChoiceWhileTheFirstIsOnItsWayMakesNoSecondOrder) {

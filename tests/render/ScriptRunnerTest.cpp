@@ -1,3 +1,4 @@
+#include "kit/foundation/RunLoop.h"
 #include "kit/render/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,10 @@ TEST(ScriptParserTest, ReadsEachStep) {
         "wait 1.5\n"
         "shake\n"
         "shot home-1\n"
-        "expect 购物车\n");
+        "expect 购物车\n"
+        "tap \"横幅 1\" 30\n");
     ASSERT_TRUE(result.ok()) << result.errors.front();
-    ASSERT_EQ(result.steps.size(), 11u);
+    ASSERT_EQ(result.steps.size(), 12u);
     const auto& s = result.steps;
     EXPECT_EQ(s[0].kind, Kind::Tap);
     EXPECT_EQ(s[0].text, "登录");
@@ -55,6 +57,8 @@ TEST(ScriptParserTest, ReadsEachStep) {
     EXPECT_EQ(s[6].numbers, (std::vector<double>{2}));
     EXPECT_EQ(s[9].text, "home-1");
     EXPECT_EQ(s[10].text, "购物车");  // without quotes: the rest of the line
+    EXPECT_EQ(s[11].text, "横幅 1");    // a number after the quotes: how long to wait for it
+    EXPECT_EQ(s[11].numbers, (std::vector<double>{30}));
 }
 
 TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
@@ -80,6 +84,7 @@ TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
         {"open", "scene's name"},
         {"open Scene videoID", "KEY=VALUE"},
         {"open Scene =3", "KEY=VALUE"},
+        {"expect \"a\" 601", "0 to 600"},
     };
     for (const Case& c : cases) {
         auto result = ScriptParser::parse(std::string("wait 1\n") + c.line);
@@ -219,6 +224,19 @@ TEST_F(ScriptRunnerTest, FailingStepEndsTheRunNamingItsLine) {
         EXPECT_FALSE(again.runText(c.script)) << c.script;
         EXPECT_NE(again.failure().find(c.reason), std::string::npos) << c.script << " -> " << again.failure();
     }
+}
+
+TEST_F(ScriptRunnerTest, AStepWaitsForItsTextAsLongAsItSays) {
+    auto showLate = [this] {
+        kit::RunLoop::main().after(8, [this] { home->echo->setText("迟到的字"); });
+    };
+    showLate();
+    auto hurried = runner();
+    EXPECT_FALSE(hurried.runText("expect \"迟到的字\"\n"));
+    home->echo->setText("");
+    showLate();
+    auto patient = runner();
+    EXPECT_TRUE(patient.runText("expect \"迟到的字\" 10\n")) << patient.failure();
 }
 
 TEST_F(ScriptRunnerTest, UnreadableScriptRunsNoStep) {

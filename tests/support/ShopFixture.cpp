@@ -7,6 +7,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
+#include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Keyboard.h"
@@ -92,6 +93,17 @@ kit::Value ShopFixture::lastAlert() const {
     if (!alert) return {};
     return kit::Value::dictionary(
         {{"title", alert->title() ? kit::Value(*alert->title()) : kit::Value::null()}, {"message", alert->message()}});
+}
+
+std::string ShopFixture::answerServicePrompt(const std::string& button) {
+    bool prompted = waitFor([] {
+        auto alert = kit::AlertAnswer::frontmost();
+        return alert && alert->typeName() == "ServicePrompt";
+    });
+    if (!prompted) return "no confirm screen";
+    EXPECT_TRUE(kit::AlertAnswer::byTitle(button));
+    EXPECT_TRUE(waitFor([this] { return lastAlert()["title"].stringValue() == "温馨提示"; }));
+    return lastAlert()["message"].stringValue();
 }
 
 std::vector<std::string> ShopFixture::logLines() const {

@@ -54,6 +54,9 @@ protected:
     // Logs a user in as the login screen would: a server user bound to the stored token.
     void logIn(const std::string& memberId = "");
     kit::Value lastAlert() const;  // {"title", "message"} of the frontmost alert, or nil
+    // Waits for an outside service's confirm screen, answers it with the button and returns the
+    // message of the application's alert that follows ("no confirm screen" when none came).
+    std::string answerServicePrompt(const std::string& button);
     std::vector<std::string> logLines() const;
 
     TempHome home;

@@ -1,0 +1,188 @@
+// The address form against the local shop server: adding and changing an address reaches the
+// database exactly as typed, the area picker's region, the messages for incomplete or malformed
+// values, one save per tap, and the identity-card number kept out of the log.
+
+#include "kit/ui/AlertAnswer.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+#include "ordering/AddAddressViewController.h"
+#include "ordering/AddressTableViewCell.h"
+#include "ordering/AddressViewController.h"
+#include "ordering/OrderingScenes.h"
+#include "shopserver/Database.h"
+#include "tests/support/ActionProbe.h"
+#include "tests/support/ShopFixture.h"
+
+using namespace kelvora;
+using kit::Value;
+
+namespace {
+
+constexpr const char* kIdCard = "11010519491231002X";
+
+class AddAddressViewControllerTest : public ShopFixture {
+protected:
+    AddAddressViewControllerTest() {
+        registerOrderingScenes();
+        logIn();
+    }
+
+    // The address list on a stack, then its form, as the shopper opens them.
+    std::shared_ptr<AddAddressViewController> openForm(const std::string& button = "添加新地址") {
+        list = std::dynamic_pointer_cast<AddressViewController>(kit::Storyboard::main()->instantiate(AddressViewController::sceneName));
+        navigation = kit::make<kit::NavigationController>(list);
+        window->setRootViewController(navigation);
+        EXPECT_TRUE(waitFor([&] { return kit::Touch::showsText(*window, "添加新地址"); }));
+        if (button == "edit") {
+            EXPECT_TRUE(waitFor([&] { return list->addresss().count() > 0; }));
+            auto cell = std::dynamic_pointer_cast<AddressTableViewCell>(list->tableview()->cellForRow({0, 0}));
+            EXPECT_TRUE(cell && kit::Touch::tap(*cell->editBT()));
+        } else {
+            EXPECT_TRUE(kit::Touch::tapText(*window, button));
+        }
+        advance(1);
+        auto form = std::dynamic_pointer_cast<AddAddressViewController>(navigation->topViewController());
+        EXPECT_TRUE(form);
+        return form;
+    }
+
+    void typeInto(const std::string& placeholder, const std::string& text) {
+        ASSERT_TRUE(kit::Touch::tapText(*window, placeholder)) << placeholder;
+        ASSERT_TRUE(kit::Touch::type(*window, text));
+    }
+
+    // Every field filled; the region from the picker's wheels.
+    void fill(const std::string& name, const std::string& phone, const std::string& idCard) {
+        typeInto("收货人姓名(需要与身份证上的姓名一致)", name);
+        typeInto("手机号码", phone);
+        typeInto("身份证号码", idCard);
+        ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
+        for (const char* place : {"河北省", "保定市", "莲池区"}) ASSERT_TRUE(kit::Touch::tapText(*window, place)) << place;
+        ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
+        typeInto("详细地址：", "东风路8号");
+    }
+
+    void addStored(const std::string& name) {
+        server.database().run("INSERT INTO addresses (user_id, true_name, mobile, id_card, province, city, area, "
+                              "area_info, address, is_default) VALUES (?, ?, '13800000000', ?, '浙江省', '杭州市', "
+                              "'西湖区', '浙江省杭州市西湖区', '文三路1号', 1)",
+                              {userId, name, kIdCard});
+    }
+
+    Value addresses() {
+        return server.database().query("SELECT * FROM addresses WHERE user_id = ? ORDER BY id", {userId});
+    }
+
+    bool formClosed() { return navigation->topViewController() == list; }
+
+    std::shared_ptr<AddressViewController> list;
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+}  // namespace
+
+TEST_F(AddAddressViewControllerTest, ANewAddressReachesTheDatabaseAsTyped) {
+    auto form = openForm();
+    EXPECT_TRUE(kit::Touch::showsText(*window, "添加收货地址"));
+    // Quotes, Chinese text and a percent sign with two hex digits all stay as typed.
+    fill("王\"小'明\"%41", "13912345678", kIdCard);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitFor([&] { return formClosed() && list->addresss().count() == 1; }));
+    Value stored = addresses();
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["true_name"], Value("王\"小'明\"%41"));
+    EXPECT_EQ(stored[0]["mobile"], Value("13912345678"));
+    EXPECT_EQ(stored[0]["id_card"], Value(kIdCard));
+    EXPECT_EQ(stored[0]["province"], Value("河北省"));
+    EXPECT_EQ(stored[0]["city"], Value("保定市"));
+    EXPECT_EQ(stored[0]["area"], Value("莲池区"));
+    EXPECT_EQ(stored[0]["address"], Value("东风路8号"));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "河北省保定市莲池区东风路8号"));
+}
+
+TEST_F(AddAddressViewControllerTest, AnEditedAddressKeepsItsRecordAndTakesTheNewValues) {
+    addStored("张三");
+    auto form = openForm("edit");
+    EXPECT_TRUE(kit::Touch::showsText(*window, "修改收货地址"));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "浙江省杭州市西湖区"));
+    typeInto("张三", "丰");
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitFor([&] { return formClosed(); }));
+    Value stored = addresses();
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["true_name"], Value("张三丰"));
+    EXPECT_EQ(stored[0]["area_info"], Value("浙江省杭州市西湖区"));
+    EXPECT_TRUE(waitFor([&] { return kit::Touch::showsText(*window, "张三丰"); }));
+}
+
+TEST_F(AddAddressViewControllerTest, IncompleteOrMalformedValuesGetTheMessageAndStoreNothing) {
+    struct Case {
+        const char* phone;
+        const char* idCard;
+    };
+    for (Case c : {Case{"1391234567", kIdCard}, Case{"23912345678", kIdCard}, Case{"13912345678", "110105194912310021"},
+                   Case{"13912345678", "11010519491231002"}}) {
+        SCOPED_TRACE(std::string(c.phone) + " " + c.idCard);
+        auto form = openForm();
+        fill("李四", c.phone, c.idCard);
+        ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+        ASSERT_TRUE(waitFor([&] { return lastAlert()["message"].stringValue() == "请输入完整信息"; }));
+        kit::AlertAnswer::byTitle("确定");
+        EXPECT_FALSE(formClosed());
+        EXPECT_FALSE(form->saving());  // a corrected save can go
+    }
+    EXPECT_EQ(addresses().count(), 0u);
+}
+
+TEST_F(AddAddressViewControllerTest, AnEmptyFieldIsRefusedBeforeAnythingIsSent) {
+    ActionProbe probe(server, "address.add");
+    auto form = openForm();
+    typeInto("收货人姓名(需要与身份证上的姓名一致)", " ");
+    typeInto("手机号码", "13912345678");
+    typeInto("身份证号码", kIdCard);
+    typeInto("详细地址：", "东风路8号");
+    // No wheel turned: the region is still empty.
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    EXPECT_EQ(lastAlert()["message"], Value("请输入完整信息"));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(probe.count(), 0u);
+}
+
+TEST_F(AddAddressViewControllerTest, ACityWithoutDistrictsIsItsProvincesArea) {
+    auto form = openForm();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
+    ASSERT_TRUE(form->locatePicker());
+    ASSERT_TRUE(kit::Touch::tapText(*window, "朝阳区"));
+    EXPECT_EQ(form->province(), "北京市");
+    EXPECT_EQ(form->city(), "北京市");
+    EXPECT_EQ(form->area(), "朝阳区");
+    EXPECT_TRUE(kit::Touch::showsText(*window, "北京市北京市朝阳区"));
+}
+
+TEST_F(AddAddressViewControllerTest, ASecondTapWhileSavingMakesNoSecondAddress) {
+    ActionProbe probe(server, "address.add");
+    probe.holdWhen([](const Value&) { return true; });
+    auto form = openForm();
+    fill("赵六", "13912345678", kIdCard);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitFor([&] { return probe.count() == 1; }));
+    kit::Touch::tapText(*window, "保存");
+    probe.release();
+    ASSERT_TRUE(waitFor([&] { return formClosed(); }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(probe.count(), 1u);
+    EXPECT_EQ(addresses().count(), 1u);
+}
+
+TEST_F(AddAddressViewControllerTest, TheIdentityCardNumberNeverReachesTheLog) {
+    auto form = openForm();
+    fill("孙七", "13912345678", kIdCard);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitFor([&] { return formClosed() && list->addresss().count() == 1; }));
+    std::vector<std::string> lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line.find("1101051949"), std::string::npos) << line;
+}

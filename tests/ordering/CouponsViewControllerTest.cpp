@@ -1,0 +1,89 @@
+// The coupon list against the local shop server: each tab asks for its state and shows those
+// coupons, coloured by the tab; a list that arrives for a tab already left is dropped.
+
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/Window.h"
+#include "ordering/CouponsTableViewCell.h"
+#include "ordering/CouponsViewController.h"
+#include "shopserver/Database.h"
+#include "tests/support/ActionProbe.h"
+#include "tests/support/ShopFixture.h"
+
+using namespace kelvora;
+using kit::Value;
+
+namespace {
+
+class CouponsViewControllerTest : public ShopFixture {
+protected:
+    CouponsViewControllerTest() {
+        logIn();
+        grant("1", 0);
+        grant("2", 0);
+        grant("3", 1);
+        grant("4", 2);
+    }
+
+    void grant(const std::string& couponId, int state) {
+        server.database().run("INSERT INTO user_coupons (user_id, coupon_id, state) VALUES (?, ?, ?)",
+                              {userId, couponId, state});
+    }
+
+    std::shared_ptr<CouponsViewController> open() {
+        auto screen = kit::make<CouponsViewController>();
+        window->setRootViewController(kit::make<kit::NavigationController>(screen));
+        return screen;
+    }
+
+    std::vector<std::string> shownNames(CouponsViewController& screen) {
+        std::vector<std::string> names;
+        for (int row = 0; row < screen.tableview()->numberOfRows(0); ++row) {
+            auto cell = std::dynamic_pointer_cast<CouponsTableViewCell>(screen.tableview()->cellForRow({0, row}));
+            if (cell) names.push_back(cell->titleLabel()->text());
+        }
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(CouponsViewControllerTest, EachTabShowsTheCouponsOfItsState) {
+    ActionProbe probe(server, "coupon.getCouponList");
+    auto screen = open();
+    ASSERT_TRUE(waitFor([&] { return screen->listArr().count() == 2; }));
+    EXPECT_EQ(shownNames(*screen), (std::vector<std::string>{"新人专享券", "满减券"}));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "有效期：", kit::Touch::Match::Contains));
+    auto cell = std::dynamic_pointer_cast<CouponsTableViewCell>(screen->tableview()->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->checkBT()->isHidden());
+
+    struct Case {
+        const char* tab;
+        int type;
+        const char* name;
+    };
+    for (Case c : {Case{"已使用", 2, "母婴品类券"}, Case{"已过期", 3, "美妆品类券"}}) {
+        ASSERT_TRUE(kit::Touch::tapText(*window, c.tab));
+        ASSERT_TRUE(waitFor([&] { return shownNames(*screen) == std::vector<std::string>{c.name}; })) << c.tab;
+        EXPECT_EQ(probe.last()["type"].intValue(), c.type);
+    }
+    EXPECT_EQ(probe.requests().front()["type"].intValue(), 1);
+}
+
+TEST_F(CouponsViewControllerTest, AListForATabAlreadyLeftIsDropped) {
+    ActionProbe probe(server, "coupon.getCouponList");
+    auto screen = open();
+    ASSERT_TRUE(waitFor([&] { return screen->listArr().count() == 2; }));
+    probe.holdWhen([](const Value& p) { return p["type"].intValue() == 2; });
+    ASSERT_TRUE(kit::Touch::tapText(*window, "已使用"));
+    ASSERT_TRUE(waitFor([&] { return probe.count() == 2; }));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "已过期"));
+    ASSERT_TRUE(waitFor([&] { return shownNames(*screen) == std::vector<std::string>{"美妆品类券"}; }));
+    probe.release();
+    ASSERT_TRUE(waitForServerRequests(serverRequests()));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(screen->couponsType(), 2);
+    EXPECT_EQ(shownNames(*screen), (std::vector<std::string>{"美妆品类券"}));
+}
