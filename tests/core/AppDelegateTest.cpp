@@ -443,19 +443,19 @@ TEST_F(MainStoryboardTest, TheInitialSceneIsTheTabShellWithFiveStacks) {
 
 TEST_F(MainStoryboardTest, AFeatureSceneRegisteredFirstIsKept) {
     auto loves = std::make_shared<kit::ViewController::Ptr>();
-    kit::Storyboard::main()->registerScene("MyLoveViewController", [loves] {
+    kit::Storyboard::main()->registerScene("LaterViewController", [loves] {
         *loves = kit::make<kit::ViewController>();
         return *loves;
     });
-    registerMainStoryboard();
-    auto screen = kit::Storyboard::main()->instantiate("MyLoveViewController");
+    StandInViewController::registerScene(*kit::Storyboard::main(), "LaterViewController");
+    auto screen = kit::Storyboard::main()->instantiate("LaterViewController");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen, *loves) << "the stand-in did not replace the feature's scene";
 }
 
 TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
-    registerMainStoryboard();
-    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("MyLoveViewController");
+    StandInViewController::registerScene(*kit::Storyboard::main(), "LaterViewController");
+    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("LaterViewController");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->setValueForKey("_goodID", "1024"));
     EXPECT_TRUE(screen->setValueForKey("sourceDic", kit::Value::dictionary({{"c", "order.index"}})));
@@ -464,7 +464,7 @@ TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
     EXPECT_TRUE(screen->setValueForKey("couponID", 7));
     EXPECT_EQ(screen->handedValuesText(), "couponID: 7\ngoodID: 1024\nsourceDic: {c = order.index}");
     screen->view();
-    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "MyLoveViewController"));
+    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "LaterViewController"));
 }
 
 TEST_F(MainStoryboardTest, TheLoginSceneClosesItself) {
