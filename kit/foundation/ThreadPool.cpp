@@ -1,0 +1,60 @@
+#include "kit/foundation/ThreadPool.h"
+
+#include <algorithm>
+
+namespace kit {
+
+ThreadPool::ThreadPool(std::size_t maxThreads) : _maxThreads(std::max<std::size_t>(maxThreads, 1)) {}
+
+std::size_t ThreadPool::defaultSize() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+void ThreadPool::enqueue(std::function<void()> task) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_stopping) return;
+        _queue.push_back(std::move(task));
+        if (_idle < _queue.size() && _threads.size() < _maxThreads) {
+            _threads.emplace_back([this] { work(); });
+        }
+    }
+    _ready.notify_one();
+}
+
+void ThreadPool::shutdown() {
+    std::deque<std::function<void()>> dropped;
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+        dropped.swap(_queue);
+        threads.swap(_threads);
+    }
+    _ready.notify_all();
+    dropped.clear();  // unlocked: a task's captures may reach the pool or a loop as they go
+    for (std::thread& thread : threads) thread.join();
+}
+
+std::size_t ThreadPool::queued() const {
+    std::lock_guard lock(_mutex);
+    return _queue.size();
+}
+
+void ThreadPool::work() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        ++_idle;
+        _ready.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        --_idle;
+        if (_stopping) return;
+        std::function<void()> next = std::move(_queue.front());
+        _queue.pop_front();
+        lock.unlock();
+        next();
+        next = nullptr;  // the task's captures go before the next task is taken
+        lock.lock();
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,47 @@
+#pragma once
+// kit::ThreadPool: a fixed ceiling of worker threads and a queue, for work that must not start a
+// thread each (a screen of a hundred pictures decodes on a few threads, in the order asked).
+// Threads start as work arrives, up to the ceiling, and stay until shutdown. Tasks must not throw.
+//
+// Shutdown drops what is still queued (its captures are released on the calling thread), waits for
+// the tasks already running, and joins every thread; work enqueued afterwards is dropped too.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kit {
+
+class ThreadPool {
+public:
+    explicit ThreadPool(std::size_t maxThreads);
+    ~ThreadPool() { shutdown(); }
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    // The hardware threads, at most 4: decoding beside a main loop, not a batch job.
+    static std::size_t defaultSize();
+
+    void enqueue(std::function<void()> task);
+    void shutdown();
+
+    std::size_t maxThreads() const { return _maxThreads; }
+    std::size_t queued() const;  // waiting, not yet running
+
+private:
+    void work();
+
+    const std::size_t _maxThreads;
+    mutable std::mutex _mutex;
+    std::condition_variable _ready;
+    std::deque<std::function<void()>> _queue;
+    std::vector<std::thread> _threads;
+    std::size_t _idle = 0;
+    bool _stopping = false;
+};
+
+}  // namespace kit
