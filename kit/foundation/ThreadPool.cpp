@@ -41,6 +41,11 @@ std::size_t ThreadPool::queued() const {
     return _queue.size();
 }
 
+std::size_t ThreadPool::threadCount() const {
+    std::lock_guard lock(_mutex);
+    return _threads.size();
+}
+
 void ThreadPool::work() {
     std::unique_lock lock(_mutex);
     while (true) {

@@ -30,7 +30,8 @@ public:
     void shutdown();
 
     std::size_t maxThreads() const { return _maxThreads; }
-    std::size_t queued() const;  // waiting, not yet running
+    std::size_t queued() const;       // waiting, not yet running
+    std::size_t threadCount() const;  // started so far
 
 private:
     void work();

@@ -18,41 +18,54 @@ namespace {
 
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// Tasks that hold at a gate until the test opens it, counting how many run at once.
+// Tasks that hold at a gate until the test opens it, counting how many run at once; and
+// captures that tell the gate when they are released.
 class Gate {
 public:
+    struct Counts {
+        int running = 0;
+        int finished = 0;
+        int released = 0;
+        int mostAtOnce = 0;
+    };
+
     std::function<void()> task() {
         return [this] {
             std::unique_lock lock(_mutex);
-            _mostAtOnce = std::max(_mostAtOnce, ++_running);
+            _counts.mostAtOnce = std::max(_counts.mostAtOnce, ++_counts.running);
             _changed.notify_all();
             _changed.wait(lock, [this] { return _open; });
-            --_running;
-            ++_finished;
+            --_counts.running;
+            ++_counts.finished;
             _changed.notify_all();
         };
     }
-    // Waits until pred(running, finished) holds; false after the patience runs out.
-    bool await(const std::function<bool(int, int)>& pred) {
+    std::shared_ptr<void> capture() {
+        return std::shared_ptr<void>(nullptr, [this](void*) {
+            std::lock_guard lock(_mutex);
+            ++_counts.released;
+            _changed.notify_all();
+        });
+    }
+    // Waits until pred holds; false after the patience runs out.
+    bool await(const std::function<bool(const Counts&)>& pred) {
         std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, kPatience, [&] { return pred(_running, _finished); });
+        return _changed.wait_for(lock, kPatience, [&] { return pred(_counts); });
     }
     void open() {
         std::lock_guard lock(_mutex);
         _open = true;
         _changed.notify_all();
     }
-    int mostAtOnce() {
+    Counts counts() {
         std::lock_guard lock(_mutex);
-        return _mostAtOnce;
+        return _counts;
     }
 
 private:
     std::mutex _mutex;
     std::condition_variable _changed;
-    int _running = 0;
-    int _finished = 0;
-    int _mostAtOnce = 0;
+    Counts _counts;
     bool _open = false;
 };
 
@@ -61,12 +74,12 @@ TEST(ThreadPoolTest, RunsEveryTaskButNeverMoreThanItsCeilingAtOnce) {
     kit::ThreadPool pool(3);
     Gate gate;
     for (int i = 0; i < kTasks; ++i) pool.enqueue(gate.task());
-    // Every task is either running or still queued: a pool without a ceiling would run them all.
-    ASSERT_TRUE(gate.await([&](int running, int) { return running + static_cast<int>(pool.queued()) == kTasks; }));
+    EXPECT_EQ(pool.threadCount(), 3u);
+    ASSERT_TRUE(gate.await([](const Gate::Counts& c) { return c.running == 3; }));
     EXPECT_EQ(pool.queued(), static_cast<std::size_t>(kTasks - 3));
     gate.open();
-    EXPECT_TRUE(gate.await([&](int, int finished) { return finished == kTasks; }));
-    EXPECT_EQ(gate.mostAtOnce(), 3);
+    EXPECT_TRUE(gate.await([](const Gate::Counts& c) { return c.finished == kTasks; }));
+    EXPECT_EQ(gate.counts().mostAtOnce, 3);
 }
 
 TEST(ThreadPoolTest, ShutdownDropsQueuedWorkWaitsForRunningWorkAndRefusesMore) {
@@ -74,29 +87,21 @@ TEST(ThreadPoolTest, ShutdownDropsQueuedWorkWaitsForRunningWorkAndRefusesMore) {
     Gate gate;
     pool.enqueue(gate.task());
     pool.enqueue(gate.task());
-    ASSERT_TRUE(gate.await([](int running, int) { return running == 2; }));
+    ASSERT_TRUE(gate.await([](const Gate::Counts& c) { return c.running == 2; }));
     auto ran = std::make_shared<std::atomic<int>>(0);
-    std::vector<std::weak_ptr<int>> captures;
-    for (int i = 0; i < 10; ++i) {
-        auto capture = std::make_shared<int>(i);
-        captures.push_back(capture);
-        pool.enqueue([capture, ran] { ++*ran; });
-    }
+    for (int i = 0; i < 10; ++i) pool.enqueue([capture = gate.capture(), ran] { ++*ran; });
 
     auto stopped = std::async(std::launch::async, [&] { pool.shutdown(); });
-    ASSERT_TRUE(gate.await([&](int, int) {
-        return std::all_of(captures.begin(), captures.end(), [](const auto& c) { return c.expired(); });
-    })) << "queued work is released at once, while running work still holds";
+    ASSERT_TRUE(gate.await([](const Gate::Counts& c) { return c.released == 10; }))
+        << "queued work is released at once, while running work still holds";
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     gate.open();
     ASSERT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
-    EXPECT_EQ(gate.await([](int, int finished) { return finished == 2; }), true);
+    EXPECT_EQ(gate.counts().finished, 2);
     EXPECT_EQ(*ran, 0);
 
-    auto late = std::make_shared<int>(0);
-    std::weak_ptr<int> lateWatch = late;
-    pool.enqueue([late = std::move(late), ran] { ++*ran; });
-    EXPECT_TRUE(lateWatch.expired());
+    pool.enqueue([capture = gate.capture(), ran] { ++*ran; });
+    EXPECT_EQ(gate.counts().released, 11) << "work after shutdown is dropped at once";
     EXPECT_EQ(*ran, 0);
 }
 
