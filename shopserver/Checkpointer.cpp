@@ -49,7 +49,10 @@ void Checkpointer::run() {
         _wanted = false;
         lock.unlock();
         try {
-            if (!db) db = std::make_unique<Database>(_path);
+            if (!db) {
+                db = std::make_unique<Database>(_path);
+                db->exec("PRAGMA journal_mode = WAL");  // until it reads, a connection knows no log
+            }
             sqlite3_wal_checkpoint_v2(db->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         } catch (const DatabaseError& error) {
             kit::Log::print("shopserver: no checkpoint: ", error.what());

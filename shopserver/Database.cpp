@@ -99,14 +99,7 @@ long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db)
 void Database::transaction(const std::function<void()>& work) {
     std::unique_lock<std::recursive_mutex> writing;
     if (_writeLock) writing = std::unique_lock(*_writeLock);
-    control("BEGIN IMMEDIATE");
-    try {
-        work();
-        control("COMMIT");
-    } catch (...) {
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    within("BEGIN IMMEDIATE", work);
 }
 
 void Database::reading(const std::function<void()>& work) {
@@ -114,7 +107,11 @@ void Database::reading(const std::function<void()>& work) {
         work();
         return;
     }
-    control("BEGIN");
+    within("BEGIN", work);
+}
+
+void Database::within(std::string_view begin, const std::function<void()>& work) {
+    control(begin);
     try {
         work();
         control("COMMIT");

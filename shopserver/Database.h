@@ -56,6 +56,8 @@ private:
     std::unique_lock<std::recursive_mutex> lockForWriting(const Statement& statement);
     Statement& cached(std::string_view sql, std::initializer_list<kit::Value> params);
     void control(std::string_view sql);
+    // Runs the work between `begin` and COMMIT, rolled back when it throws.
+    void within(std::string_view begin, const std::function<void()>& work);
 
     sqlite3* _db = nullptr;
     std::recursive_mutex* _writeLock = nullptr;

@@ -4,7 +4,8 @@
 
 namespace kit {
 
-ThreadPool::ThreadPool(std::size_t maxThreads) : _maxThreads(std::max<std::size_t>(maxThreads, 1)) {}
+ThreadPool::ThreadPool(std::size_t maxThreads, AtShutdown atShutdown)
+    : _maxThreads(std::max<std::size_t>(maxThreads, 1)), _atShutdown(atShutdown) {}
 
 std::size_t ThreadPool::defaultSize() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
@@ -28,7 +29,7 @@ void ThreadPool::shutdown() {
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
-        dropped.swap(_queue);
+        if (_atShutdown == AtShutdown::DropQueued) dropped.swap(_queue);
         threads.swap(_threads);
     }
     _ready.notify_all();
@@ -52,7 +53,7 @@ void ThreadPool::work() {
         ++_idle;
         _ready.wait(lock, [this] { return _stopping || !_queue.empty(); });
         --_idle;
-        if (_stopping) return;
+        if (_queue.empty()) return;  // stopping, with nothing left to run
         std::function<void()> next = std::move(_queue.front());
         _queue.pop_front();
         lock.unlock();

@@ -3,8 +3,9 @@
 // thread each (a screen of a hundred pictures decodes on a few threads, in the order asked).
 // Threads start as work arrives, up to the ceiling, and stay until shutdown. Tasks must not throw.
 //
-// Shutdown drops what is still queued (its captures are released on the calling thread), waits for
-// the tasks already running, and joins every thread; work enqueued afterwards is dropped too.
+// Shutdown waits for the tasks already running and joins every thread; what is still queued is
+// dropped (its captures released on the calling thread) or, when the pool was made to, run first.
+// Work enqueued afterwards is dropped.
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,7 +19,9 @@ namespace kit {
 
 class ThreadPool {
 public:
-    explicit ThreadPool(std::size_t maxThreads);
+    enum class AtShutdown { DropQueued, RunQueued };
+
+    explicit ThreadPool(std::size_t maxThreads, AtShutdown atShutdown = AtShutdown::DropQueued);
     ~ThreadPool() { shutdown(); }
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
@@ -37,6 +40,7 @@ private:
     void work();
 
     const std::size_t _maxThreads;
+    const AtShutdown _atShutdown;
     mutable std::mutex _mutex;
     std::condition_variable _ready;
     std::deque<std::function<void()>> _queue;
