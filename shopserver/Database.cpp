@@ -87,15 +87,34 @@ int Database::run(std::string_view sql, std::initializer_list<kit::Value> params
     return sqlite3_changes(_db);
 }
 
+// Transaction control kept prepared: parsing BEGIN and COMMIT anew cost as much as the work between.
+void Database::control(std::string_view sql) {
+    Statement& statement = cached(sql, {});
+    ResetOnExit done(statement);
+    statement.step();
+}
+
 long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db); }
 
 void Database::transaction(const std::function<void()>& work) {
     std::unique_lock<std::recursive_mutex> writing;
     if (_writeLock) writing = std::unique_lock(*_writeLock);
-    exec("BEGIN IMMEDIATE");
+    within("BEGIN IMMEDIATE", work);
+}
+
+void Database::reading(const std::function<void()>& work) {
+    if (!sqlite3_get_autocommit(_db)) {
+        work();
+        return;
+    }
+    within("BEGIN", work);
+}
+
+void Database::within(std::string_view begin, const std::function<void()>& work) {
+    control(begin);
     try {
         work();
-        exec("COMMIT");
+        control("COMMIT");
     } catch (...) {
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -40,6 +40,10 @@ public:
     // Runs the work in one write transaction, rolled back when it throws. Keep it short: other
     // writers wait for it.
     void transaction(const std::function<void()>& work);
+    // Runs reads in one read transaction: they see one state of the database, and a loop of
+    // queries pays for one transaction instead of one each. Inside a transaction it just runs.
+    // No writes inside: another writer may have moved on, and the write would fail.
+    void reading(const std::function<void()>& work);
 
     // Connections of one process to one file share a lock that their writes take in turn, so a
     // writer waits its turn at once instead of polling SQLite's busy timeout (which stays for
@@ -51,6 +55,9 @@ public:
 private:
     std::unique_lock<std::recursive_mutex> lockForWriting(const Statement& statement);
     Statement& cached(std::string_view sql, std::initializer_list<kit::Value> params);
+    void control(std::string_view sql);
+    // Runs the work between `begin` and COMMIT, rolled back when it throws.
+    void within(std::string_view begin, const std::function<void()>& work);
 
     sqlite3* _db = nullptr;
     std::recursive_mutex* _writeLock = nullptr;

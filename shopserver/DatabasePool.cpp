@@ -27,10 +27,12 @@ DatabasePool::DatabasePool(const std::string& path) : _path(path), _temporary(pa
         _path = temporaryPath();
         removeDatabaseFiles(_path);
     }
+    _checkpointer = std::make_unique<Checkpointer>(_path);
     connection();  // fails here, in the constructor, when the file cannot be opened
 }
 
 DatabasePool::~DatabasePool() {
+    _checkpointer.reset();
     _connections.clear();
     if (_temporary) removeDatabaseFiles(_path);
 }
@@ -46,6 +48,7 @@ std::unique_ptr<Database> DatabasePool::open() {
     auto db = std::make_unique<Database>(_path);
     db->shareWriteLock(&_writeLock);
     db->exec("PRAGMA journal_mode = WAL");
+    _checkpointer->watch(*db);
     // A commit is in the file (the write-ahead log) before it is acknowledged, so a killed server
     // loses nothing it acknowledged; the log is synced to the disk at checkpoints, not at every
     // commit. A throw-away database is never synced.

@@ -2,6 +2,7 @@
 // The shop server's database as many connections: each thread that asks gets its own connection to
 // the one database file, kept for the pool's life. The file is in WAL mode, so a read never waits
 // for a write; writers wait for each other (the connections' busy timeout) instead of failing.
+// The log is copied back into the file by a Checkpointer, never inside a request's commit.
 //
 // ":memory:" stands for a private database file in the temporary folder, removed with the pool, so
 // that every connection sees the same data as with a named file.
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "shopserver/Checkpointer.h"
 #include "shopserver/Database.h"
 
 namespace shop {
@@ -34,6 +36,7 @@ private:
     std::mutex _mutex;
     std::recursive_mutex _writeLock;
     std::map<std::thread::id, std::unique_ptr<Database>> _connections;
+    std::unique_ptr<Checkpointer> _checkpointer;  // made once the file's path is known
 };
 
 }  // namespace shop

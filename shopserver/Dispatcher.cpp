@@ -6,6 +6,7 @@
 
 #include "kit/foundation/Log.h"
 #include "shopserver/BadRequest.h"
+#include "shopserver/PictureFile.h"
 #include "shopserver/ShopServer.h"
 
 namespace shop {
@@ -89,7 +90,8 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
 }
 
 void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& out) {
-    std::optional<Picture> picture = _server.pictures().get(in.matches[1].str());
+    // A whole picture goes out from its file; a range is cut from bytes in memory.
+    std::optional<Picture> picture = _server.pictures().get(in.matches[1].str(), in.ranges.empty());
     if (!picture) {
         write(Reply::raw(404, "text/plain; charset=utf-8", "没有这张图片"), out);
         return;
@@ -100,7 +102,14 @@ void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& ou
         return;
     }
     out.status = 200;
-    out.set_content(picture->bytes, picture->contentType.c_str());
+    if (!picture->file) {
+        out.set_content(picture->bytes, picture->contentType.c_str());
+        return;
+    }
+    out.set_content_provider(picture->file->size(), picture->contentType.c_str(),
+                             [file = picture->file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return file->read(offset, length, sink.write);
+                             });
 }
 
 void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out) {

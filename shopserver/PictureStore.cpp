@@ -21,6 +21,7 @@
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/Log.h"
+#include "shopserver/PictureFile.h"
 
 namespace shop {
 
@@ -96,11 +97,11 @@ bool PictureStore::keepGeneratedIn(std::string folder) {
     return true;
 }
 
-std::optional<Picture> PictureStore::get(std::string_view name) {
+std::optional<Picture> PictureStore::get(std::string_view name, bool open) {
     if (!isValidName(name)) return std::nullopt;
     if (auto stored = fromMemory(name)) return stored;
     if (auto uploaded = loadUpload(name)) return uploaded;
-    return _folder.empty() ? generatedInMemory(name) : generatedOnDisk(name);
+    return _folder.empty() ? generatedInMemory(name) : generatedOnDisk(name, open);
 }
 
 void PictureStore::put(std::string name, Picture picture) {
@@ -128,22 +129,23 @@ std::optional<Picture> PictureStore::generatedInMemory(std::string_view name) {
 
 // Drawn once: the file is written whole (atomically) the first time and read from then on; its
 // validator comes from the file's length and time, so serving it never hashes the bytes.
-std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name) const {
+std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name, bool open) const {
     std::string path = fileFor(name);
-    std::optional<std::string> bytes = kit::AtomicFile::read(path);
-    if (!bytes) {
-        bytes = generate(name);
+    std::shared_ptr<PictureFile> file = PictureFile::open(path);
+    if (!file) {
+        std::optional<std::string> bytes = generate(name);
         if (!bytes) return std::nullopt;
         if (!kit::AtomicFile::write(path, *bytes, 0600)) {
             kit::Log::print("shopserver: cannot keep the picture ", path);
             return Picture{"image/png", *bytes, etagOf(*bytes)};
         }
+        file = PictureFile::open(path);
+        if (!file) return Picture{"image/png", *bytes, etagOf(*bytes)};
     }
-    std::error_code error;
-    auto written = std::filesystem::last_write_time(path, error).time_since_epoch().count();
-    char etag[48];
-    std::snprintf(etag, sizeof etag, "\"%zx-%llx\"", bytes->size(), static_cast<unsigned long long>(written));
-    return Picture{"image/png", std::move(*bytes), etag};
+    if (open) return Picture{"image/png", "", file->etag(), file};
+    std::optional<std::string> bytes = file->readAll();
+    if (!bytes) return std::nullopt;
+    return Picture{"image/png", std::move(*bytes), file->etag()};
 }
 
 // Named by a digest of the picture's name: no request chooses a path on disk.

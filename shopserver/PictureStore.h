@@ -7,6 +7,7 @@
 // (etag) that changes when its bytes do. Safe to use from any thread.
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <cstdint>
 #include <optional>
@@ -15,10 +16,14 @@
 
 namespace shop {
 
+class PictureFile;
+
 struct Picture {
     std::string contentType;
     std::string bytes;
     std::string etag;  // quoted, as the ETag header carries it; put() and get() fill it in
+    // Asked for open (see get()): the file that holds the bytes, which are then left empty.
+    std::shared_ptr<PictureFile> file = nullptr;
 };
 
 class PictureStore {
@@ -30,7 +35,8 @@ public:
     bool keepGeneratedIn(std::string folder);
     const std::string& folder() const { return _folder; }
 
-    std::optional<Picture> get(std::string_view name);
+    // With `open`, a picture kept in the folder comes as its open file, unread, to be sent from it.
+    std::optional<Picture> get(std::string_view name, bool open = false);
     void put(std::string name, Picture picture);
     // Pictures saved to disk (uploads) live below this folder, kept across restarts.
     void setUploadFolder(std::string folder);
@@ -48,7 +54,7 @@ private:
     static constexpr std::size_t kMaxKept = 512;
 
     std::optional<Picture> fromMemory(std::string_view name);
-    std::optional<Picture> generatedOnDisk(std::string_view name) const;
+    std::optional<Picture> generatedOnDisk(std::string_view name, bool open) const;
     std::optional<Picture> generatedInMemory(std::string_view name);
     std::string fileFor(std::string_view name) const;
     std::optional<Picture> loadUpload(std::string_view name);

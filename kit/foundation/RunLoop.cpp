@@ -1,5 +1,7 @@
 #include "kit/foundation/RunLoop.h"
 
+#include "kit/foundation/ThreadPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -31,6 +33,12 @@ using TimerBlock = std::shared_ptr<std::function<void(Timer&)>>;
 RealClock& realClock() {
     static RealClock clock;
     return clock;
+}
+
+// Background work shares a few threads; at exit queued work is dropped and running work waited for.
+ThreadPool& backgroundPool() {
+    static ThreadPool pool(ThreadPool::defaultSize());
+    return pool;
 }
 
 void logFailure(const char* what, const char* detail) {
@@ -357,7 +365,7 @@ Timer RunLoop::schedule(double interval, bool repeats, std::function<void(Timer&
 void RunLoop::background(std::function<void()> work, std::function<void()> done) {
     auto impl = _impl;
     std::uint64_t generation = impl->generation.load();
-    std::thread([impl, generation, expected = expectWork(), work = std::move(work), done = std::move(done)]() mutable {
+    backgroundPool().enqueue([impl, generation, expected = expectWork(), work = std::move(work), done = std::move(done)]() mutable {
         try {
             if (work) work();
         } catch (const std::exception& error) {
@@ -371,7 +379,7 @@ void RunLoop::background(std::function<void()> work, std::function<void()> done)
         impl->post([impl, generation, expected = std::move(expected), work = std::move(work), done = std::move(done)] {
             if (done && impl->generation.load() == generation) done();
         });
-    }).detach();
+    });
 }
 
 bool RunLoop::runOnce() {

@@ -68,8 +68,9 @@ public:
     // Runs fn after the delay on the loop's clock.
     Timer after(double seconds, std::function<void()> fn);
     Timer schedule(double interval, bool repeats, std::function<void(Timer&)> fn);
-    // Runs work on a background thread, then posts done(result) back to the main loop. done is
-    // not called when work throws (the failure is logged), nor after a reset() that came between.
+    // Runs work on one of a few background threads (started in the order asked), then posts
+    // done(result) back to the main loop. done is not called when work throws (the failure is
+    // logged), nor after a reset() that came between.
     template <class R>
     void background(std::function<R()> work, std::function<void(R)> done);
     void background(std::function<void()> work, std::function<void()> done = {});

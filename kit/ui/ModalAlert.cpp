@@ -12,6 +12,8 @@ constexpr double kAlertButtonHeight = 44;
 constexpr double kSheetButtonHeight = 57;
 constexpr double kSheetMargin = 8;
 constexpr double kTextPadding = 16;
+// The least space an alert keeps between its panel and the screen's top and bottom edges.
+constexpr double kAlertScreenMargin = 20;
 const Color kButtonBlue = Color::fromRGB(0, 122, 255);
 const Color kDestructiveRed = Color::fromRGB(255, 59, 48);
 const Color kSeparator = Color::fromRGB(221, 221, 221);
@@ -49,8 +51,11 @@ void ModalAlert::didCreate() {
     _titleLabel = makeTextLabel(Font::boldSystemFont(isSheet() ? 13 : 17),
                                 isSheet() ? Color::grayColor() : Color::blackColor());
     _messageLabel = makeTextLabel(Font::systemFont(13), isSheet() ? Color::grayColor() : Color::blackColor());
-    _panel->addSubview(_titleLabel);
-    _panel->addSubview(_messageLabel);
+    _textScroll = make<ScrollView>();
+    _textScroll->setShowsHorizontalScrollIndicator(false);
+    _textScroll->addSubview(_titleLabel);
+    _textScroll->addSubview(_messageLabel);
+    _panel->addSubview(_textScroll);
     addSubview(_panel);
     addSubview(_cancelPanel);
     setTitle(_title);
@@ -222,19 +227,31 @@ double ModalAlert::layoutSheetButtons(double top, double width) {
     return y;
 }
 
+// The texts take their whole height when the room allows, else the room, and scroll.
+double ModalAlert::fitTexts(double contentHeight, double width, double room) {
+    double shown = height() > 0 ? std::clamp(room, 0.0, contentHeight) : contentHeight;
+    _textScroll->setFrame({0, 0, width, shown});
+    _textScroll->setContentSize({width, contentHeight});
+    _textScroll->setContentOffset(_textScroll->clampedOffset(_textScroll->contentOffset()));
+    return shown;
+}
+
 void ModalAlert::layoutSubviews() {
     if (!isSheet()) {
-        double top = layoutTexts(kAlertWidth);
-        layoutAlertButtons(top, kAlertWidth);
         double rows = _buttonViews.size() == 2 ? 1 : static_cast<double>(_buttonViews.size());
-        double height = top + rows * kAlertButtonHeight;
+        double buttons = rows * kAlertButtonHeight;
+        double top = fitTexts(layoutTexts(kAlertWidth), kAlertWidth, this->height() - 2 * kAlertScreenMargin - buttons);
+        layoutAlertButtons(top, kAlertWidth);
+        double height = top + buttons;
         _panel->setFrame({(width() - kAlertWidth) / 2, (this->height() - height) / 2, kAlertWidth, height});
         _cancelPanel->setHidden(true);
         return;
     }
     double sheetWidth = width() - 2 * kSheetMargin;
-    double height = layoutSheetButtons(layoutTexts(sheetWidth), sheetWidth);
     bool hasCancel = _cancelIndex >= 0 && _cancelIndex < static_cast<int>(_buttonViews.size());
+    double buttons = layoutSheetButtons(0, sheetWidth);
+    double room = this->height() - 2 * kSheetMargin - buttons - (hasCancel ? kSheetButtonHeight + kSheetMargin : 0);
+    double height = layoutSheetButtons(fitTexts(layoutTexts(sheetWidth), sheetWidth, room), sheetWidth);
     _cancelPanel->setHidden(!hasCancel);
     double bottom = this->height() - kSheetMargin;
     if (hasCancel) {

@@ -1,7 +1,9 @@
 #pragma once
 // kit::ModalAlert: what alerts and action sheets share. Shown, it covers the key window's overlay
 // layer (a dimming view that swallows touches) with a panel of title, message and buttons; the
-// buttons are real buttons, so a tap on one (or kit::AlertAnswer) answers the alert. While shown
+// buttons are real buttons, so a tap on one (or kit::AlertAnswer) answers the alert. The panel
+// stays on screen: title and message too long for it scroll above the buttons, which keep their
+// place. While shown
 // an alert is kept alive by the list of visible alerts, as the platform keeps its alerts, and
 // tests read that list (frontmost last).
 
@@ -12,6 +14,7 @@
 
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/View.h"
 
 namespace kit {
@@ -73,6 +76,7 @@ private:
     void rebuildButtons();
     void removeFromVisible();
     double layoutTexts(double width);
+    double fitTexts(double contentHeight, double width, double room);
     void layoutAlertButtons(double top, double width);
     double layoutSheetButtons(double top, double width);
 
@@ -83,6 +87,7 @@ private:
     bool _visible = false;
     std::shared_ptr<View> _panel;
     std::shared_ptr<View> _cancelPanel;
+    std::shared_ptr<ScrollView> _textScroll;  // title and message, scrolling when too long
     std::shared_ptr<Label> _titleLabel;
     std::shared_ptr<Label> _messageLabel;
     std::vector<std::shared_ptr<Button>> _buttonViews;

@@ -137,10 +137,12 @@ Reply homeArtVideo(Request& request) {
     FavouriteStore favourites(request.db(), request.catalogue());
     kit::Value list = kit::Value::array();
     long long first = (page - 1) * kFeedPageSize;
-    for (long long i = first; i < first + kFeedPageSize && i < static_cast<long long>(feed.size()); ++i) {
-        kit::Value record = feedRecord(request, favourites, feed[static_cast<std::size_t>(i)]);
-        if (!record.isAbsent()) list.append(record);
-    }
+    request.db().reading([&] {
+        for (long long i = first; i < first + kFeedPageSize && i < static_cast<long long>(feed.size()); ++i) {
+            kit::Value record = feedRecord(request, favourites, feed[static_cast<std::size_t>(i)]);
+            if (!record.isAbsent()) list.append(record);
+        }
+    });
     return Reply::success().list(list);
 }
 

@@ -38,14 +38,16 @@ kit::Value updateRecord(const Request& request) {
 // A token passed in and known is kept; otherwise a new one is issued.
 Reply tokenIndex(Request& request) {
     std::string token = request.text("token");
-    if (!request.tokens().exists(token)) token.clear();
-    std::optional<long long> user = trustedUser(request, token);
-    if (token.empty()) {
-        token = request.tokens().issue(user);
-    } else {
-        request.tokens().bind(token, user);
-    }
-    request.tokens().noteDevice(token, request.text("deviceid"));  // a later login remembers it
+    request.db().transaction([&] {  // one commit for the token and its device
+        if (!request.tokens().exists(token)) token.clear();
+        std::optional<long long> user = trustedUser(request, token);
+        if (token.empty()) {
+            token = request.tokens().issue(user);
+        } else {
+            request.tokens().bind(token, user);
+        }
+        request.tokens().noteDevice(token, request.text("deviceid"));  // a later login remembers it
+    });
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }
 

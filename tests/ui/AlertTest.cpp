@@ -10,6 +10,8 @@
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 
@@ -140,4 +142,60 @@ TEST_F(AlertTest, AlertsGoToTheKeyWindowAndWithoutOneStayAnswerable) {
     EXPECT_TRUE(AlertAnswer::byTitle("好"));
     EXPECT_EQ(recorder->calls.back(), "did 0");
     window->makeKeyWindow();
+}
+
+namespace {
+
+// The scroll view that holds an alert's message, found as a person would: by the message shown.
+std::shared_ptr<ScrollView> messageScrollOf(Window& window, const std::string& message) {
+    auto label = Touch::findText(window, message);
+    return label ? std::dynamic_pointer_cast<ScrollView>(label->superview()) : nullptr;
+}
+
+bool within(const Rect& inner, const Rect& outer) { return outer.intersection(inner) == inner; }
+
+}  // namespace
+
+TEST_F(AlertTest, AMessageLongerThanTheScreenScrollsAndItsButtonStaysOnScreen) {
+    std::string message;
+    while (message.size() < 3000) message += "服务器返回了一段很长的错误信息，";  // about 1,000 characters
+    auto alert = make<AlertView>(std::nullopt, message, recorder, std::nullopt, std::vector<std::string>{"确定"});
+    alert->show();
+
+    auto scroll = messageScrollOf(*window, message);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->contentSize().height, window->bounds().size.height);
+    EXPECT_TRUE(within(alert->buttonViews()[0]->visibleRectInRoot(), window->bounds()));
+    EXPECT_TRUE(within(scroll->superview()->visibleRectInRoot(), window->bounds())) << "the panel fits the screen";
+
+    ASSERT_TRUE(ListTouch::drag(*scroll, {0, -300}));
+    scope.advance(1);
+    EXPECT_GT(scroll->contentOffset().y, 0) << "the message scrolls";
+    EXPECT_TRUE(Touch::tapText(*window, "确定"));
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"clicked 0 0", "will 0", "did 0"}));
+    EXPECT_FALSE(alert->isVisible());
+}
+
+// A message that fits is shown whole, the buttons right below it and the panel no taller than
+// texts and buttons, in the middle of the screen: as alerts always looked.
+TEST_F(AlertTest, AShortMessageIsShownWholeAboveItsButtons) {
+    struct Case {
+        std::optional<std::string> title;
+        std::vector<std::string> others;
+    };
+    for (const Case& c : {Case{"温馨提示", {"确定"}}, Case{std::nullopt, {"确定", "再看看"}}, Case{"提示", {"一", "二", "三"}}}) {
+        auto alert = make<AlertView>(c.title, "是否确认订单", recorder, "取消", c.others);
+        alert->show();
+        auto scroll = messageScrollOf(*window, "是否确认订单");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_DOUBLE_EQ(scroll->frame().size.height, scroll->contentSize().height);
+        EXPECT_FALSE(scroll->canScrollVertically());
+        Rect panel = scroll->superview()->frame();
+        const auto& buttons = alert->buttonViews();
+        double buttonRows = buttons.size() == 2 ? 1 : static_cast<double>(buttons.size());
+        EXPECT_DOUBLE_EQ(buttons.front()->frame().origin.y, scroll->frame().size.height);
+        EXPECT_DOUBLE_EQ(panel.size.height, scroll->frame().size.height + buttonRows * buttons.front()->frame().size.height);
+        EXPECT_DOUBLE_EQ(panel.origin.y * 2 + panel.size.height, window->bounds().size.height);
+        alert->dismissWithClickedButtonIndex(0);
+    }
 }
