@@ -83,8 +83,8 @@ TEST(ThreadPoolTest, RunsEveryTaskButNeverMoreThanItsCeilingAtOnce) {
 }
 
 TEST(ThreadPoolTest, ShutdownDropsQueuedWorkWaitsForRunningWorkAndRefusesMore) {
+    Gate gate;  // outlives the pool: work the pool still holds at its end refers to it
     kit::ThreadPool pool(2);
-    Gate gate;
     pool.enqueue(gate.task());
     pool.enqueue(gate.task());
     ASSERT_TRUE(gate.await([](const Gate::Counts& c) { return c.running == 2; }));
@@ -92,6 +92,12 @@ TEST(ThreadPoolTest, ShutdownDropsQueuedWorkWaitsForRunningWorkAndRefusesMore) {
     for (int i = 0; i < 10; ++i) pool.enqueue([capture = gate.capture(), ran] { ++*ran; });
 
     auto stopped = std::async(std::launch::async, [&] { pool.shutdown(); });
+    // A failed check below returns early; the running work must still be let go, or waiting
+    // on the shutdown at the end of the test would hang instead of failing.
+    struct OpenAtExit {
+        Gate& gate;
+        ~OpenAtExit() { gate.open(); }
+    } openAtExit{gate};
     ASSERT_TRUE(gate.await([](const Gate::Counts& c) { return c.released == 10; }))
         << "queued work is released at once, while running work still holds";
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
