@@ -1,9 +1,10 @@
 // The local shop server under 16 parallel clients on loopback, against a plain cpp-httplib server
 // that answers the same bytes from memory (the baseline: what HTTP alone costs).
-//  - Reads: the main read actions (home banner, feed page, goods detail, comments, the token) and
-//    a picture, in turn. Counters: reads per second, p50 and p99 latency of both servers, and the
+//  - Reads: the main read actions (home banner, feed page, goods detail, comments, the token of a
+//    returning client) and a picture, in turn. Counters: reads per second, p50 and p99 latency of both servers, and the
 //    ratios p50_ratio and p99_ratio = shop server / baseline (target: at most 2).
-//  - MixedWrites: the same clients with every fourth request a cart.add for one of 64 users.
+//  - MixedWrites: the same clients with every fourth request a write: a cart.add for one of 64
+//    users, or the token of a first launch (a new row), in turn.
 //    Counters: writes and requests per second, p99 latency.
 // The database is a file in the temporary folder, as the program keeps it; pictures are made
 // once before measuring.
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "kit/foundation/Json.h"
 #include "shopserver/ShopServer.h"
 
 namespace {
@@ -31,6 +33,9 @@ constexpr int kClients = 16;
 constexpr int kRequestsPerClient = 400;
 constexpr int kUsers = 64;
 const char* const kVariants[] = {"201", "202", "203", "301", "302", "303", "304", "305", "306", "401"};
+
+const char* const kLaunch =
+    "/index.php?c=token.index&w=750&h=1334&v=1.0&model=iPhone&client=1&deviceid=bench&channel=AppStore";
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,6 +64,12 @@ public:
     }
     int port() const { return _server->port(); }
     const std::string& token(int user) const { return _tokens[static_cast<std::size_t>(user)]; }
+    // The token of the device "bench" after its first launch.
+    std::string launchToken() const {
+        httplib::Client client("127.0.0.1", port());
+        auto result = client.Get(kLaunch);
+        return result ? kit::Json::decode(result->body).value["token"].stringValue() : "";
+    }
 
 private:
     std::string _file = (std::filesystem::temp_directory_path() / ("bench-shop-" + std::to_string(getpid()) + ".sqlite")).string();
@@ -66,12 +77,13 @@ private:
     std::vector<std::string> _tokens;
 };
 
-std::vector<Target> readTargets() {
+// The reads; the token is the one a returning client (the device "bench") sends at launch.
+std::vector<Target> readTargets(const std::string& launchToken) {
     return {{"/index.php?c=home.index&client=1"},
             {"/index.php?c=home.getArtVideo&page=1&client=1"},
             {"/index.php?c=goods.getGoodDetail&goodsid=1&client=1"},
             {"/index.php?c=goods.getGoodsComment&goodsid=1&page=1&client=1"},
-            {"/index.php?c=token.index&w=750&h=1334&v=1.0&model=iPhone&client=1&deviceid=bench&channel=AppStore"},
+            {kLaunch + std::string("&token=") + launchToken},
             {"/images/goods-1_600x600.png"}};
 }
 
@@ -162,7 +174,7 @@ Run drive(int port, Choose targetFor) {
 
 void Reads(benchmark::State& state) {
     ShopUnderTest shop;
-    std::vector<Target> targets = readTargets();
+    std::vector<Target> targets = readTargets(shop.launchToken());
     MemoryServer memory(shop.port(), targets);  // also makes the pictures once
     auto choose = [&](int client, int i) { return targets[static_cast<std::size_t>(client + i) % targets.size()]; };
     Run candidate, baseline;
@@ -184,10 +196,11 @@ void Reads(benchmark::State& state) {
 
 void MixedWrites(benchmark::State& state) {
     ShopUnderTest shop;
-    std::vector<Target> reads = readTargets();
+    std::vector<Target> reads = readTargets(shop.launchToken());
     MemoryServer warm(shop.port(), reads);
     auto choose = [&](int client, int i) {
         if (i % 4 != 3) return reads[static_cast<std::size_t>(client + i) % reads.size()];
+        if (i % 8 == 7) return Target{kLaunch, true};
         int user = (client + kClients * (i / 4)) % kUsers;
         const char* variant = kVariants[static_cast<std::size_t>(i / 4) % std::size(kVariants)];
         return Target{"/index.php?c=cart.add&num=1&goodsid=" + std::string(variant) + "&token=" + shop.token(user), true};

@@ -47,6 +47,7 @@ kit::Value Catalogue::get(std::string_view name) const {
 void Catalogue::set(std::string_view name, kit::Value collection) {
     std::lock_guard lock(_mutex);
     _collections[std::string(name)] = std::move(collection);
+    ++_version;
 }
 
 kit::Value Catalogue::find(std::string_view name, std::string_view idKey, std::string_view id) const {

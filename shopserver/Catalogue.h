@@ -4,6 +4,8 @@
 // version...). Records keep picture addresses relative ("images/goods-1_600x600.png"); the
 // request context makes them absolute when an answer goes out. Safe to read from any thread.
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,12 +29,15 @@ public:
     // The record of an array collection whose field `idKey` reads as `id` (compared as texts).
     kit::Value find(std::string_view name, std::string_view idKey, std::string_view id) const;
     std::vector<std::string> names() const;
+    // Moves with every set(): equal versions mean equal collections.
+    std::uint64_t version() const { return _version.load(); }
 
     static std::string defaultSeedFolder();
 
 private:
     mutable std::mutex _mutex;
     kit::Value::DictionaryStorage _collections;
+    std::atomic<std::uint64_t> _version{0};
 };
 
 }  // namespace shop

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace shop {
 
 Database::Database(const std::string& path) {
@@ -33,9 +35,21 @@ void Database::exec(std::string_view sql) {
 
 Statement Database::prepare(std::string_view sql) { return Statement(_db, sql); }
 
-std::unique_lock<std::recursive_mutex> Database::lockForWriting(const Statement& statement) {
-    if (!_writeLock || statement.readOnly()) return {};
-    return std::unique_lock(*_writeLock);
+Database::WriteScope::WriteScope(std::recursive_mutex* lock, std::atomic<std::uint64_t>* changes)
+    : _changes(changes) {
+    if (lock) _lock = std::unique_lock(*lock);
+}
+
+Database::WriteScope::WriteScope(WriteScope&& other) noexcept
+    : _lock(std::move(other._lock)), _changes(std::exchange(other._changes, nullptr)) {}
+
+Database::WriteScope::~WriteScope() {
+    if (_changes) ++*_changes;  // before the lock is left, after the write
+}
+
+Database::WriteScope Database::lockForWriting(const Statement& statement, bool counted) {
+    if (statement.readOnly()) return {};
+    return WriteScope(_writeLock, counted ? _changes : nullptr);
 }
 
 namespace {
@@ -79,8 +93,16 @@ kit::Value Database::queryOne(std::string_view sql, std::initializer_list<kit::V
 }
 
 int Database::run(std::string_view sql, std::initializer_list<kit::Value> params) {
+    return runCounted(sql, params, true);
+}
+
+int Database::runUnseen(std::string_view sql, std::initializer_list<kit::Value> params) {
+    return runCounted(sql, params, false);
+}
+
+int Database::runCounted(std::string_view sql, std::initializer_list<kit::Value> params, bool counted) {
     Statement& statement = cached(sql, params);
-    auto writing = lockForWriting(statement);
+    auto writing = lockForWriting(statement, counted);
     ResetOnExit done(statement);  // before the lock is left: an autocommit write ends here
     while (statement.step()) {
     }
@@ -97,8 +119,7 @@ void Database::control(std::string_view sql) {
 long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db); }
 
 void Database::transaction(const std::function<void()>& work) {
-    std::unique_lock<std::recursive_mutex> writing;
-    if (_writeLock) writing = std::unique_lock(*_writeLock);
+    WriteScope writing(_writeLock, _changes);
     within("BEGIN IMMEDIATE", work);
 }
 

@@ -2,6 +2,8 @@
 // The shop server's SQLite connection. Every statement with values goes through Statement's
 // bindings; exec() is only for fixed SQL such as the schema.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -25,7 +27,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void exec(std::string_view sql);  // fixed SQL only, no values
+    // Fixed SQL only, no values: the schema and connection settings. It leaves the change count
+    // (every new connection sets itself up); rows are written with run() and transaction().
+    void exec(std::string_view sql);
     Statement prepare(std::string_view sql);
 
     // query, queryOne and run keep each SQL text prepared for its next use.
@@ -35,6 +39,9 @@ public:
     kit::Value queryOne(std::string_view sql, std::initializer_list<kit::Value> params = {});
     // Runs a statement that returns no rows; answers the number of rows changed.
     int run(std::string_view sql, std::initializer_list<kit::Value> params = {});
+    // run() for a write that no answer given before it can depend on, such as a new row under a
+    // fresh random key: it leaves the change count, so answers kept from the data stay.
+    int runUnseen(std::string_view sql, std::initializer_list<kit::Value> params = {});
     long long lastInsertId() const;
 
     // Runs the work in one write transaction, rolled back when it throws. Keep it short: other
@@ -49,11 +56,29 @@ public:
     // writer waits its turn at once instead of polling SQLite's busy timeout (which stays for
     // writers in other processes). Reads never take it.
     void shareWriteLock(std::recursive_mutex* lock) { _writeLock = lock; }
+    // Counts every write of the connections that share it, once the write is committed (or
+    // rolled back): answers built from the data stand while it has not moved.
+    void shareChangeCounter(std::atomic<std::uint64_t>* changes) { _changes = changes; }
 
     sqlite3* handle() const { return _db; }
 
 private:
-    std::unique_lock<std::recursive_mutex> lockForWriting(const Statement& statement);
+    // Holds the shared write lock for a write and counts the change when the write has ended.
+    class WriteScope {
+    public:
+        WriteScope() = default;
+        WriteScope(std::recursive_mutex* lock, std::atomic<std::uint64_t>* changes);
+        ~WriteScope();
+        WriteScope(WriteScope&& other) noexcept;
+        WriteScope& operator=(WriteScope&&) = delete;
+
+    private:
+        std::unique_lock<std::recursive_mutex> _lock;
+        std::atomic<std::uint64_t>* _changes = nullptr;
+    };
+
+    WriteScope lockForWriting(const Statement& statement, bool counted = true);
+    int runCounted(std::string_view sql, std::initializer_list<kit::Value> params, bool counted);
     Statement& cached(std::string_view sql, std::initializer_list<kit::Value> params);
     void control(std::string_view sql);
     // Runs the work between `begin` and COMMIT, rolled back when it throws.
@@ -61,6 +86,7 @@ private:
 
     sqlite3* _db = nullptr;
     std::recursive_mutex* _writeLock = nullptr;
+    std::atomic<std::uint64_t>* _changes = nullptr;
     std::map<std::string, Statement, std::less<>> _statements;
 };
 

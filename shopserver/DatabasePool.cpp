@@ -47,6 +47,7 @@ Database& DatabasePool::connection() {
 std::unique_ptr<Database> DatabasePool::open() {
     auto db = std::make_unique<Database>(_path);
     db->shareWriteLock(&_writeLock);
+    db->shareChangeCounter(&_changes);
     db->exec("PRAGMA journal_mode = WAL");
     _checkpointer->watch(*db);
     // A commit is in the file (the write-ahead log) before it is acknowledged, so a killed server

@@ -7,6 +7,8 @@
 // ":memory:" stands for a private database file in the temporary folder, removed with the pool, so
 // that every connection sees the same data as with a named file.
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,8 @@ public:
 
     Database& connection();  // the calling thread's
     const std::string& path() const { return _path; }
+    // Moves with every write of any connection, after the write: equal counts mean equal data.
+    std::uint64_t changes() const { return _changes.load(); }
 
 private:
     std::unique_ptr<Database> open();
@@ -35,6 +39,7 @@ private:
     bool _temporary = false;
     std::mutex _mutex;
     std::recursive_mutex _writeLock;
+    std::atomic<std::uint64_t> _changes{0};
     std::map<std::thread::id, std::unique_ptr<Database>> _connections;
     std::unique_ptr<Checkpointer> _checkpointer;  // made once the file's path is known
 };

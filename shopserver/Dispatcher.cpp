@@ -80,12 +80,20 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     _server.countActionRequest();
     std::optional<Action> action = _server.registry().action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
+    if (action->caching == Caching::UntilDataChanges && in.files.empty()) {
+        // The whole request names the answer: its query, and a form body's fields.
+        return _server.replies().answer(in.target + '\n' + in.body, [&] { return perform(name, *action, in); });
+    }
+    return perform(name, *action, in);
+}
+
+Reply Dispatcher::perform(const std::string& name, const Action& action, const httplib::Request& in) {
     return guarded(name, [&] {
         Request request = makeRequest(in);
-        if (action->access == Access::UserOnly && !request.hasUser()) {
+        if (action.access == Access::UserOnly && !request.hasUser()) {
             return Reply::failure(402, std::string(kNeedsLogin));
         }
-        return action->handler(request);
+        return action.handler(request);
     });
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Connects the HTTP server to the registry: "/index.php" to the action named by `c`, "/images/"
-// to the picture store, every other path to the registered routes.
+// to the picture store, every other path to the registered routes. Answers of actions registered
+// as cacheable are given again from the server's reply cache while the data stays as it was.
+
+#include <string>
 
 namespace httplib {
 class Server;
@@ -13,6 +16,7 @@ namespace shop {
 class ShopServer;
 class Request;
 class Reply;
+struct Action;
 
 class Dispatcher {
 public:
@@ -24,6 +28,7 @@ private:
     void answerPicture(const httplib::Request& in, httplib::Response& out);
     void answerRoute(const httplib::Request& in, httplib::Response& out);
     Reply runAction(const httplib::Request& in);
+    Reply perform(const std::string& name, const Action& action, const httplib::Request& in);
     Request makeRequest(const httplib::Request& in);
     static void write(const Reply& reply, httplib::Response& out);
 

@@ -10,9 +10,9 @@ std::string routeKey(std::string_view method, std::string_view path) {
 
 }  // namespace
 
-void Registry::addAction(std::string name, Handler handler, Access access) {
+void Registry::addAction(std::string name, Handler handler, Access access, Caching caching) {
     std::lock_guard lock(_mutex);
-    _actions[std::move(name)] = Action{std::move(handler), access};
+    _actions[std::move(name)] = Action{std::move(handler), access, caching};
 }
 
 std::optional<Action> Registry::action(std::string_view name) const {

@@ -22,15 +22,24 @@ enum class Access {
     UserOnly,  // answered {"status":402,"errmsg":"请先登录"} when the token has no user
 };
 
+// Whether an answer may be given again to the same request while the data stays as it was: only
+// for reads whose answer follows from the request, the database and the catalogue alone.
+enum class Caching {
+    None,
+    UntilDataChanges,
+};
+
 struct Action {
     Handler handler;
     Access access = Access::Anyone;
+    Caching caching = Caching::None;
 };
 
 class Registry {
 public:
     // A later registration of the same name replaces the earlier one.
-    void addAction(std::string name, Handler handler, Access access = Access::Anyone);
+    void addAction(std::string name, Handler handler, Access access = Access::Anyone,
+                   Caching caching = Caching::None);
     std::optional<Action> action(std::string_view name) const;
 
     // An exact path such as "/pay/unifiedorder", for "GET" or "POST".

@@ -4,10 +4,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <filesystem>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "shopserver/Dispatcher.h"
@@ -60,6 +60,7 @@ ShopServer::ShopServer(ShopOptions options)
       _dataFolder(_options.dataFolder),
       _databases(_options.databasePath),
       _catalogue(_options.seedFolder),
+      _replies([this] { return _databases.changes() + _catalogue.version(); }),
       _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt")),
       _dispatcher(std::make_unique<Dispatcher>(*this)) {
     Schema::create(database());
@@ -84,6 +85,7 @@ bool ShopServer::start(int port) {
     _http->set_tcp_nodelay(true);  // headers and body go out in separate writes
     if (_options.keepAliveSeconds > 0) {
         _http->set_keep_alive_timeout(_options.keepAliveSeconds);
+        _http->set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, _options.keepAliveRequests)));
     } else {
         _http->set_keep_alive_max_count(1);
     }

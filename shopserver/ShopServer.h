@@ -13,6 +13,7 @@
 // Database::transaction.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "shopserver/DatabasePool.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
+#include "shopserver/ReplyCache.h"
 #include "shopserver/SmsCodeStore.h"
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
@@ -44,6 +46,8 @@ struct ShopOptions {
     // Idle seconds a kept-alive connection may wait for its next request; 0 closes every
     // connection after its reply (tests, so that stop() never waits on an idle client).
     int keepAliveSeconds = 5;
+    // Requests one kept-alive connection may carry before the server closes it.
+    int keepAliveRequests = 100;
     // The folder of the SMS outbox and uploaded pictures; empty: a temporary one, removed at the end.
     std::string dataFolder;
     // The secret the social login service signs its access tokens with; empty refuses social logins.
@@ -78,6 +82,7 @@ public:
     UserStore users() { return UserStore(database()); }
     TokenStore tokens() { return TokenStore(database()); }
     PictureStore& pictures() { return _pictures; }
+    ReplyCache& replies() { return _replies; }
     SmsCodeStore& smsCodes() { return _smsCodes; }
     const std::string& dataFolder() const { return _dataFolder.path(); }
     const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
@@ -86,6 +91,8 @@ public:
     // for the count instead of sleeping while a request is on its way.
     long long actionRequests() const { return _actionRequests.load(); }
     void countActionRequest() { ++_actionRequests; }
+    // Moves with every write to the database (see DatabasePool::changes).
+    std::uint64_t databaseChanges() const { return _databases.changes(); }
 
     // For tests and tools: a user, a token bound to a user, a fresh logged-in token.
     long long createUser(const std::string& mobile, const std::string& password, const std::string& name = "");
@@ -100,6 +107,7 @@ private:
     std::unique_ptr<Database> _database;
     DatabasePool _databases;
     Catalogue _catalogue;
+    ReplyCache _replies;
     PictureStore _pictures;
     SmsCodeStore _smsCodes;
     Registry _registry;

@@ -9,20 +9,31 @@
 
 namespace shop {
 
-std::string TokenStore::issue(std::optional<long long> userId) {
+std::string TokenStore::issue(std::optional<long long> userId, std::string_view deviceId) {
     kit::Bytes random(16);
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
         throw std::runtime_error("no random bytes for a token");
     }
     std::string token = kit::Digest::hex(random);
     kit::Value user = userId ? kit::Value(*userId) : kit::Value::null();
-    _db.run("INSERT INTO token_digests (digest, user_id) VALUES (?, ?)", {digestOf(token), user});
+    std::string device = deviceId.empty() ? std::string() : digestOf(deviceId);
+    // No request could name this token before: no answer given so far depends on its row.
+    _db.runUnseen("INSERT INTO token_digests (digest, user_id, device_digest) VALUES (?, ?, ?)",
+                  {digestOf(token), user, device});
     return token;
 }
 
 bool TokenStore::exists(std::string_view token) {
     if (token.empty()) return false;
     return static_cast<bool>(_db.queryOne("SELECT 1 FROM token_digests WHERE digest = ?", {digestOf(token)}));
+}
+
+bool TokenStore::holds(std::string_view token, std::optional<long long> userId, std::string_view deviceId) {
+    kit::Value row = _db.queryOne("SELECT user_id, device_digest FROM token_digests WHERE digest = ?", {digestOf(token)});
+    if (!row) return false;
+    std::optional<long long> bound;
+    if (!row["user_id"].isAbsent()) bound = row["user_id"].integerValue();
+    return bound == userId && (deviceId.empty() || row["device_digest"].stringValue() == digestOf(deviceId));
 }
 
 void TokenStore::bind(std::string_view token, std::optional<long long> userId) {

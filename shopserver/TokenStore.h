@@ -16,8 +16,11 @@ public:
     explicit TokenStore(Database& db) : _db(db) {}
 
     // A new random token (32 hex digits), bound to the user or to nobody.
-    std::string issue(std::optional<long long> userId = std::nullopt);
+    std::string issue(std::optional<long long> userId = std::nullopt, std::string_view deviceId = {});
     bool exists(std::string_view token);
+    // Whether the token is bound to the user (or to nobody) and has noted the device already (an
+    // empty device id notes nothing): then a launch that says so has nothing to write.
+    bool holds(std::string_view token, std::optional<long long> userId, std::string_view deviceId);
     // Binds the token (recording it when new) to the user, or to nobody.
     void bind(std::string_view token, std::optional<long long> userId);
     std::optional<long long> userFor(std::string_view token);

@@ -116,8 +116,8 @@ Reply addToCart(Request& q) {
 }  // namespace
 
 void registerGoodsActions(Registry& registry) {
-    registry.addAction("goods.getGoodDetail", goodDetail);
-    registry.addAction("goods.getGoodsComment", goodsComment);
+    registry.addAction("goods.getGoodDetail", goodDetail, Access::Anyone, Caching::UntilDataChanges);
+    registry.addAction("goods.getGoodsComment", goodsComment, Access::Anyone, Caching::UntilDataChanges);
     registry.addAction("goods.addToCart", addToCart);
 }
 

@@ -180,8 +180,8 @@ Reply favouriteAddOrRemove(Request& request) {
 }  // namespace
 
 void registerHomeActions(Registry& registry) {
-    registry.addAction("home.index", homeIndex);
-    registry.addAction("home.getArtVideo", homeArtVideo);
+    registry.addAction("home.index", homeIndex, Access::Anyone, Caching::UntilDataChanges);
+    registry.addAction("home.getArtVideo", homeArtVideo, Access::Anyone, Caching::UntilDataChanges);
     registry.addAction("message.getActivityList", activityList);
     registry.addAction("favorite.favAddOrRemove", favouriteAddOrRemove, Access::UserOnly);
 }

@@ -35,19 +35,28 @@ kit::Value updateRecord(const Request& request) {
     return record;
 }
 
-// A token passed in and known is kept; otherwise a new one is issued.
+// A known token is bound to the trusted user and notes its device; a relaunch that changes
+// neither writes nothing.
+void keepToken(Request& request, const std::string& token, const std::string& device) {
+    std::optional<long long> user = trustedUser(request, token);
+    if (request.tokens().holds(token, user, device)) return;
+    request.db().transaction([&] {  // one commit for the token and its device
+        request.tokens().bind(token, user);
+        request.tokens().noteDevice(token, device);
+    });
+}
+
+// A token passed in and known is kept; otherwise a new one is issued. Either way the token
+// notes its device, which a later login remembers.
 Reply tokenIndex(Request& request) {
     std::string token = request.text("token");
-    request.db().transaction([&] {  // one commit for the token and its device
-        if (!request.tokens().exists(token)) token.clear();
-        std::optional<long long> user = trustedUser(request, token);
-        if (token.empty()) {
-            token = request.tokens().issue(user);
-        } else {
-            request.tokens().bind(token, user);
-        }
-        request.tokens().noteDevice(token, request.text("deviceid"));  // a later login remembers it
-    });
+    std::string device = request.text("deviceid");
+    if (request.tokens().exists(token)) {
+        keepToken(request, token, device);
+    } else {
+        // Every first launch of an installation comes here: one statement, the shortest write.
+        token = request.tokens().issue(trustedUser(request, ""), device);
+    }
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }
 

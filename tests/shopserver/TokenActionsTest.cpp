@@ -109,6 +109,22 @@ TEST_F(TokenActionsTest, ReusedTokenKeepsItsUserOnlyWhileTheClientStillClaimsIt)
     EXPECT_EQ(userOf(token), 0) << "the client says it is logged out";
 }
 
+TEST_F(TokenActionsTest, ARelaunchThatChangesNothingWritesNothing) {
+    std::string token = get(launch()).json["token"].text();
+    std::uint64_t before = server->databaseChanges();
+    EXPECT_EQ(get(launch("", token)).json["token"].text(), token);
+    EXPECT_EQ(server->databaseChanges(), before);
+
+    std::multimap<std::string, std::string> otherDevice = launch("", token);
+    otherDevice.find("deviceid")->second = "another-device";
+    get(otherDevice);
+    EXPECT_GT(server->databaseChanges(), before) << "the token notes its new device";
+    std::uint64_t noted = server->databaseChanges();
+    server->tokens().rememberDevice(userId, "another-device");
+    get(launch(std::to_string(userId), token));
+    EXPECT_GT(server->databaseChanges(), noted) << "the token is bound to its trusted user";
+}
+
 TEST_F(TokenActionsTest, InjectionInTheTokenStaysData) {
     std::string token = newToken();
     std::string hostile = "x' OR '1'='1";
