@@ -111,8 +111,10 @@ void ImageDownloader::State::finish(const std::string& url, const Image& image, 
 }
 
 ImageDownloader& ImageDownloader::shared() {
-    static ImageDownloader downloader;
-    return downloader;
+    // Never destroyed: picture views still alive when the program ends (held by statics, or torn
+    // down after an early exit) cancel their loads in it.
+    static ImageDownloader* downloader = new ImageDownloader();
+    return *downloader;
 }
 
 ImageDownloader::ImageDownloader(HttpClient& client, std::string cacheFolder) : _state(std::make_shared<State>()) {

@@ -127,6 +127,8 @@ bool ScriptRunner::open(const ScriptStep& step) {
 bool ScriptRunner::tap(const ScriptStep& step) {
     auto view = findText(step);
     if (!view) return fail(step, "no visible view shows \"" + step.text + "\"" + visibleTextsSummary());
+    // A page or a progress cover still leaving (a reply on its way) lies in front for a moment.
+    waitFor([&] { return Touch::reachable(*view); }, patienceOf(step));
     if (!Touch::tap(*view)) return fail(step, "something in front of \"" + step.text + "\" took the tap");
     return true;
 }
@@ -198,8 +200,12 @@ std::shared_ptr<View> ScriptRunner::findText(const ScriptStep& step) {
         found = Touch::findText(_window, text, Touch::Match::Exact);
         if (!found) found = Touch::findText(_window, text, Touch::Match::Contains);
         return found != nullptr;
-    }, step.numbers.empty() ? _options.textTimeout : step.numbers[0]);
+    }, patienceOf(step));
     return found;
+}
+
+double ScriptRunner::patienceOf(const ScriptStep& step) const {
+    return step.numbers.empty() ? _options.textTimeout : step.numbers[0];
 }
 
 // Runs the loop until the condition holds or the time (on the loop's clock) is up.

@@ -56,6 +56,7 @@ private:
     // The frontmost view showing the text exactly, else one whose text contains it; waits.
     // Waits for the step's text up to its own patience, else textTimeout.
     std::shared_ptr<View> findText(const ScriptStep& step);
+    double patienceOf(const ScriptStep& step) const;  // its own seconds, else textTimeout
     bool waitFor(const std::function<bool()>& condition, double seconds);
     bool fail(const ScriptStep& step, const std::string& reason);
     void log(const std::string& line) const;

@@ -92,6 +92,14 @@ bool Touch::tap(View& view, int taps) {
     return reached(tap(*view.rootView(), center, taps), view);
 }
 
+bool Touch::reachable(View& view) {
+    Point center;
+    if (!visibleCenter(view, center)) return false;
+    View& root = *view.rootView();
+    root.layoutIfNeeded();
+    return reached(root.hitTest(center), view);
+}
+
 std::shared_ptr<View> Touch::findText(View& root, const std::string& text, Match match) {
     root.layoutIfNeeded();
     std::shared_ptr<View> found;

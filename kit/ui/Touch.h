@@ -25,6 +25,8 @@ public:
     // view it belongs to, such as the button of a title label); false when the view cannot be seen
     // or something in front of it took the tap.
     static bool tap(View& view, int taps = 1);
+    // Whether a tap on the middle of the view's visible part would reach it now, without tapping.
+    static bool reachable(View& view);
     // Taps the frontmost visible view showing the text (its displayed text or accessibility
     // label). True when found and the tap reached it.
     static bool tapText(View& root, const std::string& text, Match match = Match::Exact);

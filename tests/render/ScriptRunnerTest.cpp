@@ -239,6 +239,22 @@ TEST_F(ScriptRunnerTest, AStepWaitsForItsTextAsLongAsItSays) {
     EXPECT_TRUE(patient.runText("expect \"迟到的字\" 10\n")) << patient.failure();
 }
 
+// A cover in front (a page leaving, a progress view while a reply is on its way) is waited out
+// within the step's patience; one that stays fails the step without tapping through it.
+TEST_F(ScriptRunnerTest, ATapWaitsForWhatIsInFrontToLeave) {
+    auto cover = make<kit::View>(window->bounds());
+    window->addSubview(cover);
+    kit::RunLoop::main().after(0.5, [cover] { cover->removeFromSuperview(); });
+    auto patient = runner();
+    EXPECT_TRUE(patient.runText("tap \"下一页\"\n")) << patient.failure();
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 2u);
+
+    window->addSubview(cover);
+    auto blocked = runner();
+    EXPECT_FALSE(blocked.runText("expect \"首二页面\"\nback\ntap \"下一页\"\n"));
+    EXPECT_NE(blocked.failure().find("something in front"), std::string::npos) << blocked.failure();
+}
+
 TEST_F(ScriptRunnerTest, UnreadableScriptRunsNoStep) {
     auto run = runner();
     EXPECT_FALSE(run.runText("tap \"下一页\"\nfly away\n"));
