@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <utility>
-
 namespace shop {
 
 Database::Database(const std::string& path) {
@@ -39,9 +37,6 @@ Database::WriteScope::WriteScope(std::recursive_mutex* lock, std::atomic<std::ui
     : _changes(changes) {
     if (lock) _lock = std::unique_lock(*lock);
 }
-
-Database::WriteScope::WriteScope(WriteScope&& other) noexcept
-    : _lock(std::move(other._lock)), _changes(std::exchange(other._changes, nullptr)) {}
 
 Database::WriteScope::~WriteScope() {
     if (_changes) ++*_changes;  // before the lock is left, after the write

@@ -64,13 +64,14 @@ public:
 
 private:
     // Holds the shared write lock for a write and counts the change when the write has ended.
+    // Returned by value only where it is made (no copy or move: it would count twice).
     class WriteScope {
     public:
         WriteScope() = default;
         WriteScope(std::recursive_mutex* lock, std::atomic<std::uint64_t>* changes);
         ~WriteScope();
-        WriteScope(WriteScope&& other) noexcept;
-        WriteScope& operator=(WriteScope&&) = delete;
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
 
     private:
         std::unique_lock<std::recursive_mutex> _lock;

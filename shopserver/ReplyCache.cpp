@@ -1,7 +1,5 @@
 #include "shopserver/ReplyCache.h"
 
-#include <iterator>
-
 namespace shop {
 
 ReplyCache::ReplyCache(DataVersion dataVersion, std::size_t capacity)
@@ -11,7 +9,8 @@ Reply ReplyCache::answer(const std::string& request, const std::function<Reply()
     std::uint64_t version = _dataVersion();
     if (std::optional<Reply> kept = find(request, version)) return *kept;
     Reply reply = build();
-    // A change that landed meanwhile may or may not be in the answer: give it, keep it not.
+    // A change that landed meanwhile may or may not be in the answer: give it, but keep it not
+    // (tagged with the version it started at, it would never be given again anyway).
     if (reply.httpStatus() == 200 && _dataVersion() == version) keep(request, version, reply);
     return reply;
 }

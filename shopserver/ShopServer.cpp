@@ -60,7 +60,7 @@ ShopServer::ShopServer(ShopOptions options)
       _dataFolder(_options.dataFolder),
       _databases(_options.databasePath),
       _catalogue(_options.seedFolder),
-      _replies([this] { return _databases.changes() + _catalogue.version(); }),
+      _replies([this] { return databaseChanges() + _catalogue.version(); }),
       _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt")),
       _dispatcher(std::make_unique<Dispatcher>(*this)) {
     Schema::create(database());
