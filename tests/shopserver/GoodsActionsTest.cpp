@@ -79,6 +79,8 @@ TEST_F(GoodsActionsTest, CartAddNeedsAUserAndKeepsTheLatestLineLast) {
     EXPECT_EQ(add("103", "1")["status"].intValue(), 200);
     EXPECT_NE(add("103", "0")["status"].intValue(), 200);
     EXPECT_NE(add("103", "abc")["status"].intValue(), 200);
+    kit::Value noQuantity = get({{"c", "cart.add"}, {"goodsid", "103"}, {"token", token}}).json;
+    EXPECT_EQ(noQuantity["errmsg"].text(), "购买数量有误") << "no quantity, though the cart holds the goods";
     EXPECT_EQ(add("1", "1")["errmsg"].text(), "请选择商品规格");  // a family, not a variant
     EXPECT_NE(add("101", "99")["status"].intValue(), 200);  // over the purchase limit of 5
 
