@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/LocalMerchantKeys.h"
+#include "app/LocalServerPort.h"
 #include "app/MainStoryboard.h"
 #include "app/AccountScriptActions.h"
 #include "app/OrderScriptActions.h"
@@ -217,7 +218,8 @@ bool Launcher::prepareSettings(std::string& error) {
     return true;
 }
 
-// Without an endpoint the application talks to a local shop server of its own.
+// Without an endpoint the application talks to a local shop server of its own, on the port the
+// installation keeps for it.
 bool Launcher::chooseShopServer(std::string& error) {
     if (!kit::Config::shared().get("shop.endpoint").empty()) return true;
     shop::ShopOptions options;
@@ -235,8 +237,8 @@ bool Launcher::chooseShopServer(std::string& error) {
         error = std::string("cannot start the local shop server: ") + failure.what();
         return false;
     }
-    if (!_server->start(0)) {
-        error = "cannot start the local shop server: " + _server->error();
+    if (!LocalServerPort::listen(*_server, error)) {
+        error = "cannot start the local shop server: " + error;
         return false;
     }
     kit::Config::shared().set("shop.endpoint", _server->endpoint());

@@ -1,8 +1,9 @@
 #pragma once
 // Launcher: the kelvora program. It reads the command line and the settings, chooses the shop
 // server (the --endpoint given, else the shop.endpoint setting, else the local shop server
-// started in-process on loopback with its database under the home), launches the application on
-// the storyboard "Main" and then either runs a script headless or opens a desktop window.
+// started in-process on loopback, on the port the installation keeps for it, with its database
+// under the home), launches the application on the storyboard "Main" and then either runs a
+// script headless or opens a desktop window.
 //
 //   kelvora [--script FILE [--shots DIR]] [--endpoint URL] [--device NAME] [--home DIR] [--config FILE]
 //           [--scale N]

@@ -1,6 +1,7 @@
 // The program's launch as a shopper meets it, with the shipped settings (no probe address set):
 // the launch sequence before any screen, one device identifier per installation, the network
-// state following the shop server's host, and the home feed from the cache when it is gone.
+// state following the shop server's host, the home feed from the cache when it is gone, and the
+// caches of one launch found by the next on the embedded shop server.
 
 #include "app/Launcher.h"
 
@@ -8,17 +9,21 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/HomeLifeViewController.h"
 #include "core/AppDelegate.h"
+#include "core/InfiniteScrollView.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/InstallationIdentifier.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
@@ -71,6 +76,23 @@ std::shared_ptr<HomeLifeViewController> homeFeedOf(const std::shared_ptr<kit::Wi
     return nullptr;
 }
 
+// Every file below the home's caches folder, by its path there.
+std::set<std::string> cachedFiles() {
+    std::set<std::string> files;
+    std::error_code error;
+    std::filesystem::path caches = kit::Paths::caches();
+    for (std::filesystem::recursive_directory_iterator entry(caches, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->is_regular_file()) files.insert(std::filesystem::relative(entry->path(), caches).string());
+    }
+    return files;
+}
+
+std::size_t filesIn(const std::set<std::string>& files, const std::string& folder) {
+    std::size_t count = 0;
+    for (const std::string& file : files) count += file.rfind(folder + "/", 0) == 0;
+    return count;
+}
+
 }  // namespace
 
 class LauncherTest : public ShopFixture {
@@ -109,6 +131,17 @@ protected:
         return launched;
     }
 
+    // A launch as shipped: no endpoint, so the application starts its own shop server.
+    std::shared_ptr<kit::Window> launchEmbedded() {
+        kelvora::LaunchOptions options;
+        options.home = home.path();
+        _launcher = std::make_unique<Launcher>(options);
+        std::string error;
+        auto launched = _launcher->start(error);
+        EXPECT_TRUE(launched) << error;
+        return launched;
+    }
+
     // The end of a process: what lived in memory is gone, the home folder stays.
     void quit() {
         if (_launcher) _launcher->shutDown();
@@ -123,6 +156,7 @@ protected:
         kit::Services::reset();
         ZTNetRequest::resetShared();
         kit::UserDefaults::standard().reload();
+        kit::Config::shared().loadStandardLayers();  // what the launch set, the embedded server's address among it
     }
 
     // Rows of the home feed laid out in its table.
@@ -241,4 +275,32 @@ TEST_F(LauncherTest, AServerThatStartsAfterTheApplicationIsUsedOnceTheMonitorSee
     ASSERT_TRUE(waitFor([&] { return online(); }));
     kit::ListTouch::pullToRefresh(*homeFeedOf(window)->tableview());
     EXPECT_TRUE(waitForRows(window));
+}
+
+TEST_F(LauncherTest, LaunchesOnTheEmbeddedServerFindWhatTheLaunchBeforeCached) {
+    std::set<std::string> afterFirst;
+    Value firstRow;
+    for (int run = 0; run < 2; ++run) {
+        auto window = launchEmbedded();
+        ASSERT_TRUE(waitForRows(window));
+        ASSERT_TRUE(waitForIdle());  // the pictures on the screen fetched and stored
+        if (run == 0) {
+            afterFirst = cachedFiles();
+            firstRow = homeFeedOf(window)->listArr()[0];
+        } else {
+            EXPECT_EQ(cachedFiles(), afterFirst);
+        }
+        window.reset();
+        quit();
+    }
+    EXPECT_GE(filesIn(afterFirst, "spm.datacache.tg"), 2u);  // token.index and the feed
+    EXPECT_GE(filesIn(afterFirst, "images"), 1u);
+    EXPECT_GE(filesIn(afterFirst, kelvora::InfiniteScrollView::cacheFolderName), 1u);
+
+    // Without the network the request layer answers from the cache the launches before filled.
+    kit::Config::shared().set("network.probe", "http://127.0.0.1:1/");
+    auto window = launchEmbedded();
+    EXPECT_FALSE(online());
+    ASSERT_TRUE(waitForRows(window));
+    EXPECT_EQ(homeFeedOf(window)->listArr()[0], firstRow);
 }
