@@ -8,7 +8,8 @@
 //    sequence and the first screen loaded) and the rest waiting on replies and laying out rows.
 //    quit_ms is from asking the application to end to the process being gone (target: below
 //    100, quit_ratio below 1); shutdown_ms is its part before the process itself ends. cpu_ms is the processor time the whole launch took (all threads,
-//    quit included): on a loaded machine the wall times grow, it does not.
+//    quit included): on a loaded machine the wall times grow, it does not. cache_files_added is
+//    what the timed launches added to the caches the first launch filled (0: they reused it).
 // The machine's load weighs on every figure: compare runs made on the same machine state.
 // The launches run in child processes of this program (it runs itself with --launch-child).
 
@@ -159,8 +160,19 @@ std::string preparedHome() {
     return home;
 }
 
+std::size_t cachedFileCount(const std::string& home) {
+    std::size_t count = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(home + "/Library/Caches", error), end; !error && entry != end;
+         entry.increment(error)) {
+        count += entry->is_regular_file();
+    }
+    return count;
+}
+
 void ColdStart(benchmark::State& state) {
     std::string home = preparedHome();
+    std::size_t cachedBefore = cachedFileCount(home);
     double main = 0, server = 0, launch = 0, rows = 0, quit = 0, shutDown = 0, cpu = 0;
     int shown = 0;
     for (auto _ : state) {
@@ -189,6 +201,7 @@ void ColdStart(benchmark::State& state) {
     state.counters["quit_ratio"] = quit / shown / kQuitBudgetMs;
     state.counters["shutdown_ms"] = shutDown / shown;
     state.counters["cpu_ms"] = cpu / shown;
+    state.counters["cache_files_added"] = double(cachedFileCount(home)) - double(cachedBefore);
 }
 
 }  // namespace
