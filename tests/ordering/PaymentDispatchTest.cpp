@@ -70,11 +70,22 @@ protected:
 }  // namespace
 
 TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
-    for (auto [button, result] : {std::pair{"确认支付", "alipaySuccess"}, std::pair{"取消", "alipayFail"}}) {
-        Utility::sendAlipay(payload());
-        answerPayment(button);
-        EXPECT_EQ(results().back(), result);
+    awaitingOrder("3000000000");
+    awaitingOrder("3000000001");
+    struct Case {
+        const char* order;
+        const char* button;
+        const char* result;
+        int orderState;
+    };
+    for (const Case& c : {Case{"3000000001", "取消", "alipayFail", 10}, Case{"3000000000", "确认支付", "alipaySuccess", 20}}) {
+        Utility::sendAlipay(shopPayload(c.order));
+        answerPayment(c.button);
+        EXPECT_EQ(results().back(), c.result);
         EXPECT_EQ(*secondObserver, results());
+        EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),
+                  c.orderState)
+            << "the shop marks its order paid from Alipay's notification";
     }
     std::string orderString = paidOrderString();
     std::size_t signAt = orderString.find("&sign=\"");
@@ -82,7 +93,7 @@ TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
     std::string text = orderString.substr(0, signAt);
     EXPECT_EQ(text, "partner=\"2088102175236014\"&seller_id=\"pay@kelvora.example\"&out_trade_no=\"3000000000\""
                     "&subject=\"Kelvora支付\"&body=\"订单号: KV3000000000\"&total_fee=\"0.53\""
-                    "&notify_url=\"http://127.0.0.1/notify?a=1&b=<2>\"&service=\"mobile.securitypay.pay\""
+                    "&notify_url=\"" + server.baseAddress() + "pay/notify\"&service=\"mobile.securitypay.pay\""
                     "&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
     const std::string signType = "\"&sign_type=\"RSA\"";
     ASSERT_EQ(orderString.substr(orderString.size() - signType.size()), signType);
@@ -134,6 +145,7 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
              Case{"no partner", [] { kit::Config::shared().set("alipay.partner", ""); }, payload(), "缺少partner或者seller。"},
              Case{"no seller", [] { kit::Config::shared().set("alipay.seller", ""); }, payload(), "缺少partner或者seller。"},
              Case{"negative amount", [] {}, payload("1", "-0.53"), "订单金额有误，无法支付。"},
+             Case{"zero amount", [] {}, payload("1", "0.00"), "订单金额有误，无法支付。"},
              Case{"float amount", [] {}, payload("1", "0.535"), "订单金额有误，无法支付。"},
              Case{"no amount", [] {}, noTotal, "订单金额有误，无法支付。"},
              Case{"a quote in a value", [] {}, quoted, "订单信息有误，无法支付。"},
@@ -157,9 +169,8 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
 }
 
 TEST_F(PaymentDispatchTest, WechatPaymentIsRecordedPaidByTheProvider) {
-    server.database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
-                           "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (3000000000, 7, 'KV3000000000', '0.53');"
-                           "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (3000000001, 7, 'KV3000000001', '0.53');");
+    awaitingOrder("3000000000");
+    awaitingOrder("3000000001");
     struct Case {
         const char* order;
         const char* button;
@@ -169,7 +180,7 @@ TEST_F(PaymentDispatchTest, WechatPaymentIsRecordedPaidByTheProvider) {
     };
     for (const Case& c : {Case{"3000000000", "确认支付", "WXSuccess", "SUCCESS", 20},
                           Case{"3000000001", "取消", "WXfail", "NOTPAY", 10}}) {
-        Utility::sendWXPay(payload(c.order));
+        Utility::sendWXPay(shopPayload(c.order));
         answerPayment(c.button);
         EXPECT_EQ(results().back(), c.result);
         EXPECT_EQ(*secondObserver, results());
@@ -198,6 +209,14 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
     kit::AlertAnswer::byTitle("确定");
     kit::Config::shared().set("wxpay.key", apiKey);
 
+    for (const char* total : {"0.00", "0", "0.535", "-1"}) {
+        Utility::sendWXPay(payload("3000000000", total));
+        EXPECT_EQ(lastAlert()["message"], Value("订单金额有误，无法支付。")) << total;
+        kit::AlertAnswer::byTitle("确定");
+    }
+    EXPECT_THAT(allLogLines(), ::testing::Not(HasSubstr("MD5签名字符串"))) << "nothing was signed";
+    EXPECT_TRUE(server.database().query("SELECT * FROM wxpay_orders").items().empty());
+
     answerWith(500, "服务器内部错误");
     Utility::sendWXPay(payload());
     std::string message = lastAlert()["message"].stringValue();
@@ -210,6 +229,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 }
 
 TEST_F(PaymentDispatchTest, WechatRefusesARequestWhoseSignDoesNotHold) {
+    awaitingOrder("3000000000");
     Utility::sendWXPay(payload());
     answerPayment("取消");
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");
