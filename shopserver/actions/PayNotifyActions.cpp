@@ -1,6 +1,7 @@
 // The shop's notify address ("/pay/notify", the success_callback of every payment payload), where
 // the payment providers report a paid order. WeChat Pay posts an XML document signed with the
-// merchant key (MD5) and expects an XML acknowledgement; Alipay posts a form signed with its own
+// merchant key (MD5), whose transaction the shop then confirms with WeChat Pay's order query, and
+// expects an XML acknowledgement; Alipay posts a form signed with its own
 // RSA key (checked with its public key, the setting alipay.provider.publickey) and expects the
 // text "success". Only a notification whose signature holds and that reports a successful payment
 // reaches the payment ledger, which alone marks orders paid.
@@ -15,8 +16,10 @@
 #include "kit/foundation/XmlFields.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
+#include "shopserver/ShopServer.h"
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/PaymentLedger.h"
+#include "shopserver/actions/WxpayOrderQuery.h"
 
 namespace shop {
 
@@ -57,9 +60,14 @@ Reply wechatNotice(Request& q) {
     kit::Value fields = kit::XmlFields::parse(q.body());
     std::string fault = wechatFault(fields);
     if (!fault.empty()) return wechatAnswer(false, fault);
-    PaymentLedger::Result result = PaymentLedger(q.db()).take({"wxpay", fields["out_trade_no"].stringValue(),
-                                                               fields["transaction_id"].stringValue(),
-                                                               *wholeFen(fields["total_fee"].stringValue())});
+    NotifiedPayment payment{"wxpay", fields["out_trade_no"].stringValue(), fields["transaction_id"].stringValue(),
+                            *wholeFen(fields["total_fee"].stringValue())};
+    // The merchant key signs the notification, and the application holds that key too: only the
+    // provider's own record of the transaction tells a payment from a forgery.
+    if (!WxpayOrderQuery(q.server().baseAddress()).confirms(payment.transactionId, payment.tradeNo, payment.amountFen)) {
+        return wechatAnswer(false, "交易不存在或未支付");
+    }
+    PaymentLedger::Result result = PaymentLedger(q.db()).take(payment);
     return wechatAnswer(result.acknowledged(), result.acknowledged() ? "OK" : result.refusal);
 }
 

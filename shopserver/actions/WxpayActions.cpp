@@ -7,10 +7,12 @@
 // signed with the key is answered return_code FAIL; an order the shop does not have (ORDERNOTEXIST),
 // one that no longer awaits payment (ORDERPAID, ORDERCLOSED) or one whose amount in fen is not the
 // total_fee (PARAM_ERROR) is answered result_code FAIL; otherwise a prepay id is made and recorded
-// as NOTPAY. The payment, as WeChat Pay does, posts its signed notification to the order's
-// notify_url first and counts as made only when the merchant acknowledges it; the prepay is then
-// SUCCESS. The stand-in reads the shop's orders but never writes them: the shop's notify route
-// marks its own order paid.
+// as NOTPAY. The payment makes the prepay SUCCESS with its transaction id and, as WeChat Pay
+// does, posts its signed notification to the order's notify_url; it counts as made only when the
+// merchant acknowledges it, and goes back to NOTPAY otherwise. The order query
+// ("/pay/orderquery", by transaction_id) tells the merchant the state of a transaction, so that
+// a notification is trusted only for a payment the provider made. The stand-in reads the shop's
+// orders but never writes them: the shop's notify route marks its own order paid.
 
 #include <httplib.h>
 #include <openssl/rand.h>
@@ -122,6 +124,12 @@ Reply unifiedOrder(Request& request) {
                        merchant);
 }
 
+// A payment's transaction id follows from its prepay id ("wx..." -> "42..."), and back.
+std::string transactionOf(const std::string& prepayId) { return "42" + prepayId.substr(2); }
+std::string prepayOf(const std::string& transactionId) {
+    return transactionId.starts_with("42") ? "wx" + transactionId.substr(2) : std::string();
+}
+
 // The notification of a paid prepay, signed as WeChat Pay signs it. Its transaction id follows
 // from the prepay, so a payment repeated for the same prepay is the same transaction.
 kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
@@ -138,7 +146,7 @@ kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
         {"out_trade_no", prepay["out_trade_no"].stringValue()},
         {"total_fee", prepay["total_fee"].stringValue()},
         {"cash_fee", prepay["total_fee"].stringValue()},
-        {"transaction_id", "42" + prepay["prepay_id"].stringValue().substr(2)},
+        {"transaction_id", transactionOf(prepay["prepay_id"].stringValue())},
         {"time_end", kit::Date::format(kit::Date::now(), "yyyyMMddHHmmss")},
     });
     fields.set("sign", kit::ParameterSignature::sign(fields, merchant.key));
@@ -167,13 +175,40 @@ Reply appPay(Request& request) {
         return failed("签名错误");
     }
     kit::Value prepay = request.db().queryOne(
-        "SELECT prepay_id, out_trade_no, total_fee, notify_url, state FROM wxpay_orders WHERE prepay_id = ?",
+        "SELECT prepay_id, out_trade_no, total_fee, notify_url FROM wxpay_orders WHERE prepay_id = ?",
         {fields["prepayid"].stringValue()});
     if (prepay.isNil()) return failed("预支付交易单不存在");
-    if (prepay["state"].stringValue() == kSuccess) return failed("该订单已支付");
-    if (!merchantTook(prepay["notify_url"].stringValue(), paidNotice(prepay, merchant))) return failed("商户未确认支付");
-    request.db().run("UPDATE wxpay_orders SET state = ? WHERE prepay_id = ?", {kSuccess, prepay["prepay_id"]});
+    // Taken once: a second payment of the same prepay finds it paid.
+    if (request.db().run("UPDATE wxpay_orders SET state = ? WHERE prepay_id = ? AND state = 'NOTPAY'",
+                         {kSuccess, prepay["prepay_id"]}) != 1) {
+        return failed("该订单已支付");
+    }
+    if (!merchantTook(prepay["notify_url"].stringValue(), paidNotice(prepay, merchant))) {
+        request.db().run("UPDATE wxpay_orders SET state = 'NOTPAY' WHERE prepay_id = ?", {prepay["prepay_id"]});
+        return failed("商户未确认支付");
+    }
     return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(kit::Value::dictionary({{"return_code", kSuccess}})));
+}
+
+// The merchant asks for the state of a transaction it was told of.
+Reply orderQuery(Request& request) {
+    Merchant merchant;
+    kit::Value fields = kit::XmlFields::parse(request.body());
+    if (merchant.key.empty() || fields["appid"].stringValue() != merchant.appid ||
+        fields["mch_id"].stringValue() != merchant.mchid ||
+        kit::ParameterSignature::sign(fields, merchant.key) != fields["sign"].stringValue()) {
+        return failed("签名错误");
+    }
+    std::string transactionId = fields["transaction_id"].stringValue();
+    kit::Value prepay = request.db().queryOne("SELECT out_trade_no, total_fee, state FROM wxpay_orders WHERE prepay_id = ?",
+                                              {prepayOf(transactionId)});
+    if (prepay.isNil()) return signedReply(refusal("ORDERNOTEXIST", "此交易订单号不存在"), merchant);
+    return signedReply(kit::Value::dictionary({{"result_code", kSuccess},
+                                               {"trade_state", prepay["state"].stringValue()},
+                                               {"transaction_id", transactionId},
+                                               {"out_trade_no", prepay["out_trade_no"].stringValue()},
+                                               {"total_fee", prepay["total_fee"].stringValue()}}),
+                       merchant);
 }
 
 }  // namespace
@@ -181,6 +216,7 @@ Reply appPay(Request& request) {
 void registerWxpayActions(Registry& registry) {
     registry.addRoute("POST", "/pay/unifiedorder", unifiedOrder);
     registry.addRoute("POST", "/pay/apppay", appPay);
+    registry.addRoute("POST", "/pay/orderquery", orderQuery);
 }
 
 }  // namespace shop

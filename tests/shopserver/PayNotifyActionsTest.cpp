@@ -1,6 +1,6 @@
 // The shop's notify route: a provider's notification marks an order paid only when its signature
-// holds (WeChat Pay: MD5 with the merchant key; Alipay: RSA with Alipay's own key), the order
-// exists and awaits payment, and the amount paid is the order's to the fen. A repeated
+// holds (WeChat Pay: MD5 with the merchant key, and the provider confirms the transaction; Alipay:
+// RSA with Alipay's own key), the order exists and awaits payment, and the amount paid is the order's to the fen. A repeated
 // notification is acknowledged and changes nothing. Signatures here come from md5sum and the
 // openssl program.
 
@@ -32,7 +32,11 @@ protected:
         server->database().exec(
             "INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
             "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (77, 7, 'KV77', '144.35');"
-            "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (78, 7, 'KV78', 0, '144.35');");
+            "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (78, 7, 'KV78', 0, '144.35');"
+            // WeChat Pay's own records: the transaction 4200000001 paid order 77; 4200000003 was not paid.
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000001', '77', 14435, 'SUCCESS');"
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000003', '77', 14435, 'NOTPAY');"
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000004', '78', 14435, 'SUCCESS');");
     }
     void TearDown() override {
         kit::Config::shared().set("alipay.provider.publickey", "");
@@ -101,7 +105,12 @@ TEST_F(PayNotifyActionsTest, WechatNotificationsThatDoNotReportThisOrdersPayment
     for (const Case& c : {Case{"bad signature", badSign},
                           Case{"one fen short", signedDocument(shoptest::with(wechatNotice(), "total_fee", "14434"))},
                           Case{"unknown order", signedDocument(shoptest::with(wechatNotice(), "out_trade_no", "79"))},
-                          Case{"cancelled order", signedDocument(shoptest::with(wechatNotice(), "out_trade_no", "78"))},
+                          Case{"cancelled order", signedDocument(shoptest::with(shoptest::with(wechatNotice(), "out_trade_no", "78"),
+                                                                               "transaction_id", "4200000004"))},
+                          Case{"a transaction the provider never made",
+                               signedDocument(shoptest::with(wechatNotice(), "transaction_id", "4200000009"))},
+                          Case{"a transaction the provider did not pay",
+                               signedDocument(shoptest::with(wechatNotice(), "transaction_id", "4200000003"))},
                           Case{"payment failed", signedDocument(shoptest::with(wechatNotice(), "result_code", "FAIL"))},
                           Case{"another merchant", signedDocument(shoptest::with(wechatNotice(), "mch_id", "1318026402"))},
                           Case{"not a form of fen", signedDocument(shoptest::with(wechatNotice(), "total_fee", "144.35"))}}) {
