@@ -36,6 +36,13 @@ private:
     Value _result;
 };
 
+struct PaymentCase {
+    const char* order;
+    const char* button;
+    const char* result;
+    int orderState;
+};
+
 class PaymentDispatchTest : public WechatPayFixture {
 protected:
     PaymentDispatchTest() {
@@ -58,6 +65,17 @@ protected:
         kit::RunLoop::main().drain();
     }
     std::vector<std::string> results() const { return *firstObserver; }
+    // Pays an order of the shop, answers the confirm screen, and checks what the observers and
+    // the shop's order show (the shop marks it paid only from the provider's notification).
+    void payShopOrder(void (*send)(const kit::Value&), const PaymentCase& c) {
+        SCOPED_TRACE(std::string(c.order) + " " + c.button);
+        send(shopPayload(c.order));
+        answerPayment(c.button);
+        EXPECT_EQ(results().back(), c.result);
+        EXPECT_EQ(*secondObserver, results());
+        EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),
+                  c.orderState);
+    }
     std::string paidOrderString() const {
         auto call = kit::ServiceLog::shared().last("alipay.payOrder");
         return call ? call->argument("orderString").stringValue() : "";
@@ -72,20 +90,9 @@ protected:
 TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
     awaitingOrder("3000000000");
     awaitingOrder("3000000001");
-    struct Case {
-        const char* order;
-        const char* button;
-        const char* result;
-        int orderState;
-    };
-    for (const Case& c : {Case{"3000000001", "取消", "alipayFail", 10}, Case{"3000000000", "确认支付", "alipaySuccess", 20}}) {
-        Utility::sendAlipay(shopPayload(c.order));
-        answerPayment(c.button);
-        EXPECT_EQ(results().back(), c.result);
-        EXPECT_EQ(*secondObserver, results());
-        EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),
-                  c.orderState)
-            << "the shop marks its order paid from Alipay's notification";
+    for (const PaymentCase& c : {PaymentCase{"3000000001", "取消", "alipayFail", 10},
+                                 PaymentCase{"3000000000", "确认支付", "alipaySuccess", 20}}) {
+        payShopOrder(&Utility::sendAlipay, c);
     }
     std::string orderString = paidOrderString();
     std::size_t signAt = orderString.find("&sign=\"");
@@ -171,23 +178,11 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
 TEST_F(PaymentDispatchTest, WechatPaymentIsRecordedPaidByTheProvider) {
     awaitingOrder("3000000000");
     awaitingOrder("3000000001");
-    struct Case {
-        const char* order;
-        const char* button;
-        const char* result;
-        const char* providerState;
-        int orderState;
-    };
-    for (const Case& c : {Case{"3000000000", "确认支付", "WXSuccess", "SUCCESS", 20},
-                          Case{"3000000001", "取消", "WXfail", "NOTPAY", 10}}) {
-        Utility::sendWXPay(shopPayload(c.order));
-        answerPayment(c.button);
-        EXPECT_EQ(results().back(), c.result);
-        EXPECT_EQ(*secondObserver, results());
+    for (const PaymentCase& c : {PaymentCase{"3000000000", "确认支付", "WXSuccess", 20},
+                                 PaymentCase{"3000000001", "取消", "WXfail", 10}}) {
+        payShopOrder(&Utility::sendWXPay, c);
         EXPECT_EQ(server.database().queryOne("SELECT state FROM wxpay_orders WHERE out_trade_no = ?", {c.order})["state"],
-                  Value(c.providerState));
-        EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),
-                  c.orderState);
+                  Value(c.orderState == 20 ? "SUCCESS" : "NOTPAY"));
     }
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");
     ASSERT_TRUE(sent);
