@@ -82,6 +82,19 @@ protected:
         }
         return sent;
     }
+    // The shop refuses the next photos uploaded, as many as given.
+    void refusePhotos(int count) {
+        auto original = server.registry().action("order.orderCommentlist");
+        ASSERT_TRUE(original);
+        auto refusals = std::make_shared<std::atomic<int>>(count);
+        server.registry().addAction(
+            "order.orderCommentlist",
+            [handler = original->handler, refusals](shop::Request& q) {
+                if (q.text("type") == "2" && refusals->fetch_sub(1) > 0) return shop::Reply::failure(400, "图片保存失败");
+                return handler(q);
+            },
+            original->access);
+    }
     std::string hudText() {
         auto hud = kit::ProgressHUD::HUDForView(*window);
         return hud ? hud->labelText() : "";
@@ -123,16 +136,7 @@ TEST_F(CommentGoodsViewControllerTest, ACommentWithPhotosArrivesByteForByte) {
 }
 
 TEST_F(CommentGoodsViewControllerTest, APhotoTheServerRefusesIsToldAndSentAgain) {
-    auto original = server.registry().action("order.orderCommentlist");
-    ASSERT_TRUE(original);
-    auto refusals = std::make_shared<std::atomic<int>>(1);
-    server.registry().addAction(
-        "order.orderCommentlist",
-        [handler = original->handler, refusals](shop::Request& q) {
-            if (q.text("type") == "2" && refusals->fetch_sub(1) > 0) return shop::Reply::failure(400, "图片保存失败");
-            return handler(q);
-        },
-        original->access);
+    refusePhotos(1);
     auto form = openForm(0);
     choosePhotos(*form);
     write(*form, "不错");
@@ -144,6 +148,19 @@ TEST_F(CommentGoodsViewControllerTest, APhotoTheServerRefusesIsToldAndSentAgain)
     ASSERT_TRUE(waitFor([&] { return top() == goodsList; }));
     EXPECT_EQ(storedPhotos("701"), sentPhotos());
     EXPECT_EQ(form->HUD()->labelText(), "1 of 1");
+}
+
+TEST_F(CommentGoodsViewControllerTest, GivingUpOnMissingPhotosTellsTheFailureAndNoSuccess) {
+    refusePhotos(2);
+    auto form = openForm(0);
+    choosePhotos(*form);
+    write(*form, "不错");
+    submit(*form);
+    ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value("2张图片上传失败，是否重新上传？"); }));
+    answer("放弃");
+    ASSERT_TRUE(waitFor([&] { return top() == goodsList; }));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "评价已发表，2张图片未上传"));
+    EXPECT_FALSE(kit::Touch::showsText(*window, "发表成功"));
 }
 
 TEST_F(CommentGoodsViewControllerTest, TheLastGoodsCommentedLeadsBackToTheOrderListsFirstTab) {
