@@ -75,3 +75,23 @@ TEST_F(LocalMerchantKeysTest, KeysTheSettingsHoldAreKept) {
     EXPECT_EQ(file.find("wxpay.key"), std::string::npos) << "only what was made is written";
     EXPECT_NE(file.find("alipay.privatekey = "), std::string::npos);
 }
+
+TEST_F(LocalMerchantKeysTest, AnInstallationWithOnlyTheMerchantKeysKeepsThemAndGainsAlipaysOwnPair) {
+    std::string error;
+    ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
+    std::string privateKey = setting("alipay.privatekey"), publicKey = setting("alipay.publickey");
+    std::string apiKey = setting("wxpay.key");
+    ASSERT_TRUE(kit::AtomicFile::write(LocalMerchantKeys::path(),
+                                       "alipay.privatekey = " + privateKey + "\nalipay.publickey = " + publicKey +
+                                           "\nwxpay.key = " + apiKey + "\n",
+                                       0600));  // as earlier starts wrote it
+    clearKeys();
+    ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
+    EXPECT_EQ(setting("alipay.privatekey"), privateKey);
+    EXPECT_EQ(setting("wxpay.key"), apiKey);
+    EXPECT_FALSE(setting("alipay.provider.privatekey").empty());
+    EXPECT_NE(setting("alipay.provider.publickey"), publicKey);
+    std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
+    EXPECT_NE(file.find("alipay.provider.publickey = " + setting("alipay.provider.publickey")), std::string::npos);
+    EXPECT_NE(file.find("alipay.privatekey = " + privateKey), std::string::npos);
+}
