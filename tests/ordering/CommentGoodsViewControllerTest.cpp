@@ -95,6 +95,17 @@ protected:
             },
             original->access);
     }
+    // The first goods' form submitted with photos of which the shop refuses as many as given;
+    // nil unless the form then asks whether to upload them again.
+    std::shared_ptr<CommentGoodsViewController> submitWithRefusedPhotos(int count) {
+        refusePhotos(count);
+        auto form = openForm(0);
+        choosePhotos(*form);
+        write(*form, "不错");
+        submit(*form);
+        std::string asked = std::to_string(count) + "张图片上传失败，是否重新上传？";
+        return waitFor([&] { return lastAlert()["message"] == Value(asked); }) ? form : nullptr;
+    }
     std::string hudText() {
         auto hud = kit::ProgressHUD::HUDForView(*window);
         return hud ? hud->labelText() : "";
@@ -136,12 +147,8 @@ TEST_F(CommentGoodsViewControllerTest, ACommentWithPhotosArrivesByteForByte) {
 }
 
 TEST_F(CommentGoodsViewControllerTest, APhotoTheServerRefusesIsToldAndSentAgain) {
-    refusePhotos(1);
-    auto form = openForm(0);
-    choosePhotos(*form);
-    write(*form, "不错");
-    submit(*form);
-    ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value("1张图片上传失败，是否重新上传？"); }));
+    auto form = submitWithRefusedPhotos(1);
+    ASSERT_TRUE(form);
     EXPECT_EQ(storedPhotos("701").size(), 1u);
     EXPECT_EQ(top(), form) << "the form stays while a photo is missing";
     answer("重新上传");
@@ -151,12 +158,8 @@ TEST_F(CommentGoodsViewControllerTest, APhotoTheServerRefusesIsToldAndSentAgain)
 }
 
 TEST_F(CommentGoodsViewControllerTest, GivingUpOnMissingPhotosTellsTheFailureAndNoSuccess) {
-    refusePhotos(2);
-    auto form = openForm(0);
-    choosePhotos(*form);
-    write(*form, "不错");
-    submit(*form);
-    ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value("2张图片上传失败，是否重新上传？"); }));
+    auto form = submitWithRefusedPhotos(2);
+    ASSERT_TRUE(form);
     answer("放弃");
     ASSERT_TRUE(waitFor([&] { return top() == goodsList; }));
     EXPECT_TRUE(kit::Touch::showsText(*window, "评价已发表，2张图片未上传"));
