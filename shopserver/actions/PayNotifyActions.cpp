@@ -1,9 +1,8 @@
 // The shop's notify address ("/pay/notify", the success_callback of every payment payload), where
 // the payment providers report a paid order. WeChat Pay posts an XML document signed with the
 // merchant key (MD5), whose transaction the shop then confirms with WeChat Pay's order query, and
-// expects an XML acknowledgement; Alipay posts a form signed with its own
-// RSA key (checked with its public key, the setting alipay.provider.publickey) and expects the
-// text "success". Only a notification whose signature holds and that reports a successful payment
+// expects an XML acknowledgement; Alipay posts a form signed with its own RSA key (checked with its
+// public key, the setting alipay.provider.publickey) and expects the text "success". Only a notification whose signature holds and that reports a successful payment
 // reaches the payment ledger, which alone marks orders paid.
 
 #include <algorithm>
