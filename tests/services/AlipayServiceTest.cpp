@@ -77,8 +77,8 @@ protected:
         servicestest::ServicesTest::SetUp();
         Config::shared().set("alipay.publickey", publicKeyText());
         Config::shared().set("alipay.provider.privatekey", providerPrivateKeyText());
-        kOrderText = orderText(merchant.notifyUrl());
-        kOrder = signedOrder(kOrderText);
+        testOrderText = orderText(merchant.notifyUrl());
+        testOrder = signedOrder(testOrderText);
     }
     void TearDown() override {
         Config::shared().set("alipay.provider.privatekey", "");
@@ -86,7 +86,7 @@ protected:
     }
 
     // Pays the test's order (or another) and collects what reaches the payment's callback.
-    std::shared_ptr<std::vector<Value>> pay() { return pay(kOrder); }
+    std::shared_ptr<std::vector<Value>> pay() { return pay(testOrder); }
     std::shared_ptr<std::vector<Value>> pay(const std::string& order, const std::string& scheme = "zephrin") {
         auto results = std::make_shared<std::vector<Value>>();
         Services::alipay()->payOrder(order, scheme, [results](const Value& result) { results->push_back(result); });
@@ -94,8 +94,8 @@ protected:
     }
 
     servicestest::AlipayMerchant merchant{providerKey()};
-    std::string kOrderText;
-    std::string kOrder;
+    std::string testOrderText;
+    std::string testOrder;
 };
 
 }  // namespace
@@ -152,7 +152,7 @@ TEST_F(AlipayServiceTest, UnsignedOrdersFailAndASecondPaymentWaitsItsTurn) {
         "partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"DSA\"",
         "partner=\"2088\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"RSA\"",               // no trade number
         signedOrder("partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"").replace(29, 1, "2"),  // altered after signing
-        kOrderText + "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"",                           // not the merchant's
+        testOrderText + "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"",                           // not the merchant's
         "",
     };
     for (const std::string& order : unsignedOrders) {
