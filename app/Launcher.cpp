@@ -10,7 +10,6 @@
 #include "app/MainStoryboard.h"
 #include "app/AccountScriptActions.h"
 #include "app/OrderScriptActions.h"
-#include "app/PaymentScriptActions.h"
 #include "core/AppDelegate.h"
 #include "core/Utility.h"
 #include "kit/foundation/Config.h"
@@ -285,8 +284,7 @@ int Launcher::runScript(kit::Window& window) {
     kit::ScriptRunner::Options options;
     options.shotsFolder = _options.shots;
     options.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
-    options.actions = PaymentScriptActions::actions(window);
-    options.actions.merge(AccountScriptActions::actions(_server.get()));
+    options.actions = AccountScriptActions::actions(_server.get());
     options.actions.merge(OrderScriptActions::actions(_server.get()));
     kit::ScriptRunner runner(window, renderer, options);
     if (!runner.runFile(_options.script)) {

@@ -20,7 +20,18 @@ namespace {
 
 constexpr int kRsaBits = 1024;
 constexpr std::size_t kApiKeyLength = 32;
-const char* const kKeys[] = {"alipay.privatekey", "alipay.publickey", "wxpay.key"};
+const char* const kKeys[] = {"alipay.privatekey", "alipay.publickey", "alipay.provider.privatekey",
+                             "alipay.provider.publickey", "wxpay.key"};
+
+// A key pair: the private key's setting and the public key's.
+struct PairNames {
+    const char* privateKey;
+    const char* publicKey;
+};
+// The merchant's pair signs orders; Alipay's own pair (which Alipay alone would hold) signs the
+// notifications its stand-in sends the shop.
+constexpr PairNames kPairs[] = {{"alipay.privatekey", "alipay.publickey"},
+                                {"alipay.provider.privatekey", "alipay.provider.publickey"}};
 
 struct PkeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -39,7 +50,7 @@ std::string derBase64(EVP_PKEY* key, Encode encode) {
     return text;
 }
 
-bool makeAlipayPair(kit::Config& made) {
+bool makePair(kit::Config& made, const PairNames& names) {
     std::unique_ptr<EVP_PKEY, PkeyFree> key(EVP_RSA_gen(kRsaBits));
     if (!key) return false;
     auto privateDer = [](EVP_PKEY* k, unsigned char** out) {
@@ -48,9 +59,9 @@ bool makeAlipayPair(kit::Config& made) {
         PKCS8_PRIV_KEY_INFO_free(info);
         return length;
     };
-    made.set("alipay.privatekey", derBase64(key.get(), privateDer));
-    made.set("alipay.publickey", derBase64(key.get(), [](EVP_PKEY* k, unsigned char** out) { return i2d_PUBKEY(k, out); }));
-    return !made.get("alipay.privatekey").empty() && !made.get("alipay.publickey").empty();
+    made.set(names.privateKey, derBase64(key.get(), privateDer));
+    made.set(names.publicKey, derBase64(key.get(), [](EVP_PKEY* k, unsigned char** out) { return i2d_PUBKEY(k, out); }));
+    return !made.get(names.privateKey).empty() && !made.get(names.publicKey).empty();
 }
 
 std::optional<std::string> randomLetters(std::size_t count) {
@@ -71,8 +82,9 @@ bool allSet(const kit::Config& config) {
 // Fills what the settings lack from the home file; makes what neither has.
 bool makeMissing(kit::Config& local) {
     const kit::Config& settings = kit::Config::shared();
-    if (settings.get("alipay.privatekey").empty() || settings.get("alipay.publickey").empty()) {
-        if ((local.get("alipay.privatekey").empty() || local.get("alipay.publickey").empty()) && !makeAlipayPair(local)) {
+    for (const PairNames& names : kPairs) {
+        if (!settings.get(names.privateKey).empty() && !settings.get(names.publicKey).empty()) continue;
+        if ((local.get(names.privateKey).empty() || local.get(names.publicKey).empty()) && !makePair(local, names)) {
             return false;
         }
     }

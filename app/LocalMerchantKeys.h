@@ -1,7 +1,8 @@
 #pragma once
 // LocalMerchantKeys: throw-away payment keys for a run on the local shop server. When the settings
-// hold no Alipay key pair or WeChat Pay API key, the first start makes them (an RSA key of 1024
-// bits, 32 random lower-case letters) and keeps them in kelvora.conf of the application's home
+// hold no Alipay key pair (the merchant's, and Alipay's own that signs its notifications to the
+// shop) or WeChat Pay API key, the first start makes them (RSA keys of 1024 bits, 32 random
+// lower-case letters) and keeps them in kelvora.conf of the application's home
 // folder, owner-only; later starts read them from there. Keys the settings already hold are kept
 // as they are, and nothing is made when a real shop server is used.
 

@@ -155,8 +155,8 @@ void CommentGoodsViewController::uploadsFinished(const std::vector<kit::Image>& 
 void CommentGoodsViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex) {
     if (buttonIndex == 1) return uploadPhotos(_failedPhotos);
     std::string message = "评价已发表，" + std::to_string(_failedPhotos.size()) + "张图片未上传";
+    leave();  // with photos missing: no success is shown, only the note below
     _failedPhotos.clear();
-    leave();
     showOnKeyWindow(message, false);
 }
 

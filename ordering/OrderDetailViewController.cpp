@@ -59,6 +59,13 @@ void OrderDetailViewController::viewDidLoad() {
     reloadData(kit::Value::dictionary({{"c", "order.orderDtail"}, {"oid", _orderID}}));
 }
 
+// The order may have changed while other screens lay over this one (a payment, above all).
+void OrderDetailViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (_appeared) reloadData(kit::Value::dictionary({{"c", "order.orderDtail"}, {"oid", _orderID}}));
+    _appeared = true;
+}
+
 // A change is never answered from the cache; of several requests only the latest answer shows.
 void OrderDetailViewController::reloadData(const kit::Value& parameters) {
     bool deleting = parameters["action"].stringValue() == "del";

@@ -31,6 +31,7 @@ public:
     OrderDetailViewController();
     std::string typeName() const override { return "OrderDetailViewController"; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void prepareForSegue(kit::StoryboardSegue& segue, const kit::Value& sender) override;
 
     const std::string& orderID() const { return _orderID; }
@@ -66,6 +67,7 @@ private:
     std::shared_ptr<OrderModel> _orderModel;
     std::string _amountText, _paymentText, _logisticsText;
     long long _loadSerial = 0;
+    bool _appeared = false;  // shown before: a later showing loads the order again
     std::shared_ptr<kit::TableView> _tableview;
     std::shared_ptr<OrderDetailView> _orderDetailView;
     std::shared_ptr<OrderPaySheet> _paySheet = std::make_shared<OrderPaySheet>();

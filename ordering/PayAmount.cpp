@@ -26,7 +26,9 @@ std::optional<PayAmount> PayAmount::parse(const kit::Value& yuan) {
         return std::nullopt;
     }
     while (places.size() < 2) places += '0';
-    return PayAmount(std::stoll(whole) * 100 + std::stoll(places));
+    long long fen = std::stoll(whole) * 100 + std::stoll(places);
+    if (fen == 0) return std::nullopt;  // nothing to pay is no payment
+    return PayAmount(fen);
 }
 
 std::string PayAmount::yuanText() const {

@@ -2,7 +2,7 @@
 // PayAmount: an amount to pay, read exactly from the shop's decimal text in yuan ("0.53", "100",
 // "2.1") into whole fen, never through a floating-point number. Only digits with at most one
 // point and at most two places after it are an amount: a sign, blanks, a third place or any
-// other character makes the text no amount.
+// other character makes the text no amount, and so does zero: there is no payment of nothing.
 
 #include <optional>
 #include <string>

@@ -318,8 +318,9 @@ void PayViewController::paySuccess() {
 void PayViewController::payFailurewithOrderID(const std::string& orderID) {
     auto tabs = tabBarController();
     auto own = navigationController();
+    std::shared_ptr<kit::NavigationController> centre;
     if (tabs && tabs->viewControllers().size() > static_cast<std::size_t>(userCentreTab)) {
-        auto centre = std::dynamic_pointer_cast<kit::NavigationController>(tabs->viewControllers()[userCentreTab]);
+        centre = std::dynamic_pointer_cast<kit::NavigationController>(tabs->viewControllers()[userCentreTab]);
         if (centre) {
             centre->popToRootViewController(false);
             if (auto list = kit::Storyboard::main()->instantiate(orderListScene)) {
@@ -335,7 +336,9 @@ void PayViewController::payFailurewithOrderID(const std::string& orderID) {
         }
         tabs->setSelectedIndex(userCentreTab);
     }
-    if (own) own->popToRootViewController(false);
+    // On the user-centre tab's own stack the checkout left with the first pop; popping again
+    // would take away the order list and detail just shown.
+    if (own && own != centre) own->popToRootViewController(false);
 }
 
 }  // namespace kelvora

@@ -103,6 +103,7 @@ void Utility::sendWXPay(const kit::Value& payload) {
     const kit::Config& config = kit::Config::shared();
     std::string appid = config.get("wechat.appid"), mchid = config.get("wxpay.mchid"), key = config.get("wxpay.key");
     if (appid.empty() || mchid.empty() || key.empty()) return topAlertView(kKeyMissing);
+    if (!PayAmount::parse(payload["total"])) return topAlertView(kAmountRefused);
     payRequsestHandler handler;
     handler.init(appid, mchid);
     handler.setKey(key);

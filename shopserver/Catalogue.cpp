@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "kit/foundation/Json.h"
+#include "kit/foundation/Date.h"
 #include "kit/foundation/Paths.h"
+#include "shopserver/SeedDates.h"
 
 namespace shop {
 
@@ -36,6 +38,7 @@ Catalogue::Catalogue(const std::string& seedFolder) {
             _collections[entry.path().stem().string()] = loadFile(entry.path());
         }
     }
+    SeedDates::apply(_collections, kit::Date::now());
 }
 
 kit::Value Catalogue::get(std::string_view name) const {

@@ -135,6 +135,28 @@ CREATE TABLE IF NOT EXISTS wxpay_orders (
     state TEXT NOT NULL DEFAULT 'NOTPAY',
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
+-- The payments the providers notified and the shop took: one row per provider transaction.
+CREATE TABLE IF NOT EXISTS order_payments (
+    provider TEXT NOT NULL,
+    transaction_id TEXT NOT NULL,
+    order_id INTEGER NOT NULL,
+    amount_fen INTEGER NOT NULL,
+    paid_at INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+    PRIMARY KEY (provider, transaction_id)
+);
+-- The delivery address as it was when the order was submitted; later edits of the address book
+-- do not reach it.
+CREATE TABLE IF NOT EXISTS order_addresses (
+    order_id INTEGER PRIMARY KEY REFERENCES orders(id) ON DELETE CASCADE,
+    true_name TEXT NOT NULL DEFAULT '',
+    mobile TEXT NOT NULL DEFAULT '',
+    province TEXT NOT NULL DEFAULT '',
+    city TEXT NOT NULL DEFAULT '',
+    area TEXT NOT NULL DEFAULT '',
+    area_info TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '',
+    id_card TEXT NOT NULL DEFAULT ''
+);
 -- Accounts of social platforms (platform: 1 WeChat, 2 QQ, 3 Sina Weibo) and the user each logs in as.
 CREATE TABLE IF NOT EXISTS social_accounts (
     platform INTEGER NOT NULL,
@@ -177,12 +199,22 @@ void moveClearCredentials(Database& db) {
     }
 }
 
+// Orders submitted before orders kept their address get a copy of the address as it is now,
+// while it still exists.
+void copyAddressesOfOlderOrders(Database& db) {
+    db.exec("INSERT INTO order_addresses (order_id, true_name, mobile, province, city, area, area_info, address, "
+            "id_card) SELECT o.id, a.true_name, a.mobile, a.province, a.city, a.area, a.area_info, a.address, "
+            "a.id_card FROM orders o JOIN addresses a ON a.id = o.address_id AND a.user_id = o.user_id "
+            "WHERE NOT EXISTS (SELECT 1 FROM order_addresses c WHERE c.order_id = o.id)");
+}
+
 }  // namespace
 
 void Schema::create(Database& db) {
     db.transaction([&] {
         db.exec(kSchema);
         moveClearCredentials(db);
+        copyAddressesOfOlderOrders(db);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Config.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/services/AlipayNotifier.h"
 #include "kit/services/AlipaySignature.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
@@ -45,10 +46,13 @@ void LocalAlipayService::payOrder(const std::string& orderString, const std::str
     }
     std::string message = fieldOf(fields, "subject") + "\n¥" + fieldOf(fields, "total_fee");
     std::string paidText = paidResultText(fields);
-    ServicePrompt::ask("支付宝", message, CancelTitle, ConfirmTitle, [weakState, paidText](bool confirmed) {
+    ServicePrompt::ask("支付宝", message, CancelTitle, ConfirmTitle, [weakState, paidText, fields](bool confirmed) {
         auto state = weakState.lock();
         if (!state) return;
-        deliver(state, confirmed ? result(kPaid, "", paidText) : result(kCancelled, "用户中途取消", ""));
+        if (!confirmed) return deliver(state, result(kCancelled, "用户中途取消", ""));
+        // As Alipay does, the merchant hears of the payment before the payer's application does.
+        bool taken = AlipayNotifier::merchantTook(fields);
+        deliver(state, taken ? result(kPaid, "", paidText) : result(kFailed, "订单支付失败", ""));
     });
 }
 

@@ -6,6 +6,9 @@
 // whose delegate hands it to processOrderWithPaymentResult, which calls the payment's callback.
 // When the application does not hand the URL back, the callback is called all the same, as the
 // client does when it pays without the Alipay application.
+// A confirmed payment is first notified to the merchant (AlipayNotifier, to the order's
+// notify_url); it is paid ("9000") only when the merchant takes the notification, and fails
+// ("4000") otherwise.
 // Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") whose signature
 // holds for the merchant's public key (AlipaySignature) the answer is "4000" at once; a payment asked for while another waits is answered "5000".
 

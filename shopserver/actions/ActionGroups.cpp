@@ -15,6 +15,7 @@
     GROUP(Choose) \
     GROUP(Category) \
     GROUP(Wxpay) \
+    GROUP(PayNotify) \
     GROUP(Video) \
     GROUP(Sms) \
     GROUP(User) \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/foundation/Date.h"
 #include "shopserver/Catalogue.h"
 #include "shopserver/Database.h"
 #include "shopserver/actions/Money.h"
@@ -23,6 +24,13 @@ kit::Value CouponStore::record(const kit::Value& row) const {
     });
 }
 
+// A coupon is good through its end day ("yyyy-MM-dd", which compares as text).
+bool CouponStore::hasEnded(const kit::Value& coupon, const std::string& today) const {
+    kit::Value seed = _catalogue.find("coupons", "coupon_id", coupon["coupon_id"].stringValue());
+    std::string end = seed["coupon_end"].stringValue();
+    return !end.empty() && end < today;
+}
+
 kit::Value CouponStore::list(long long userId, int state) const {
     kit::Value records = kit::Value::array();
     const kit::Value rows =
@@ -37,8 +45,9 @@ kit::Value CouponStore::list(long long userId, int state) const {
 kit::Value CouponStore::usable(long long userId, long long priceFen) const {
     std::vector<kit::Value> found;
     const kit::Value unused = list(userId, 0);
+    std::string today = kit::Date::format(kit::Date::now(), "yyyy-MM-dd");
     for (const kit::Value& coupon : unused.items()) {
-        if (Money::fenOf(coupon["coupon_limit"]) <= priceFen) found.push_back(coupon);
+        if (Money::fenOf(coupon["coupon_limit"]) <= priceFen && !hasEnded(coupon, today)) found.push_back(coupon);
     }
     std::stable_sort(found.begin(), found.end(), [](const kit::Value& a, const kit::Value& b) {
         return Money::fenOf(a["coupon_amount"]) > Money::fenOf(b["coupon_amount"]);

@@ -3,6 +3,8 @@
 // 1 used, 2 expired. The record is the one the coupon rows read: `cl_id` (the user's coupon),
 // `coupon_amount`, `coupon_name`, `coupon_cond`, `usedate`, with `coupon_limit` (goods price needed).
 
+#include <string>
+
 #include "kit/foundation/Value.h"
 
 namespace shop {
@@ -15,7 +17,8 @@ public:
     CouponStore(Database& db, const Catalogue& catalogue) : _db(db), _catalogue(catalogue) {}
 
     kit::Value list(long long userId, int state) const;
-    // The unused coupons whose condition a goods price (in fen) meets, the most valuable first.
+    // The unused coupons, not past their end day, whose condition a goods price (in fen) meets,
+    // the most valuable first.
     kit::Value usable(long long userId, long long priceFen) const;
     // The user's coupon cl_id when it is usable for that price, else nil.
     kit::Value usableOne(long long userId, const std::string& clId, long long priceFen) const;
@@ -25,6 +28,7 @@ public:
 
 private:
     kit::Value record(const kit::Value& row) const;
+    bool hasEnded(const kit::Value& coupon, const std::string& today) const;
 
     Database& _db;
     const Catalogue& _catalogue;

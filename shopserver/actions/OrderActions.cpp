@@ -4,7 +4,6 @@
 // (type 2) the selected lines of the store sid are ordered. Prices, tax and discounts are the
 // server's own; the client's amounts are never read.
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "shopserver/CartStore.h"
@@ -17,6 +16,8 @@
 #include "shopserver/actions/CheckoutLines.h"
 #include "shopserver/actions/CouponStore.h"
 #include "shopserver/actions/Money.h"
+#include "shopserver/actions/OrderAddress.h"
+#include "shopserver/actions/OrderNumber.h"
 #include "shopserver/actions/OrderState.h"
 #include "shopserver/actions/PayMethods.h"
 #include "shopserver/actions/StockStore.h"
@@ -78,38 +79,38 @@ void takeLines(Request& q, const StoreOrder& order) {
     }
 }
 
-kit::Value placeOrder(Request& q, long long addressId) {
+kit::Value placeOrder(Request& q, const kit::Value& address) {
     std::vector<CheckoutLine> lines = CheckoutLines::forCheckout(q);
     if (lines.empty()) throw Refused(kNothingToOrder);
     StoreOrder order(q, std::move(lines));
     long long discount = discountOf(q, order);
     takeLines(q, order);
     Database& db = q.db();
-    long long id = db.queryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM orders")["id"].integerValue();
-    char orderSn[32];
-    std::snprintf(orderSn, sizeof orderSn, "KV%010lld", id);
     std::string total = Money::yuan(order.totalFen(discount));
-    db.run("INSERT INTO orders (id, user_id, order_sn, state, amount, goods_amount, tax, discount, store_id, "
-           "payment_id, address_id, coupon_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {id, *q.userId(), orderSn, kOrderUnpaid, total, Money::yuan(order.priceFen()), Money::yuan(order.taxFen()),
-            Money::yuan(discount), order.storeId(), q.text("payid"), addressId,
+    db.run("INSERT INTO orders (user_id, order_sn, state, amount, goods_amount, tax, discount, store_id, "
+           "payment_id, address_id, coupon_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {*q.userId(), OrderNumber::placeholder, kOrderUnpaid, total, Money::yuan(order.priceFen()),
+            Money::yuan(order.taxFen()), Money::yuan(discount), order.storeId(), q.text("payid"),
+            address["address_id"].integerValue(),
             q.has("cpid") ? kit::Value(q.param("cpid").integerValue()) : kit::Value::null()});
+    long long id = OrderNumber::assignToInserted(db);
+    OrderAddress(db).keep(id, address);
     for (const CheckoutLine& line : order.lines()) {
         long long taxFen = line.family["open_tax"].intValue() == 1 ? Money::fenOf(line.family["tax"]) * line.num : 0;
         db.run("INSERT INTO order_goods (order_id, goods_id, num, price, tax) VALUES (?, ?, ?, ?, ?)",
                {id, line.variant["goods_id"].stringValue(), line.num, line.variant["goods_price"].stringValue(),
                 Money::yuan(taxFen)});
     }
-    return paymentPayload(q, id, orderSn, total);
+    return paymentPayload(q, id, OrderNumber::of(id), total);
 }
 
 Reply orderSub(Request& q) {
-    long long addressId = q.param("addid").integerValue();
-    if (AddressStore(q.db()).find(*q.userId(), addressId).isNil()) return Reply::failure(400, "请添加地址");
+    kit::Value address = AddressStore(q.db()).find(*q.userId(), q.param("addid").integerValue());
+    if (address.isNil()) return Reply::failure(400, "请添加地址");
     if (!PayMethods::isPayment(q.text("payid"))) return Reply::failure(400, "请选择支付方式");
     kit::Value payload;
     try {
-        q.db().transaction([&] { payload = placeOrder(q, addressId); });
+        q.db().transaction([&] { payload = placeOrder(q, address); });
     } catch (const Refused& refused) {
         return Reply::failure(400, refused.what());
     }

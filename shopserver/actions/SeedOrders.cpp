@@ -1,7 +1,5 @@
 #include "shopserver/actions/SeedOrders.h"
 
-#include <cstdio>
-
 #include "kit/foundation/Date.h"
 #include "shopserver/Database.h"
 #include "shopserver/GoodsLookup.h"
@@ -9,6 +7,8 @@
 #include "shopserver/actions/AddressStore.h"
 #include "shopserver/actions/Logistics.h"
 #include "shopserver/actions/Money.h"
+#include "shopserver/actions/OrderAddress.h"
+#include "shopserver/actions/OrderNumber.h"
 #include "shopserver/actions/OrderState.h"
 
 namespace shop {
@@ -43,22 +43,25 @@ long long insertOrder(ShopServer& server, const kit::Value& seed, const SeedOrde
         priceFen += Money::fenOf(GoodsLookup::variant(family, goods["goods_id"].stringValue())["goods_price"]) *
                     goods["num"].integerValue();
     }
-    long long id = db.queryOne("SELECT COALESCE(MAX(id), 0) + 1 AS id FROM orders")["id"].integerValue();
-    char orderSn[32];
-    std::snprintf(orderSn, sizeof orderSn, "KV%010lld", id);
     int state = static_cast<int>(seed["state"].integerValue());
     // The shipped orders are paid first and handed to the carrier by Logistics::ship.
     int stored = state >= kOrderShipped ? kOrderPaid : state;
-    db.run("INSERT INTO orders (id, user_id, order_sn, state, amount, goods_amount, store_id, payment_id, address_id, "
-           "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {id, base.userId, orderSn, stored, Money::yuan(priceFen), Money::yuan(priceFen), storeId,
-            seed["payment_id"].stringValue(), base.addressId, base.createdAt});
-    for (const kit::Value& goods : seed["goods"].items()) {
-        kit::Value family = lookup.family(goods["goods_id"].stringValue());
-        db.run("INSERT INTO order_goods (order_id, goods_id, num, price) VALUES (?, ?, ?, ?)",
-               {id, goods["goods_id"].stringValue(), goods["num"].integerValue(),
-                GoodsLookup::variant(family, goods["goods_id"].stringValue())["goods_price"].stringValue()});
-    }
+    long long id = 0;
+    // The placeholder number must not meet another order's.
+    db.transaction([&] {
+        db.run("INSERT INTO orders (user_id, order_sn, state, amount, goods_amount, store_id, payment_id, address_id, "
+               "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {base.userId, OrderNumber::placeholder, stored, Money::yuan(priceFen), Money::yuan(priceFen), storeId,
+                seed["payment_id"].stringValue(), base.addressId, base.createdAt});
+        id = OrderNumber::assignToInserted(db);
+        OrderAddress(db).keep(id, AddressStore(db).find(base.userId, base.addressId));
+        for (const kit::Value& goods : seed["goods"].items()) {
+            kit::Value family = lookup.family(goods["goods_id"].stringValue());
+            db.run("INSERT INTO order_goods (order_id, goods_id, num, price) VALUES (?, ?, ?, ?)",
+                   {id, goods["goods_id"].stringValue(), goods["num"].integerValue(),
+                    GoodsLookup::variant(family, goods["goods_id"].stringValue())["goods_price"].stringValue()});
+        }
+    });
     return id;
 }
 

@@ -5,9 +5,9 @@
 #include "shopserver/Database.h"
 #include "shopserver/GoodsLookup.h"
 #include "shopserver/Request.h"
-#include "shopserver/actions/AddressStore.h"
 #include "shopserver/actions/CheckoutLines.h"
 #include "shopserver/actions/Logistics.h"
+#include "shopserver/actions/OrderAddress.h"
 #include "shopserver/actions/OrderState.h"
 #include "shopserver/actions/PayMethods.h"
 
@@ -113,6 +113,9 @@ kit::Value UserOrders::record(const kit::Value& row) const {
         {"goodlist", goods},
     });
     setFlags(record, state, commented);
+    // The address the order was submitted with, whatever became of it in the address book since.
+    kit::Value address = OrderAddress(_q.db()).of(id);
+    for (const char* key : {"true_name", "mob_phone", "area_info", "address"}) record.set(key, address[key].stringValue());
     return record;
 }
 
@@ -139,8 +142,6 @@ kit::Value UserOrders::detail(long long orderId) const {
     detail.set("payment_name", PayMethods::nameOf(found["payment_id"].stringValue()));
     detail.set("ex_notice", Logistics(_q.db()).latestStep(orderId)["context"]);
     detail.set("paylist", PayMethods::list());
-    kit::Value address = AddressStore(_q.db()).find(_userId, found["address_id"].integerValue());
-    for (const char* key : {"true_name", "mob_phone", "area_info", "address"}) detail.set(key, address[key].stringValue());
     detail.set("totalPrice", found["goods_amount"].stringValue());
     detail.set("discount", "0.00");
     detail.set("coupon_amount", found["discount"].stringValue());

@@ -4,19 +4,29 @@
 // provider keeps for the merchant (the settings wechat.appid, wxpay.mchid and wxpay.key).
 //
 // Unified order: a request that does not parse, lacks a field, names another merchant or is not
-// signed with the key is answered return_code FAIL; an order already paid is answered
-// result_code FAIL (ORDERPAID); otherwise a prepay id is made and recorded as NOTPAY. The
-// payment marks the recorded prepay SUCCESS, and the shop's order of that number paid.
+// signed with the key is answered return_code FAIL; an order the shop does not have (ORDERNOTEXIST),
+// one that no longer awaits payment (ORDERPAID, ORDERCLOSED) or one whose amount in fen is not the
+// total_fee (PARAM_ERROR) is answered result_code FAIL; otherwise a prepay id is made and recorded
+// as NOTPAY. The payment makes the prepay SUCCESS with its transaction id and, as WeChat Pay
+// does, posts its signed notification to the order's notify_url; it counts as made only when the
+// merchant acknowledges it, and goes back to NOTPAY otherwise. The order query
+// ("/pay/orderquery", by transaction_id) tells the merchant the state of a transaction, so that
+// a notification is trusted only for a payment the provider made. The stand-in reads the shop's
+// orders but never writes them: the shop's notify route marks its own order paid.
 
+#include <httplib.h>
 #include <openssl/rand.h>
 
 #include "kit/foundation/Config.h"
+#include "kit/foundation/Date.h"
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/XmlFields.h"
 #include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
+#include "shopserver/actions/Money.h"
+#include "shopserver/actions/OrderState.h"
 
 namespace shop {
 
@@ -24,7 +34,7 @@ namespace {
 
 constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr const char* kSuccess = "SUCCESS";
-constexpr int kOrderPaidState = 20;
+constexpr int kNotifySeconds = 5;
 const char* const kRequiredFields[] = {"appid", "mch_id", "nonce_str", "body", "out_trade_no", "total_fee",
                                        "spbill_create_ip", "notify_url", "trade_type", "sign"};
 
@@ -76,25 +86,84 @@ std::string requestFault(const kit::Value& fields, const Merchant& merchant) {
     return {};
 }
 
+kit::Value refusal(const char* code, const char* description) {
+    return kit::Value::dictionary({{"result_code", "FAIL"}, {"err_code", code}, {"err_code_des", description}});
+}
+
+// The shop's order behind a unified order, as WeChat Pay would know it from the merchant: it must
+// exist, await payment and cost exactly the total_fee. Nil when it does.
+kit::Value orderRefusal(Request& request, const kit::Value& fields) {
+    std::string tradeNo = fields["out_trade_no"].stringValue();
+    kit::Value order;
+    if (tradeNo.size() <= 18 && tradeNo.find_first_not_of("0123456789") == std::string::npos) {
+        order = request.db().queryOne("SELECT state, amount FROM orders WHERE id = ?", {std::stoll(tradeNo)});
+    }
+    if (order.isNil()) return refusal("ORDERNOTEXIST", "此交易订单号不存在");
+    long long state = order["state"].integerValue();
+    if (state == kOrderCancelled) return refusal("ORDERCLOSED", "订单已关闭");
+    if (state != kOrderUnpaid) return refusal("ORDERPAID", "该订单已支付");
+    if (Money::exactFenOf(order["amount"].stringValue()) != std::stoll(fields["total_fee"].stringValue())) {
+        return refusal("PARAM_ERROR", "total_fee 与订单金额不符");
+    }
+    return {};
+}
+
 Reply unifiedOrder(Request& request) {
     Merchant merchant;
     kit::Value fields = kit::XmlFields::parse(request.body());
     std::string fault = requestFault(fields, merchant);
     if (!fault.empty()) return failed(fault);
-    std::string tradeNo = fields["out_trade_no"].stringValue();
-    if (!request.db().queryOne("SELECT 1 FROM wxpay_orders WHERE out_trade_no = ? AND state = ?", {tradeNo, kSuccess})
-             .isNil()) {
-        return signedReply(kit::Value::dictionary({{"result_code", "FAIL"}, {"err_code", "ORDERPAID"},
-                                                   {"err_code_des", "该订单已支付"}}),
-                           merchant);
-    }
+    kit::Value refused = orderRefusal(request, fields);
+    if (!refused.isNil()) return signedReply(refused, merchant);
     std::string prepayId = "wx" + randomHex(14);
     request.db().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, notify_url) VALUES (?, ?, ?, ?)",
-                     {prepayId, tradeNo, std::stoll(fields["total_fee"].stringValue()),
+                     {prepayId, fields["out_trade_no"].stringValue(), std::stoll(fields["total_fee"].stringValue()),
                       fields["notify_url"].stringValue()});
     return signedReply(kit::Value::dictionary({{"result_code", kSuccess}, {"prepay_id", prepayId},
                                                {"trade_type", "APP"}}),
                        merchant);
+}
+
+// A payment's transaction id follows from its prepay id ("wx..." -> "42..."), and back.
+std::string transactionOf(const std::string& prepayId) { return "42" + prepayId.substr(2); }
+std::string prepayOf(const std::string& transactionId) {
+    return transactionId.starts_with("42") ? "wx" + transactionId.substr(2) : std::string();
+}
+
+// The notification of a paid prepay, signed as WeChat Pay signs it. Its transaction id follows
+// from the prepay, so a payment repeated for the same prepay is the same transaction.
+kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
+    kit::Value fields = kit::Value::dictionary({
+        {"appid", merchant.appid},
+        {"mch_id", merchant.mchid},
+        {"nonce_str", randomHex(16)},
+        {"return_code", kSuccess},
+        {"result_code", kSuccess},
+        {"trade_type", "APP"},
+        {"bank_type", "CFT"},
+        {"fee_type", "CNY"},
+        {"openid", "o" + kit::Digest::md5Hex(prepay["prepay_id"].stringValue()).substr(0, 27)},
+        {"out_trade_no", prepay["out_trade_no"].stringValue()},
+        {"total_fee", prepay["total_fee"].stringValue()},
+        {"cash_fee", prepay["total_fee"].stringValue()},
+        {"transaction_id", transactionOf(prepay["prepay_id"].stringValue())},
+        {"time_end", kit::Date::format(kit::Date::now(), "yyyyMMddHHmmss")},
+    });
+    fields.set("sign", kit::ParameterSignature::sign(fields, merchant.key));
+    return fields;
+}
+
+// Posts the notification to the merchant's notify_url; true when the merchant took it.
+bool merchantTook(const std::string& notifyUrl, const kit::Value& notice) {
+    constexpr std::string_view kScheme = "http://";
+    std::size_t pathStart = notifyUrl.find('/', kScheme.size());
+    if (!notifyUrl.starts_with(kScheme) || pathStart == std::string::npos) return false;
+    httplib::Client merchant(notifyUrl.substr(0, pathStart));
+    merchant.set_connection_timeout(kNotifySeconds, 0);
+    merchant.set_read_timeout(kNotifySeconds, 0);
+    auto answer = merchant.Post(notifyUrl.substr(pathStart), kit::XmlFields::cdataDocument(notice), "text/xml");
+    return answer && answer->status == 200 &&
+           kit::XmlFields::parse(answer->body)["return_code"].stringValue() == kSuccess;
 }
 
 // The WeChat application pays a prepaid order with the request the merchant signed.
@@ -105,16 +174,41 @@ Reply appPay(Request& request) {
         kit::ParameterSignature::sign(fields, merchant.key) != fields["sign"].stringValue()) {
         return failed("签名错误");
     }
-    kit::Value order = request.db().queryOne("SELECT out_trade_no, state FROM wxpay_orders WHERE prepay_id = ?",
-                                             {fields["prepayid"].stringValue()});
-    if (order.isNil()) return failed("预支付交易单不存在");
-    if (order["state"].stringValue() == kSuccess) return failed("该订单已支付");
-    request.db().transaction([&] {
-        request.db().run("UPDATE wxpay_orders SET state = ? WHERE prepay_id = ?", {kSuccess, fields["prepayid"]});
-        request.db().run("UPDATE orders SET state = ? WHERE id = ? AND state < ?",
-                         {kOrderPaidState, order["out_trade_no"], kOrderPaidState});
-    });
+    kit::Value prepay = request.db().queryOne(
+        "SELECT prepay_id, out_trade_no, total_fee, notify_url FROM wxpay_orders WHERE prepay_id = ?",
+        {fields["prepayid"].stringValue()});
+    if (prepay.isNil()) return failed("预支付交易单不存在");
+    // Taken once: a second payment of the same prepay finds it paid.
+    if (request.db().run("UPDATE wxpay_orders SET state = ? WHERE prepay_id = ? AND state = 'NOTPAY'",
+                         {kSuccess, prepay["prepay_id"]}) != 1) {
+        return failed("该订单已支付");
+    }
+    if (!merchantTook(prepay["notify_url"].stringValue(), paidNotice(prepay, merchant))) {
+        request.db().run("UPDATE wxpay_orders SET state = 'NOTPAY' WHERE prepay_id = ?", {prepay["prepay_id"]});
+        return failed("商户未确认支付");
+    }
     return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(kit::Value::dictionary({{"return_code", kSuccess}})));
+}
+
+// The merchant asks for the state of a transaction it was told of.
+Reply orderQuery(Request& request) {
+    Merchant merchant;
+    kit::Value fields = kit::XmlFields::parse(request.body());
+    if (merchant.key.empty() || fields["appid"].stringValue() != merchant.appid ||
+        fields["mch_id"].stringValue() != merchant.mchid ||
+        kit::ParameterSignature::sign(fields, merchant.key) != fields["sign"].stringValue()) {
+        return failed("签名错误");
+    }
+    std::string transactionId = fields["transaction_id"].stringValue();
+    kit::Value prepay = request.db().queryOne("SELECT out_trade_no, total_fee, state FROM wxpay_orders WHERE prepay_id = ?",
+                                              {prepayOf(transactionId)});
+    if (prepay.isNil()) return signedReply(refusal("ORDERNOTEXIST", "此交易订单号不存在"), merchant);
+    return signedReply(kit::Value::dictionary({{"result_code", kSuccess},
+                                               {"trade_state", prepay["state"].stringValue()},
+                                               {"transaction_id", transactionId},
+                                               {"out_trade_no", prepay["out_trade_no"].stringValue()},
+                                               {"total_fee", prepay["total_fee"].stringValue()}}),
+                       merchant);
 }
 
 }  // namespace
@@ -122,6 +216,7 @@ Reply appPay(Request& request) {
 void registerWxpayActions(Registry& registry) {
     registry.addRoute("POST", "/pay/unifiedorder", unifiedOrder);
     registry.addRoute("POST", "/pay/apppay", appPay);
+    registry.addRoute("POST", "/pay/orderquery", orderQuery);
 }
 
 }  // namespace shop

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "app/LocalMerchantKeys.h"
+#include "kit/foundation/AlipayNotice.h"
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Config.h"
 #include "kit/services/AlipaySignature.h"
@@ -22,7 +23,10 @@ protected:
     ~LocalMerchantKeysTest() override { kit::Config::shared().loadStandardLayers(); }
 
     static void clearKeys() {
-        for (const char* key : {"alipay.privatekey", "alipay.publickey", "wxpay.key"}) kit::Config::shared().set(key, "");
+        for (const char* key : {"alipay.privatekey", "alipay.publickey", "alipay.provider.privatekey",
+                                "alipay.provider.publickey", "wxpay.key"}) {
+            kit::Config::shared().set(key, "");
+        }
     }
     static std::string setting(const char* key) { return kit::Config::shared().get(key); }
 
@@ -46,11 +50,18 @@ TEST_F(LocalMerchantKeysTest, FirstStartMakesAWorkingPairOwnerOnlyAndLaterStarts
     ASSERT_TRUE(signature);
     EXPECT_TRUE(kit::AlipaySignature::holds(text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"", setting("alipay.publickey")));
 
+    kit::Value notice = kit::AlipayNotice::sign(kit::Value::dictionary({{"out_trade_no", "1"}, {"total_fee", "0.01"}}),
+                                                setting("alipay.provider.privatekey"));
+    EXPECT_TRUE(kit::AlipayNotice::holds(notice, setting("alipay.provider.publickey")));
+    EXPECT_FALSE(kit::AlipayNotice::holds(notice, setting("alipay.publickey"))) << "the provider's pair is its own";
+
     std::string privateKey = setting("alipay.privatekey");
+    std::string providerKey = setting("alipay.provider.privatekey");
     std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
     clearKeys();
     ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
     EXPECT_EQ(setting("alipay.privatekey"), privateKey);
+    EXPECT_EQ(setting("alipay.provider.privatekey"), providerKey);
     EXPECT_EQ(setting("wxpay.key"), apiKey);
     EXPECT_EQ(kit::AtomicFile::read(LocalMerchantKeys::path()).value_or(""), file);
 }
@@ -63,4 +74,24 @@ TEST_F(LocalMerchantKeysTest, KeysTheSettingsHoldAreKept) {
     std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
     EXPECT_EQ(file.find("wxpay.key"), std::string::npos) << "only what was made is written";
     EXPECT_NE(file.find("alipay.privatekey = "), std::string::npos);
+}
+
+TEST_F(LocalMerchantKeysTest, AnInstallationWithOnlyTheMerchantKeysKeepsThemAndGainsAlipaysOwnPair) {
+    std::string error;
+    ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
+    std::string privateKey = setting("alipay.privatekey"), publicKey = setting("alipay.publickey");
+    std::string apiKey = setting("wxpay.key");
+    ASSERT_TRUE(kit::AtomicFile::write(LocalMerchantKeys::path(),
+                                       "alipay.privatekey = " + privateKey + "\nalipay.publickey = " + publicKey +
+                                           "\nwxpay.key = " + apiKey + "\n",
+                                       0600));  // as earlier starts wrote it
+    clearKeys();
+    ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
+    EXPECT_EQ(setting("alipay.privatekey"), privateKey);
+    EXPECT_EQ(setting("wxpay.key"), apiKey);
+    EXPECT_FALSE(setting("alipay.provider.privatekey").empty());
+    EXPECT_NE(setting("alipay.provider.publickey"), publicKey);
+    std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
+    EXPECT_NE(file.find("alipay.provider.publickey = " + setting("alipay.provider.publickey")), std::string::npos);
+    EXPECT_NE(file.find("alipay.privatekey = " + privateKey), std::string::npos);
 }

@@ -82,6 +82,30 @@ protected:
         }
         return sent;
     }
+    // The shop refuses the next photos uploaded, as many as given.
+    void refusePhotos(int count) {
+        auto original = server.registry().action("order.orderCommentlist");
+        ASSERT_TRUE(original);
+        auto refusals = std::make_shared<std::atomic<int>>(count);
+        server.registry().addAction(
+            "order.orderCommentlist",
+            [handler = original->handler, refusals](shop::Request& q) {
+                if (q.text("type") == "2" && refusals->fetch_sub(1) > 0) return shop::Reply::failure(400, "图片保存失败");
+                return handler(q);
+            },
+            original->access);
+    }
+    // The first goods' form submitted with photos of which the shop refuses as many as given;
+    // nil unless the form then asks whether to upload them again.
+    std::shared_ptr<CommentGoodsViewController> submitWithRefusedPhotos(int count) {
+        refusePhotos(count);
+        auto form = openForm(0);
+        choosePhotos(*form);
+        write(*form, "不错");
+        submit(*form);
+        std::string asked = std::to_string(count) + "张图片上传失败，是否重新上传？";
+        return waitFor([&] { return lastAlert()["message"] == Value(asked); }) ? form : nullptr;
+    }
     std::string hudText() {
         auto hud = kit::ProgressHUD::HUDForView(*window);
         return hud ? hud->labelText() : "";
@@ -123,27 +147,23 @@ TEST_F(CommentGoodsViewControllerTest, ACommentWithPhotosArrivesByteForByte) {
 }
 
 TEST_F(CommentGoodsViewControllerTest, APhotoTheServerRefusesIsToldAndSentAgain) {
-    auto original = server.registry().action("order.orderCommentlist");
-    ASSERT_TRUE(original);
-    auto refusals = std::make_shared<std::atomic<int>>(1);
-    server.registry().addAction(
-        "order.orderCommentlist",
-        [handler = original->handler, refusals](shop::Request& q) {
-            if (q.text("type") == "2" && refusals->fetch_sub(1) > 0) return shop::Reply::failure(400, "图片保存失败");
-            return handler(q);
-        },
-        original->access);
-    auto form = openForm(0);
-    choosePhotos(*form);
-    write(*form, "不错");
-    submit(*form);
-    ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value("1张图片上传失败，是否重新上传？"); }));
+    auto form = submitWithRefusedPhotos(1);
+    ASSERT_TRUE(form);
     EXPECT_EQ(storedPhotos("701").size(), 1u);
     EXPECT_EQ(top(), form) << "the form stays while a photo is missing";
     answer("重新上传");
     ASSERT_TRUE(waitFor([&] { return top() == goodsList; }));
     EXPECT_EQ(storedPhotos("701"), sentPhotos());
     EXPECT_EQ(form->HUD()->labelText(), "1 of 1");
+}
+
+TEST_F(CommentGoodsViewControllerTest, GivingUpOnMissingPhotosTellsTheFailureAndNoSuccess) {
+    auto form = submitWithRefusedPhotos(2);
+    ASSERT_TRUE(form);
+    answer("放弃");
+    ASSERT_TRUE(waitFor([&] { return top() == goodsList; }));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "评价已发表，2张图片未上传"));
+    EXPECT_FALSE(kit::Touch::showsText(*window, "发表成功"));
 }
 
 TEST_F(CommentGoodsViewControllerTest, TheLastGoodsCommentedLeadsBackToTheOrderListsFirstTab) {

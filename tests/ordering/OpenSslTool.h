@@ -38,6 +38,11 @@ public:
         kit::Config::shared().set("alipay.privatekey", privateKeyText());
         kit::Config::shared().set("alipay.publickey", publicKeyText());
     }
+    // Puts the pair into the settings as Alipay's own, which signs its notifications to the shop.
+    void configureAsProvider() const {
+        kit::Config::shared().set("alipay.provider.privatekey", privateKeyText());
+        kit::Config::shared().set("alipay.provider.publickey", publicKeyText());
+    }
 
     // The program's own SHA-1 RSA signature of the text, as raw bytes.
     std::string signWithProgram(const std::string& text) {

@@ -49,15 +49,16 @@ protected:
     long long orders() { return server.database().queryOne("SELECT COUNT(*) AS n FROM orders")["n"].integerValue(); }
 
     // The checkout on a tab's stack, as the goods page or the cart opens it.
-    std::shared_ptr<PayViewController> open(const Value& entry) {
+    std::shared_ptr<PayViewController> open(const Value& entry, int tab = 0) {
         tabs = kit::make<kit::TabBarController>();
         std::vector<std::shared_ptr<kit::ViewController>> stacks;
         for (int i = 0; i < 5; ++i) stacks.push_back(kit::make<kit::NavigationController>(kit::make<kit::ViewController>()));
         tabs->setViewControllers(stacks);
+        tabs->setSelectedIndex(tab);
         window->setRootViewController(tabs);
         auto checkout = kit::make<PayViewController>();
         checkout->setValueForKey("_sourceDic", entry.copy());
-        auto home = std::static_pointer_cast<kit::NavigationController>(stacks[0]);
+        auto home = std::static_pointer_cast<kit::NavigationController>(stacks[tab]);
         home->topViewController()->setHidesBottomBarWhenPushed(true);  // as the openers do
         home->pushViewController(checkout, false);
         EXPECT_TRUE(waitFor([&] { return checkout->tableview() && checkout->tableview()->numberOfSections() == 4; }));
@@ -103,6 +104,7 @@ TEST_F(PayViewControllerTest, BuyNowWithTheServersCouponIsOrderedAndPaidWithAlip
     Value line = server.database().queryOne("SELECT * FROM order_goods");
     EXPECT_EQ(line["goods_id"].text(), "103");
     EXPECT_EQ(line["num"].intValue(), 2);
+    EXPECT_EQ(order["state"].intValue(), 20) << "the shop took Alipay's notification";
     auto stack = checkout->navigationController();
     ASSERT_TRUE(stack);
     auto success = std::dynamic_pointer_cast<PaySuccesViewController>(stack->topViewController());
@@ -208,4 +210,30 @@ TEST_F(PayViewControllerTest, AFailureBeforeAnyOrderOpensOnlyTheOrderList) {
     kit::AlertAnswer::byTitle("确定");
     auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
     EXPECT_EQ(centre->viewControllers().size(), 2u);
+}
+
+TEST_F(PayViewControllerTest, TheFailureRoadFromTheUserCentresOwnStackEndsOnTheUnpaidOrderWhichCanBePaidThere) {
+    putInCart("103", 1);
+    addAddress();
+    auto checkout = open(buyNow("1"), 4);
+    payWith("支付宝");
+    answerPayment("取消");
+    kit::AlertAnswer::byTitle("确定");
+    EXPECT_EQ(tabs->selectedIndex(), 4);
+    auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
+    ASSERT_EQ(centre->viewControllers().size(), 3u) << "the order list and the detail stay";
+    EXPECT_EQ(centre->viewControllers()[1]->valueForKey("typeIndex"), Value("1"));
+    auto detail = centre->topViewController();
+    EXPECT_EQ(detail->valueForKey("orderID"), Value(checkout->orderID()));
+    ASSERT_TRUE(waitFor([&] { return kit::Touch::showsText(*window, "立即支付"); }));
+
+    ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("微信支付")) << lastAlert().description();
+    answerPayment("确认支付");
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<PaySuccesViewController>(centre->topViewController()) != nullptr; }))
+        << "the order list beneath shows the payment's success";
+    EXPECT_EQ(server.database().queryOne("SELECT state FROM orders")["state"].intValue(), 20);
+    EXPECT_EQ(centre->viewControllers()[2], detail);
+    centre->popViewController(false);
+    EXPECT_TRUE(waitFor([&] { return detail->title() == "待发货"; })) << "shown again, the detail shows the paid order";
 }

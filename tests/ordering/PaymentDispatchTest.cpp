@@ -36,6 +36,13 @@ private:
     Value _result;
 };
 
+struct PaymentCase {
+    const char* order;
+    const char* button;
+    const char* result;
+    int orderState;
+};
+
 class PaymentDispatchTest : public WechatPayFixture {
 protected:
     PaymentDispatchTest() {
@@ -58,6 +65,17 @@ protected:
         kit::RunLoop::main().drain();
     }
     std::vector<std::string> results() const { return *firstObserver; }
+    // Pays an order of the shop, answers the confirm screen, and checks what the observers and
+    // the shop's order show (the shop marks it paid only from the provider's notification).
+    void payShopOrder(void (*send)(const kit::Value&), const PaymentCase& c) {
+        SCOPED_TRACE(std::string(c.order) + " " + c.button);
+        send(shopPayload(c.order));
+        answerPayment(c.button);
+        EXPECT_EQ(results().back(), c.result);
+        EXPECT_EQ(*secondObserver, results());
+        EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),
+                  c.orderState);
+    }
     std::string paidOrderString() const {
         auto call = kit::ServiceLog::shared().last("alipay.payOrder");
         return call ? call->argument("orderString").stringValue() : "";
@@ -70,11 +88,11 @@ protected:
 }  // namespace
 
 TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
-    for (auto [button, result] : {std::pair{"确认支付", "alipaySuccess"}, std::pair{"取消", "alipayFail"}}) {
-        Utility::sendAlipay(payload());
-        answerPayment(button);
-        EXPECT_EQ(results().back(), result);
-        EXPECT_EQ(*secondObserver, results());
+    awaitingOrder("3000000000");
+    awaitingOrder("3000000001");
+    for (const PaymentCase& c : {PaymentCase{"3000000001", "取消", "alipayFail", 10},
+                                 PaymentCase{"3000000000", "确认支付", "alipaySuccess", 20}}) {
+        payShopOrder(&Utility::sendAlipay, c);
     }
     std::string orderString = paidOrderString();
     std::size_t signAt = orderString.find("&sign=\"");
@@ -82,7 +100,7 @@ TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
     std::string text = orderString.substr(0, signAt);
     EXPECT_EQ(text, "partner=\"2088102175236014\"&seller_id=\"pay@kelvora.example\"&out_trade_no=\"3000000000\""
                     "&subject=\"Kelvora支付\"&body=\"订单号: KV3000000000\"&total_fee=\"0.53\""
-                    "&notify_url=\"http://127.0.0.1/notify?a=1&b=<2>\"&service=\"mobile.securitypay.pay\""
+                    "&notify_url=\"" + server.baseAddress() + "pay/notify\"&service=\"mobile.securitypay.pay\""
                     "&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
     const std::string signType = "\"&sign_type=\"RSA\"";
     ASSERT_EQ(orderString.substr(orderString.size() - signType.size()), signType);
@@ -134,6 +152,7 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
              Case{"no partner", [] { kit::Config::shared().set("alipay.partner", ""); }, payload(), "缺少partner或者seller。"},
              Case{"no seller", [] { kit::Config::shared().set("alipay.seller", ""); }, payload(), "缺少partner或者seller。"},
              Case{"negative amount", [] {}, payload("1", "-0.53"), "订单金额有误，无法支付。"},
+             Case{"zero amount", [] {}, payload("1", "0.00"), "订单金额有误，无法支付。"},
              Case{"float amount", [] {}, payload("1", "0.535"), "订单金额有误，无法支付。"},
              Case{"no amount", [] {}, noTotal, "订单金额有误，无法支付。"},
              Case{"a quote in a value", [] {}, quoted, "订单信息有误，无法支付。"},
@@ -157,26 +176,13 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
 }
 
 TEST_F(PaymentDispatchTest, WechatPaymentIsRecordedPaidByTheProvider) {
-    server.database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
-                           "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (3000000000, 7, 'KV3000000000', '0.53');"
-                           "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (3000000001, 7, 'KV3000000001', '0.53');");
-    struct Case {
-        const char* order;
-        const char* button;
-        const char* result;
-        const char* providerState;
-        int orderState;
-    };
-    for (const Case& c : {Case{"3000000000", "确认支付", "WXSuccess", "SUCCESS", 20},
-                          Case{"3000000001", "取消", "WXfail", "NOTPAY", 10}}) {
-        Utility::sendWXPay(payload(c.order));
-        answerPayment(c.button);
-        EXPECT_EQ(results().back(), c.result);
-        EXPECT_EQ(*secondObserver, results());
+    awaitingOrder("3000000000");
+    awaitingOrder("3000000001");
+    for (const PaymentCase& c : {PaymentCase{"3000000000", "确认支付", "WXSuccess", 20},
+                                 PaymentCase{"3000000001", "取消", "WXfail", 10}}) {
+        payShopOrder(&Utility::sendWXPay, c);
         EXPECT_EQ(server.database().queryOne("SELECT state FROM wxpay_orders WHERE out_trade_no = ?", {c.order})["state"],
-                  Value(c.providerState));
-        EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),
-                  c.orderState);
+                  Value(c.orderState == 20 ? "SUCCESS" : "NOTPAY"));
     }
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");
     ASSERT_TRUE(sent);
@@ -198,6 +204,14 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
     kit::AlertAnswer::byTitle("确定");
     kit::Config::shared().set("wxpay.key", apiKey);
 
+    for (const char* total : {"0.00", "0", "0.535", "-1"}) {
+        Utility::sendWXPay(payload("3000000000", total));
+        EXPECT_EQ(lastAlert()["message"], Value("订单金额有误，无法支付。")) << total;
+        kit::AlertAnswer::byTitle("确定");
+    }
+    EXPECT_THAT(allLogLines(), ::testing::Not(HasSubstr("MD5签名字符串"))) << "nothing was signed";
+    EXPECT_TRUE(server.database().query("SELECT * FROM wxpay_orders").items().empty());
+
     answerWith(500, "服务器内部错误");
     Utility::sendWXPay(payload());
     std::string message = lastAlert()["message"].stringValue();
@@ -210,6 +224,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 }
 
 TEST_F(PaymentDispatchTest, WechatRefusesARequestWhoseSignDoesNotHold) {
+    awaitingOrder("3000000000");
     Utility::sendWXPay(payload());
     answerPayment("取消");
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");

@@ -29,6 +29,7 @@ protected:
         config.set("wxpay.key", apiKey);
         config.set("wxpay.ip", "10.0.0.1");
         useEndpoint("pay/unifiedorder");
+        alipayProvider.configureAsProvider();
     }
     ~WechatPayFixture() override {
         _released = true;
@@ -39,6 +40,18 @@ protected:
     static kit::Value payload(const std::string& orderId = "3000000000", const std::string& total = "0.53") {
         return kit::Value::dictionary({{"order_id", orderId}, {"order_sn", "KV" + orderId}, {"total", total},
                                        {"success_callback", "http://127.0.0.1/notify?a=1&b=<2>"}});
+    }
+    // A payload the shop can be paid for: its notify address is the shop server's.
+    kit::Value shopPayload(const std::string& orderId, const std::string& total = "0.53") {
+        kit::Value shop = payload(orderId, total);
+        shop.set("success_callback", server.baseAddress() + "pay/notify");
+        return shop;
+    }
+    // An order of the shop awaiting payment, of a user of its own.
+    void awaitingOrder(const std::string& orderId, const std::string& amount = "0.53") {
+        server.database().run("INSERT OR IGNORE INTO users (id, mobile, password_hash) VALUES (9007, '13800009007', 'x')");
+        server.database().run("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (?, 9007, ?, ?)",
+                              {std::stoll(orderId), "KV" + orderId, amount});
     }
     // "/pay/test" answers with the status and body given.
     void answerWith(int status, std::string body) {
@@ -84,6 +97,7 @@ protected:
     }
 
     OpenSslTool tools;
+    OpenSslTool alipayProvider;  // Alipay's own pair: its stand-in signs, the shop checks
 
 private:
     std::atomic<bool> _released{false};

@@ -92,6 +92,7 @@ TEST_F(WechatPayTest, ReplyParserKeepsEachElementsWholeText) {
 }
 
 TEST_F(WechatPayTest, UnifiedOrderGivesASignedPaymentRequestAndTheProviderRecordsIt) {
+    awaitingOrder("3000000000", "0.53");
     payRequsestHandler payment = handler();
     std::optional<Value> request = payment.sendPay_demo(payload("3000000000", "0.53"));
     std::string log = payment.getDebugifo();

@@ -1,6 +1,7 @@
 // The Alipay client stands for the Alipay application: a signed order is confirmed or cancelled
-// by the person, and the result comes back through the application's URL opening to the
-// callback of the payment.
+// by the person; a confirmed payment is first notified to the merchant's notify address, signed
+// with Alipay's own key, and is paid only when the merchant takes it; the result comes back
+// through the application's URL opening to the callback of the payment.
 
 #include <gmock/gmock.h>
 #include <openssl/evp.h>
@@ -11,6 +12,7 @@
 #include "kit/foundation/PercentEscape.h"
 #include "kit/services/LocalAlipayService.h"
 #include "kit/services/ReturnUrl.h"
+#include "tests/services/AlipayMerchant.h"
 #include "tests/services/ServicesFixture.h"
 
 using namespace kit;
@@ -19,9 +21,10 @@ using ::testing::Not;
 
 namespace {
 
-const std::string kOrderText =
-    "partner=\"2088101568358171\"&seller_id=\"pay@shop.local\"&out_trade_no=\"1024\"&subject=\"Kelvora支付\""
-    "&body=\"订单号: 20160501\"&total_fee=\"12.50\"&notify_url=\"http://127.0.0.1/notify?a=1&b=2\"";
+std::string orderText(const std::string& notifyUrl) {
+    return "partner=\"2088101568358171\"&seller_id=\"pay@shop.local\"&out_trade_no=\"1024\"&subject=\"Kelvora支付\""
+           "&body=\"订单号: 20160501\"&total_fee=\"12.50\"&notify_url=\"" + notifyUrl + "\"";
+}
 
 // A merchant key of the test's own, whose public half Alipay keeps (the setting alipay.publickey).
 EVP_PKEY* merchantKey() {
@@ -29,12 +32,30 @@ EVP_PKEY* merchantKey() {
     return key;
 }
 
-std::string publicKeyText() {
-    unsigned char* der = nullptr;
-    int length = i2d_PUBKEY(merchantKey(), &der);
+// Alipay's own key, which signs its notifications to the merchant.
+EVP_PKEY* providerKey() {
+    static EVP_PKEY* key = EVP_RSA_gen(1024);
+    return key;
+}
+
+std::string derText(unsigned char* der, int length) {
     std::string text = Base64::encode(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(length)));
     OPENSSL_free(der);
     return text;
+}
+
+std::string providerPrivateKeyText() {
+    PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(providerKey());
+    unsigned char* der = nullptr;
+    int length = i2d_PKCS8_PRIV_KEY_INFO(info, &der);
+    PKCS8_PRIV_KEY_INFO_free(info);
+    return derText(der, length);
+}
+
+std::string publicKeyText() {
+    unsigned char* der = nullptr;
+    int length = i2d_PUBKEY(merchantKey(), &der);
+    return derText(der, length);
 }
 
 // The order text signed with the merchant key, as the merchant's application sends it.
@@ -50,21 +71,31 @@ std::string signedOrder(const std::string& text) {
     return text + "&sign=\"" + PercentEscape::escape(Base64::encode(signature)) + "\"&sign_type=\"RSA\"";
 }
 
-const std::string kOrder = signedOrder(kOrderText);
-
 class AlipayServiceTest : public servicestest::ServicesTest {
 protected:
     void SetUp() override {
         servicestest::ServicesTest::SetUp();
         Config::shared().set("alipay.publickey", publicKeyText());
+        Config::shared().set("alipay.provider.privatekey", providerPrivateKeyText());
+        testOrderText = orderText(merchant.notifyUrl());
+        testOrder = signedOrder(testOrderText);
+    }
+    void TearDown() override {
+        Config::shared().set("alipay.provider.privatekey", "");
+        servicestest::ServicesTest::TearDown();
     }
 
-    // Pays kOrder (or another order) and collects what reaches the payment's callback.
-    std::shared_ptr<std::vector<Value>> pay(const std::string& order = kOrder, const std::string& scheme = "zephrin") {
+    // Pays the test's order (or another) and collects what reaches the payment's callback.
+    std::shared_ptr<std::vector<Value>> pay() { return pay(testOrder); }
+    std::shared_ptr<std::vector<Value>> pay(const std::string& order, const std::string& scheme = "zephrin") {
         auto results = std::make_shared<std::vector<Value>>();
         Services::alipay()->payOrder(order, scheme, [results](const Value& result) { results->push_back(result); });
         return results;
     }
+
+    servicestest::AlipayMerchant merchant{providerKey()};
+    std::string testOrderText;
+    std::string testOrder;
 };
 
 }  // namespace
@@ -100,7 +131,7 @@ TEST_F(AlipayServiceTest, APaidResultNamesTheOrderButNeverItsSignature) {
 
     std::string text = (*results)[0]["result"].stringValue();
     EXPECT_THAT(text, HasSubstr("out_trade_no=\"1024\""));
-    EXPECT_THAT(text, HasSubstr("notify_url=\"http://127.0.0.1/notify?a=1&b=2\""));
+    EXPECT_THAT(text, HasSubstr("notify_url=\"" + merchant.notifyUrl() + "\""));
     EXPECT_THAT(text, HasSubstr("success=\"true\""));
     EXPECT_THAT(text, Not(HasSubstr("sign")));
     EXPECT_THAT(router->openedURLs[0], Not(HasSubstr("aBc")));
@@ -121,7 +152,7 @@ TEST_F(AlipayServiceTest, UnsignedOrdersFailAndASecondPaymentWaitsItsTurn) {
         "partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"DSA\"",
         "partner=\"2088\"&total_fee=\"1.00\"&sign=\"x\"&sign_type=\"RSA\"",               // no trade number
         signedOrder("partner=\"2088\"&out_trade_no=\"1\"&total_fee=\"1.00\"").replace(29, 1, "2"),  // altered after signing
-        kOrderText + "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"",                           // not the merchant's
+        testOrderText + "&sign=\"aBc%2B%2F%3D\"&sign_type=\"RSA\"",                           // not the merchant's
         "",
     };
     for (const std::string& order : unsignedOrders) {
@@ -154,4 +185,39 @@ TEST_F(AlipayServiceTest, AResultUrlWithoutAWaitingPaymentGoesToTheStandbyCallba
     EXPECT_FALSE(alipay->processOrderWithPaymentResult("zephrin://other/?resultStatus=9000", keep));
     EXPECT_FALSE(alipay->processOrderWithPaymentResult("not a url", keep));
     EXPECT_EQ(standby.size(), 1u);
+}
+
+TEST_F(AlipayServiceTest, TheMerchantHearsOfAConfirmedPaymentFromAlipaysOwnSignature) {
+    auto results = pay();
+    EXPECT_TRUE(merchant.received().empty()) << "nothing is paid before the person confirms";
+    AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_EQ(results->size(), 1u);
+    EXPECT_EQ((*results)[0]["resultStatus"], Value("9000"));
+
+    ASSERT_EQ(merchant.received().size(), 1u);
+    EXPECT_TRUE(merchant.verified()[0]) << "signed with Alipay's key";
+    auto notice = merchant.received()[0];
+    EXPECT_EQ(notice["out_trade_no"], "1024");
+    EXPECT_EQ(notice["total_fee"], "12.50");
+    EXPECT_EQ(notice["trade_status"], "TRADE_SUCCESS");
+    EXPECT_EQ(notice["seller_id"], "2088101568358171");
+    EXPECT_EQ(notice["subject"], "Kelvora支付");
+    EXPECT_FALSE(notice["trade_no"].empty());
+}
+
+TEST_F(AlipayServiceTest, APaymentTheMerchantDoesNotTakeFails) {
+    auto router = routeReturns();
+    merchant.answer("fail");
+    auto refused = pay();
+    AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_EQ(refused->size(), 1u);
+    EXPECT_EQ((*refused)[0]["resultStatus"], Value("4000"));
+    EXPECT_EQ(merchant.received().size(), 1u);
+
+    Config::shared().set("alipay.provider.privatekey", "");
+    auto unsignable = pay();
+    AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_EQ(unsignable->size(), 1u);
+    EXPECT_EQ((*unsignable)[0]["resultStatus"], Value("4000")) << "without Alipay's key nothing can be notified";
+    EXPECT_EQ(merchant.received().size(), 1u);
 }

@@ -1,6 +1,7 @@
 // The coupon list by state and the share page that gives a coupon.
 
 #include "ShopUserFixture.h"
+#include "kit/foundation/Date.h"
 
 namespace {
 
@@ -18,7 +19,10 @@ TEST_F(CouponActionsTest, ASharedCouponIsGivenOnceAndListedByState) {
     EXPECT_EQ(unused[0]["coupon_name"].text(), "满减券");
     EXPECT_EQ(unused[0]["coupon_amount"].text(), "50");
     EXPECT_EQ(unused[0]["coupon_cond"].text(), "满399元可用");
-    EXPECT_EQ(unused[0]["usedate"].text(), "2016-05-01至2016-12-31");
+    double day = 24 * 3600, now = kit::Date::now();
+    EXPECT_EQ(unused[0]["usedate"].text(),
+              kit::Date::format(now - 30 * day, "yyyy-MM-dd") + "至" + kit::Date::format(now + 180 * day, "yyyy-MM-dd"))
+        << "the seed's coupons run from a month before the shop's start to half a year after";
 
     server->database().run("UPDATE user_coupons SET state = 2 WHERE coupon_id = '3'");
     EXPECT_EQ(call({{"c", "coupon.getCouponList"}, {"type", "1"}})["list"].count(), 1u);

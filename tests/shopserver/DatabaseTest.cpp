@@ -144,6 +144,37 @@ TEST(ShopDatabaseTest, ClearCredentialsOfAnOlderDatabaseBecomeDigests) {
     EXPECT_TRUE(server.database().queryOne("SELECT name FROM sqlite_master WHERE name IN ('tokens', 'user_devices')").isNil());
 }
 
+TEST(ShopDatabaseTest, OrdersOfAnOlderDatabaseKeepTheirAddressAndTheirIdsAreNotGivenAgain) {
+    TempFile file;
+    {
+        shop::ShopOptions options;
+        options.databasePath = file.path();
+        shop::ShopServer older(options);
+        shop::Database& db = older.database();
+        db.exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13700000002', 'x');"
+                "INSERT INTO addresses (id, user_id, true_name, mobile, area_info, address, id_card) "
+                "VALUES (3, 7, '张三', '13800000000', '浙江省杭州市西湖区', '文三路1号', '11010519491231002X');"
+                "INSERT INTO orders (id, user_id, order_sn, address_id) VALUES (5, 7, 'KV0000000005', 3);"
+                "INSERT INTO orders (id, user_id, order_sn, address_id) VALUES (6, 7, 'KV0000000006', 3);"
+                "DELETE FROM orders WHERE id = 6;"
+                "DROP TABLE order_addresses; DROP TABLE order_payments;");  // as databases were before
+    }
+    shop::ShopOptions options;
+    options.databasePath = file.path();
+    shop::ShopServer server(options);
+    shop::Database& db = server.database();
+    kit::Value kept = db.queryOne("SELECT * FROM order_addresses WHERE order_id = 5");
+    EXPECT_EQ(kept["true_name"].text(), "张三");
+    EXPECT_EQ(kept["address"].text(), "文三路1号");
+    EXPECT_EQ(kept["id_card"].text(), "11010519491231002X");
+    db.run("UPDATE addresses SET true_name = '李四'");
+    shop::ShopServer again(options);
+    EXPECT_EQ(again.database().queryOne("SELECT true_name FROM order_addresses")["true_name"].text(), "张三")
+        << "a later start copies nothing again";
+    db.run("INSERT INTO orders (user_id, order_sn) VALUES (7, 'KV-next')");
+    EXPECT_EQ(db.lastInsertId(), 7) << "the table's own sequence remembers the deleted order";
+}
+
 TEST(ShopPasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
     std::string first = shop::PasswordHash::make("s3cret");
     std::string second = shop::PasswordHash::make("s3cret");

@@ -100,16 +100,19 @@ TEST_F(OrderListActionsTest, ChangesApplyOnlyInTheStatesThatOfferThem) {
         shop::Database& db = server->database();
         db.run("DELETE FROM orders WHERE user_id = ?", {userId});
         shop::SeedOrders::giveTo(*server, userId);
+        // Ids are never given twice: the seed's orders come again under new ids, in the same order.
+        int first = static_cast<int>(db.queryOne("SELECT MIN(id) AS id FROM orders WHERE user_id = ?", {userId})["id"].integerValue());
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(action) + " " + c.action + " " + std::to_string(c.order));
+            int order = c.order + first - 1;
+            SCOPED_TRACE(std::string(action) + " " + c.action + " " + std::to_string(order));
             Value before = list("5");
-            Value reply = change(action, c.action, c.order);
+            Value reply = change(action, c.action, order);
             EXPECT_EQ(reply["status"].intValue(), c.allowed ? 200 : 400);
             if (!c.allowed) {
                 EXPECT_FALSE(reply["errmsg"].text().empty());
                 EXPECT_EQ(list("5"), before) << "a refused change changes nothing";
             }
-            EXPECT_EQ(state(c.order).isNil() ? -1 : state(c.order).intValue(), c.stateAfter);
+            EXPECT_EQ(state(order).isNil() ? -1 : state(order).intValue(), c.stateAfter);
         }
     }
 }

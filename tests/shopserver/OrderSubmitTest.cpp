@@ -1,6 +1,7 @@
 // Submitting a checkout and paying an unpaid order: what reaches the database.
 
 #include "ShopUserFixture.h"
+#include "kit/foundation/Date.h"
 
 namespace {
 
@@ -126,6 +127,73 @@ TEST_F(OrderSubmitTest, AnUnpaidOrderIsPaidLaterOnlyByItsOwner) {
     EXPECT_EQ(stranger["status"].intValue(), 400);
     server->database().run("UPDATE orders SET state = 20");
     EXPECT_EQ(call({{"c", "order.gotopay"}, {"oid", orderId}, {"payid", "1"}})["status"].intValue(), 400);
+}
+
+TEST_F(OrderSubmitTest, ADeletedOrdersIdAndNumberAreNeverGivenAgain) {
+    std::string address = addAddress();
+    auto buy = [&] {
+        call({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "1"}});
+        return submit({{"type", "2"}, {"sid", "0"}, {"addid", address}, {"payid", "1"}})["msg"];
+    };
+    kit::Value first = buy();
+    ASSERT_FALSE(first["order_id"].text().empty());
+    call({{"c", "order.orderDtail"}, {"oid", first["order_id"].text()}, {"action", "cancel"}});
+    call({{"c", "order.orderDtail"}, {"oid", first["order_id"].text()}, {"action", "del"}});
+    ASSERT_EQ(count("SELECT COUNT(*) AS n FROM orders"), 0) << "the latest order is gone";
+
+    kit::Value second = buy();
+    EXPECT_GT(std::stoll(second["order_id"].text()), std::stoll(first["order_id"].text()));
+    EXPECT_NE(second["order_sn"].text(), first["order_sn"].text());
+    EXPECT_EQ(row("SELECT order_sn FROM orders")["order_sn"].text(), second["order_sn"].text());
+}
+
+TEST_F(OrderSubmitTest, AnOrderKeepsItsAddressThroughAnEditAndADeleteOfTheAddress) {
+    std::string address = addAddress();
+    call({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "1"}});
+    std::string orderId =
+        submit({{"type", "2"}, {"sid", "0"}, {"addid", address}, {"payid", "1"}})["msg"]["order_id"].text();
+    auto shown = [&] {
+        kit::Value detail = call({{"c", "order.orderDtail"}, {"oid", orderId}})["list"];
+        kit::Value listed = call({{"c", "order.getOrderList"}, {"type", "1"}})["list"][0];
+        EXPECT_EQ(listed["address"], detail["address"]);
+        return detail["true_name"].text() + "|" + detail["mob_phone"].text() + "|" + detail["area_info"].text() + "|" +
+               detail["address"].text();
+    };
+    const std::string submitted = "张三|13800000000|浙江省杭州市西湖区|文三路1号";
+    EXPECT_EQ(shown(), submitted);
+    EXPECT_EQ(row("SELECT id_card FROM order_addresses")["id_card"].text(), "11010519491231002X");
+
+    call({{"c", "address.edit"}, {"id", address}, {"username", "李四"}, {"phone", "13900000000"},
+          {"idcard", "110105194912310038"}, {"province", "江苏省"}, {"city", "南京市"}, {"area", "玄武区"},
+          {"detail", "中山路2号"}});
+    ASSERT_EQ(row("SELECT true_name FROM addresses")["true_name"].text(), "李四") << "the edit went through";
+    EXPECT_EQ(shown(), submitted);
+    call({{"c", "address.getAddressList"}, {"id", address}, {"action", "del"}});
+    ASSERT_EQ(count("SELECT COUNT(*) AS n FROM addresses"), 0) << "the delete went through";
+    EXPECT_EQ(shown(), submitted);
+}
+
+TEST_F(OrderSubmitTest, ACouponPastItsEndDayIsNeitherOfferedNorAccepted) {
+    call({{"c", "coupon.couponShareSuccess"}, {"cpid", "1"}});  // 20 off from 99
+    std::string couponId = row("SELECT id FROM user_coupons")["id"].stringValue();
+    kit::Value coupons = server->catalogue().get("coupons").copy();
+    ASSERT_EQ(coupons[0]["coupon_id"].text(), "1");
+    kit::Value ended = coupons[0].copy();
+    ended.set("coupon_end", kit::Date::format(kit::Date::now() - 24 * 3600, "yyyy-MM-dd"));
+    coupons.replaceAt(0, ended);
+    server->catalogue().set("coupons", coupons);
+
+    std::string address = addAddress();
+    call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "1"}});
+    kit::Value checkout = call({{"c", "order.index"}, {"type", "1"}, {"num", "2"}, {"gdid", "1"}})["list"]["order"];
+    EXPECT_EQ(checkout["canUse"].count(), 0u);
+    EXPECT_TRUE(checkout["coupon"].isAbsent());
+    kit::Value reply = submit({{"type", "1"}, {"num", "2"}, {"gdid", "1"}, {"addid", address}, {"payid", "1"},
+                               {"cpid", couponId}});
+    EXPECT_EQ(reply["status"].intValue(), 400);
+    EXPECT_EQ(reply["errmsg"].text(), "优惠券不可用");
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM orders"), 0);
+    EXPECT_EQ(row("SELECT state FROM user_coupons")["state"].intValue(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ShopServerFixture.h"
+#include "kit/foundation/Date.h"
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST_F(SeedCatalogueTest, HoldsEnoughRecordsForEveryHomeList) {
     EXPECT_GE(catalogue.get("home")["feed"].count(), 30u) << "several pages of the home feed";
     EXPECT_EQ(catalogue.find("goods", "goods_commonid", "4")["goods_name"].text(), "资生堂红腰子精华 50毫升");
     EXPECT_TRUE(catalogue.find("goods", "goods_commonid", "").isNil());
+}
+
+TEST_F(SeedCatalogueTest, CouponsAndActivitiesAreDatedAroundTheDayTheShopStarts) {
+    const double day = 24 * 3600, now = kit::Date::now();
+    const std::string today = kit::Date::format(now, "yyyy-MM-dd");
+    for (const kit::Value& coupon : server->catalogue().get("coupons").items()) {
+        EXPECT_LE(coupon["coupon_start"].text(), today) << coupon["coupon_id"].text();
+        EXPECT_GE(coupon["coupon_end"].text(), today) << coupon["coupon_id"].text();
+    }
+    const std::string dayBeforeFirst = kit::Date::format(now - 90 * day, "yyyy.MM.dd");
+    const std::string tomorrow = kit::Date::format(now + day, "yyyy.MM.dd");
+    for (const kit::Value& activity : server->catalogue().get("activities").items()) {
+        std::string time = activity["time"].text();
+        EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{4}\.\d{2}\.\d{2})"))) << time;
+        EXPECT_GT(time, dayBeforeFirst);
+        EXPECT_LT(time, tomorrow);
+    }
 }
 
 TEST_F(SeedCatalogueTest, GoodsReferencesAndVariantsAreConsistent) {

@@ -1,58 +1,44 @@
-// WeChat Pay's stand-in on the shop server: the unified order checks the merchant's request and
-// its MD5 signature and records the prepaid order; the payment of a prepay marks it and the
-// shop's order paid. The signing texts here are written out and hashed by md5sum.
+// WeChat Pay's stand-in on the shop server: the unified order checks the merchant's request, its
+// MD5 signature and the shop's order behind it, and records the prepaid order; the payment of a
+// prepay notifies the shop, whose notify route alone marks the order paid. The signing texts here
+// are written out and hashed by md5sum.
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "kit/foundation/Config.h"
-#include "kit/foundation/XmlFields.h"
 #include "shopserver/Database.h"
 #include "tests/shopserver/ShopServerFixture.h"
+#include "tests/shopserver/WxpaySigning.h"
 
 using kit::Value;
 
 namespace {
 
-constexpr const char* kKey = "qwertyuiopasdfghjklzxcvbnmqwerty";
+using namespace shoptest;
 
-std::string md5sum(const std::string& text) {
-    std::string command = "printf '%s' '" + text + "' | md5sum";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[64];
-        if (std::fgets(buffer, sizeof buffer, pipe)) out = buffer;
-        pclose(pipe);
-    }
-    out = out.substr(0, 32);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Fields in key order; the signing text is written out here, not computed by the server's code.
-std::string signedDocument(const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string text, document = "<xml>";
-    for (const auto& [key, value] : fields) {
-        if (!value.empty()) text += key + "=" + value + "&";
-        document += "<" + key + ">" + kit::XmlFields::escape(value) + "</" + key + ">";
-    }
-    return document + "<sign>" + md5sum(text + "key=" + kKey) + "</sign></xml>";
-}
-
-std::vector<std::pair<std::string, std::string>> orderFields(const std::string& tradeNo = "77", const std::string& fee = "53") {
-    return {{"appid", "wx4c1f97e2d05b6a38"}, {"body", "Kelvora支付"}, {"device_info", "APP-001"},
-            {"mch_id", "1318026401"}, {"nonce_str", "N1"}, {"notify_url", "http://127.0.0.1/n"},
-            {"out_trade_no", tradeNo}, {"spbill_create_ip", "10.0.0.1"}, {"total_fee", fee}, {"trade_type", "APP"}};
+XmlPairs orderFields(const std::string& notifyUrl = "http://127.0.0.1/n") {
+    return {{"appid", kWxpayAppid},     {"body", "Kelvora支付"},      {"device_info", "APP-001"},
+            {"mch_id", kWxpayMchid},    {"nonce_str", "N1"},          {"notify_url", notifyUrl},
+            {"out_trade_no", "77"},     {"spbill_create_ip", "10.0.0.1"}, {"total_fee", "53"},
+            {"trade_type", "APP"}};
 }
 
 class WxpayActionsTest : public shoptest::ShopServerFixture {
 protected:
     void SetUp() override {
         ShopServerFixture::SetUp();
-        kit::Config::shared().set("wechat.appid", "wx4c1f97e2d05b6a38");
-        kit::Config::shared().set("wxpay.mchid", "1318026401");
-        kit::Config::shared().set("wxpay.key", kKey);
+        kit::Config::shared().set("wechat.appid", kWxpayAppid);
+        kit::Config::shared().set("wxpay.mchid", kWxpayMchid);
+        kit::Config::shared().set("wxpay.key", kWxpayKey);
+        server->database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
+                                "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (77, 7, 'KV77', '0.53');");
+    }
+    long long orderState() { return server->database().queryOne("SELECT state FROM orders WHERE id = 77")["state"].integerValue(); }
+    std::string notifyUrl() { return server->baseAddress() + "pay/notify"; }
+    // The payment the WeChat application makes of a prepay.
+    std::string appPayment(const std::string& prepayId, const std::string& timestamp = "1412000000") {
+        return signedDocument({{"appid", kWxpayAppid}, {"noncestr", "N2"}, {"package", "Sign=WXPay"},
+                               {"partnerid", kWxpayMchid}, {"prepayid", prepayId}, {"timestamp", timestamp}});
     }
     Value post(const std::string& path, const std::string& body) {
         auto result = client->Post(path.c_str(), body, "text/xml");
@@ -65,13 +51,7 @@ protected:
 }  // namespace
 
 TEST_F(WxpayActionsTest, RequestsThatAreNotTheMerchantsSignedOrdersFail) {
-    auto with = [](const std::string& key, const std::string& value) {
-        auto fields = orderFields();
-        for (auto& field : fields) {
-            if (field.first == key) field.second = value;
-        }
-        return fields;
-    };
+    auto with = [](const std::string& key, const std::string& value) { return shoptest::with(orderFields(), key, value); };
     std::string badSign = signedDocument(orderFields());
     badSign.replace(badSign.find("<sign>") + 6, 1, badSign[badSign.find("<sign>") + 6] == 'A' ? "B" : "A");
     struct Case {
@@ -93,33 +73,69 @@ TEST_F(WxpayActionsTest, RequestsThatAreNotTheMerchantsSignedOrdersFail) {
     EXPECT_TRUE(server->database().query("SELECT * FROM wxpay_orders").items().empty());
 }
 
-TEST_F(WxpayActionsTest, APrepaidOrderIsPaidOnceAndMarksTheShopsOrder) {
-    server->database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
-                            "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (77, 7, 'KV77', '0.53');");
-    Value reply = post("/pay/unifiedorder", signedDocument(orderFields()));
+TEST_F(WxpayActionsTest, AUnifiedOrderNeedsTheShopsUnpaidOrderAtItsExactAmount) {
+    server->database().exec("INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (78, 7, 'KV78', 0, '0.53');"
+                            "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (79, 7, 'KV79', 20, '0.53');");
+    struct Case {
+        const char* what;
+        XmlPairs fields;
+        const char* errCode;
+    };
+    for (const Case& c : {Case{"unknown order", with(orderFields(), "out_trade_no", "80"), "ORDERNOTEXIST"},
+                          Case{"cancelled order", with(orderFields(), "out_trade_no", "78"), "ORDERCLOSED"},
+                          Case{"paid order", with(orderFields(), "out_trade_no", "79"), "ORDERPAID"},
+                          Case{"one fen short", with(orderFields(), "total_fee", "52"), "PARAM_ERROR"},
+                          Case{"one fen over", with(orderFields(), "total_fee", "54"), "PARAM_ERROR"}}) {
+        Value reply = post("/pay/unifiedorder", signedDocument(c.fields));
+        EXPECT_EQ(reply["return_code"], Value("SUCCESS")) << c.what;
+        EXPECT_EQ(reply["result_code"], Value("FAIL")) << c.what;
+        EXPECT_EQ(reply["err_code"], Value(c.errCode)) << c.what;
+    }
+    EXPECT_TRUE(server->database().query("SELECT * FROM wxpay_orders").items().empty());
+}
+
+TEST_F(WxpayActionsTest, APaymentNotifiesTheShopWhichMarksItsOrderPaidOnce) {
+    Value reply = post("/pay/unifiedorder", signedDocument(orderFields(notifyUrl())));
     ASSERT_EQ(reply["return_code"], Value("SUCCESS"));
     EXPECT_EQ(reply["result_code"], Value("SUCCESS"));
     std::string text;
     for (const std::string& key : reply.keys()) {
         if (key != "sign" && !reply[key].stringValue().empty()) text += key + "=" + reply[key].stringValue() + "&";
     }
-    EXPECT_EQ(reply["sign"], Value(md5sum(text + "key=" + kKey))) << "the reply is signed for the merchant";
+    EXPECT_EQ(reply["sign"], Value(md5sum(text + "key=" + kWxpayKey))) << "the reply is signed for the merchant";
     std::string prepayId = reply["prepay_id"].stringValue();
     EXPECT_EQ(server->database().queryOne("SELECT state FROM wxpay_orders WHERE prepay_id = ?", {prepayId})["state"],
               Value("NOTPAY"));
 
-    std::vector<std::pair<std::string, std::string>> payment = {
-        {"appid", "wx4c1f97e2d05b6a38"}, {"noncestr", "N2"}, {"package", "Sign=WXPay"},
-        {"partnerid", "1318026401"}, {"prepayid", prepayId}, {"timestamp", "1412000000"}};
-    std::string forgedBody = signedDocument(payment);
+    std::string forgedBody = appPayment(prepayId);
     forgedBody.replace(forgedBody.find("1412000000"), 10, "1412000001");
     EXPECT_EQ(post("/pay/apppay", forgedBody)["return_code"], Value("FAIL"));
-    EXPECT_EQ(post("/pay/apppay", signedDocument(payment))["return_code"], Value("SUCCESS"));
-    EXPECT_EQ(post("/pay/apppay", signedDocument(payment))["return_msg"], Value("该订单已支付"));
-    EXPECT_EQ(server->database().queryOne("SELECT state FROM orders WHERE id = 77")["state"].intValue(), 20);
+    EXPECT_EQ(orderState(), 10);
+    EXPECT_EQ(post("/pay/apppay", appPayment(prepayId))["return_code"], Value("SUCCESS"));
+    EXPECT_EQ(orderState(), 20);
+    Value taken = server->database().queryOne("SELECT provider, order_id, amount_fen FROM order_payments");
+    EXPECT_EQ(taken["provider"], Value("wxpay"));
+    EXPECT_EQ(taken["order_id"].integerValue(), 77);
+    EXPECT_EQ(taken["amount_fen"].integerValue(), 53);
+    EXPECT_EQ(post("/pay/apppay", appPayment(prepayId))["return_msg"], Value("该订单已支付"));
 
-    Value again = post("/pay/unifiedorder", signedDocument(orderFields()));
-    EXPECT_EQ(again["return_code"], Value("SUCCESS"));
+    Value again = post("/pay/unifiedorder", signedDocument(orderFields(notifyUrl())));
     EXPECT_EQ(again["result_code"], Value("FAIL"));
     EXPECT_EQ(again["err_code"], Value("ORDERPAID"));
+}
+
+TEST_F(WxpayActionsTest, APaymentTheShopDoesNotAcknowledgeIsNotMade) {
+    server->registry().addRoute("POST", "/pay/refusing", [](shop::Request&) {
+        return shop::Reply::raw(200, "text/xml", "<xml><return_code>FAIL</return_code></xml>");
+    });
+    for (std::string notify : {server->baseAddress() + "pay/refusing", std::string("ftp://127.0.0.1/n"),
+                               server->baseAddress() + "no/such/route"}) {
+        std::string prepayId = post("/pay/unifiedorder", signedDocument(orderFields(notify)))["prepay_id"].stringValue();
+        ASSERT_FALSE(prepayId.empty()) << notify;
+        Value paid = post("/pay/apppay", appPayment(prepayId));
+        EXPECT_EQ(paid["return_code"], Value("FAIL")) << notify;
+        EXPECT_EQ(server->database().queryOne("SELECT state FROM wxpay_orders WHERE prepay_id = ?", {prepayId})["state"],
+                  Value("NOTPAY"));
+    }
+    EXPECT_EQ(orderState(), 10);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// PaymentLedger: the payments the providers have notified and the shop has taken. A notified
+// payment marks its order paid only when the order exists, awaits payment and costs exactly the
+// amount paid; each provider transaction is taken once, and the same notification again (a
+// provider repeats it until it is acknowledged) is acknowledged without changing anything.
+
+#include <string>
+
+namespace shop {
+
+class Database;
+
+struct NotifiedPayment {
+    std::string provider;       // "alipay", "wxpay"
+    std::string tradeNo;        // the shop's order id, as the order was paid (out_trade_no)
+    std::string transactionId;  // the provider's own number of the payment
+    long long amountFen = 0;
+};
+
+class PaymentLedger {
+public:
+    enum class Outcome { Taken, AlreadyTaken, Refused };
+    struct Result {
+        Outcome outcome;
+        std::string refusal;  // why, when refused
+        bool acknowledged() const { return outcome != Outcome::Refused; }
+    };
+
+    explicit PaymentLedger(Database& db) : _db(db) {}
+
+    Result take(const NotifiedPayment& payment);
+
+private:
+    Result check(const NotifiedPayment& payment, long long orderId);
+
+    Database& _db;
+};
+
+}  // namespace shop

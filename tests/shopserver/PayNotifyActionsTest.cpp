@@ -1,0 +1,167 @@
+// The shop's notify route: a provider's notification marks an order paid only when its signature
+// holds (WeChat Pay: MD5 with the merchant key, and the provider confirms the transaction; Alipay:
+// RSA with Alipay's own key), the order exists and awaits payment, and the amount paid is the order's to the fen. A repeated
+// notification is acknowledged and changes nothing. Signatures here come from md5sum and the
+// openssl program.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "kit/foundation/Base64.h"
+#include "kit/foundation/Config.h"
+#include "shopserver/Database.h"
+#include "tests/ordering/OpenSslTool.h"
+#include "tests/shopserver/ShopServerFixture.h"
+#include "tests/shopserver/WxpaySigning.h"
+
+using kit::Value;
+using namespace shoptest;
+
+namespace {
+
+class PayNotifyActionsTest : public ShopServerFixture {
+protected:
+    void SetUp() override {
+        ShopServerFixture::SetUp();
+        kit::Config& settings = kit::Config::shared();
+        settings.set("wechat.appid", kWxpayAppid);
+        settings.set("wxpay.mchid", kWxpayMchid);
+        settings.set("wxpay.key", kWxpayKey);
+        settings.set("alipay.provider.publickey", alipay.publicKeyText());
+        server->database().exec(
+            "INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
+            "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (77, 7, 'KV77', '144.35');"
+            "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (78, 7, 'KV78', 0, '144.35');"
+            // WeChat Pay's own records: the transaction 4200000001 paid order 77; 4200000003 was not paid.
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000001', '77', 14435, 'SUCCESS');"
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000003', '77', 14435, 'NOTPAY');"
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000004', '78', 14435, 'SUCCESS');");
+    }
+    void TearDown() override {
+        kit::Config::shared().set("alipay.provider.publickey", "");
+        ShopServerFixture::TearDown();
+    }
+
+    long long state(int orderId) {
+        return server->database().queryOne("SELECT state FROM orders WHERE id = ?", {orderId})["state"].integerValue();
+    }
+    long long payments() {
+        return server->database().queryOne("SELECT COUNT(*) AS n FROM order_payments")["n"].integerValue();
+    }
+
+    static XmlPairs wechatNotice() {
+        return {{"appid", kWxpayAppid},      {"bank_type", "CFT"},      {"cash_fee", "14435"},
+                {"fee_type", "CNY"},         {"mch_id", kWxpayMchid},   {"nonce_str", "N3"},
+                {"openid", "oUpF8uMuAJO"},   {"out_trade_no", "77"},    {"result_code", "SUCCESS"},
+                {"return_code", "SUCCESS"},  {"time_end", "20261215093000"}, {"total_fee", "14435"},
+                {"trade_type", "APP"},       {"transaction_id", "4200000001"}};
+    }
+    std::string wechatAnswer(const std::string& body) {
+        auto result = client->Post("/pay/notify", body, "text/xml");
+        return result ? kit::XmlFields::parse(result->body)["return_code"].stringValue() : "";
+    }
+
+    using Form = std::map<std::string, std::string>;
+    static Form alipayNotice() {
+        return {{"notify_id", "1"},         {"notify_time", "2026-12-15 09:30:00"},
+                {"notify_type", "trade_status_sync"}, {"out_trade_no", "77"},
+                {"seller_id", "2088102175236014"},   {"subject", "Kelvora支付"},
+                {"total_fee", "144.35"},    {"trade_no", "2026121500001"},
+                {"trade_status", "TRADE_SUCCESS"}};
+    }
+    // Signed by the openssl program with the key given, over the text written out here.
+    static Form signedBy(OpenSslTool& key, Form form) {
+        std::string text;
+        for (const auto& [name, value] : form) text += (text.empty() ? "" : "&") + name + "=" + value;
+        form["sign"] = kit::Base64::encode(std::string_view(key.signWithProgram(text)));
+        form["sign_type"] = "RSA";
+        return form;
+    }
+    std::string alipayAnswer(const Form& form) {
+        httplib::Params params(form.begin(), form.end());
+        auto result = client->Post("/pay/notify", params);
+        return result ? result->body : "";
+    }
+    static Form with(Form form, const std::string& key, const std::string& value) {
+        form[key] = value;
+        return form;
+    }
+
+    OpenSslTool alipay;     // Alipay's own key pair
+    OpenSslTool merchant;   // another key: not Alipay's
+};
+
+}  // namespace
+
+TEST_F(PayNotifyActionsTest, WechatNotificationsThatDoNotReportThisOrdersPaymentChangeNothing) {
+    std::string badSign = signedDocument(wechatNotice());
+    std::size_t at = badSign.find("<sign>") + 6;
+    badSign[at] = badSign[at] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    for (const Case& c : {Case{"bad signature", badSign},
+                          Case{"one fen short", signedDocument(shoptest::with(wechatNotice(), "total_fee", "14434"))},
+                          Case{"unknown order", signedDocument(shoptest::with(wechatNotice(), "out_trade_no", "79"))},
+                          Case{"cancelled order", signedDocument(shoptest::with(shoptest::with(wechatNotice(), "out_trade_no", "78"),
+                                                                               "transaction_id", "4200000004"))},
+                          Case{"a transaction the provider never made",
+                               signedDocument(shoptest::with(wechatNotice(), "transaction_id", "4200000009"))},
+                          Case{"a transaction the provider did not pay",
+                               signedDocument(shoptest::with(wechatNotice(), "transaction_id", "4200000003"))},
+                          Case{"payment failed", signedDocument(shoptest::with(wechatNotice(), "result_code", "FAIL"))},
+                          Case{"another merchant", signedDocument(shoptest::with(wechatNotice(), "mch_id", "1318026402"))},
+                          Case{"not a form of fen", signedDocument(shoptest::with(wechatNotice(), "total_fee", "144.35"))}}) {
+        EXPECT_EQ(wechatAnswer(c.body), "FAIL") << c.what;
+    }
+    EXPECT_EQ(state(77), 10);
+    EXPECT_EQ(state(78), 0);
+    EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(PayNotifyActionsTest, AWechatPaymentIsTakenOnceAndItsRepeatIsAcknowledged) {
+    EXPECT_EQ(wechatAnswer(signedDocument(wechatNotice())), "SUCCESS");
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(wechatAnswer(signedDocument(wechatNotice())), "SUCCESS") << "WeChat Pay repeats until acknowledged";
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(payments(), 1);
+    EXPECT_EQ(wechatAnswer(signedDocument(shoptest::with(wechatNotice(), "transaction_id", "4200000002"))), "FAIL")
+        << "a second payment of a paid order";
+    EXPECT_EQ(payments(), 1);
+}
+
+TEST_F(PayNotifyActionsTest, AlipayNotificationsThatDoNotReportThisOrdersPaymentChangeNothing) {
+    Form forged = signedBy(merchant, alipayNotice());
+    Form altered = signedBy(alipay, alipayNotice());
+    altered["total_fee"] = "0.01";
+    struct Case {
+        const char* what;
+        Form form;
+    };
+    for (const Case& c : {Case{"signed with another key", forged}, Case{"changed after signing", altered},
+                          Case{"unsigned", alipayNotice()},
+                          Case{"one fen short", signedBy(alipay, with(alipayNotice(), "total_fee", "144.34"))},
+                          Case{"three places", signedBy(alipay, with(alipayNotice(), "total_fee", "144.350"))},
+                          Case{"unknown order", signedBy(alipay, with(alipayNotice(), "out_trade_no", "79"))},
+                          Case{"cancelled order", signedBy(alipay, with(alipayNotice(), "out_trade_no", "78"))},
+                          Case{"not paid yet", signedBy(alipay, with(alipayNotice(), "trade_status", "WAIT_BUYER_PAY"))}}) {
+        EXPECT_EQ(alipayAnswer(c.form), "fail") << c.what;
+    }
+    EXPECT_EQ(state(77), 10);
+    EXPECT_EQ(state(78), 0);
+    EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(PayNotifyActionsTest, AnAlipayPaymentIsTakenOnceAndItsRepeatIsAcknowledged) {
+    Form notice = signedBy(alipay, alipayNotice());
+    EXPECT_EQ(alipayAnswer(notice), "success");
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(alipayAnswer(notice), "success");
+    EXPECT_EQ(payments(), 1);
+    Value taken = server->database().queryOne("SELECT provider, transaction_id, amount_fen FROM order_payments");
+    EXPECT_EQ(taken["provider"], Value("alipay"));
+    EXPECT_EQ(taken["transaction_id"], Value("2026121500001"));
+    EXPECT_EQ(taken["amount_fen"].integerValue(), 14435);
+}
