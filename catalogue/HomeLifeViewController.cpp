@@ -59,7 +59,7 @@ void HomeLifeViewController::addRefreshControls() {
         strong->getListData([weakSelf] {
             auto page = weakSelf.lock();
             if (!page) return;
-            if (auto header = kit::RefreshHeader::of(*page->_tableview)) header->endRefreshing();
+            ListPaging::endSpinners(*page->_tableview, true);
             page->_tableview->reloadData();
         });
     });
@@ -70,7 +70,7 @@ void HomeLifeViewController::addRefreshControls() {
         strong->getListData([weakSelf] {
             auto page = weakSelf.lock();
             if (!page) return;
-            if (auto footer = kit::RefreshFooter::of(*page->_tableview)) footer->endRefreshing();
+            ListPaging::endSpinners(*page->_tableview, false);
             page->_tableview->reloadData();
         });
     });

@@ -2,10 +2,12 @@
 
 #include <set>
 
+#include "core/Notifications.h"
 #include "core/Utility.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
@@ -80,6 +82,8 @@ void ZTNetRequest::startReachability() {
             kit::Log::write("WIFI");
             break;
         }
+        kit::NotificationCenter::defaultCenter().post(kNetworkStatusNotification,
+                                                      static_cast<long long>(gShared->_networkStatus ? 1 : 0));
     });
 }
 
@@ -239,7 +243,7 @@ void ZTNetRequest::hideHUD(double afterSeconds) {
     }
 }
 
-void ZTNetRequest::getToken(Completion completion) {
+void ZTNetRequest::getToken(Completion completion, Failure failure) {
     auto& device = kit::Device::current();
     kit::Rect bounds = kit::Screen::main().bounds();
     kit::Value parameters = kit::Value::dictionary({
@@ -259,7 +263,7 @@ void ZTNetRequest::getToken(Completion completion) {
         defaults.setObject("UserToken", reply["token"].stringValue());
         defaults.synchronize();
         if (completion) completion(reply);
-    });
+    }, std::move(failure));
 }
 
 }  // namespace kelvora

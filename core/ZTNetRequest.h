@@ -3,7 +3,8 @@
 // the parameters of one shop action (`c` names it), an optional HUD text and a cache flag; the
 // layer adds the client marker and the server token, sends a GET, decodes the JSON reply and calls
 // the screen back on the main loop only for a status-200 reply. Other statuses go to ErrorCode.
-// Without network it answers from the response cache when the caller allows it.
+// Without network it answers from the response cache when the caller allows it. Every change of
+// the network state is posted as kNetworkStatusNotification.
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,9 @@ public:
                        bool cacheEnabled, Completion success, Failure failure = {});
     void uploadImage(const std::string& action, const kit::Value& parameters, const kit::Bytes& imageData,
                      Completion success, Failure failure = {});
-    // Obtains the server token (token.index) and stores it as UserToken before calling back.
-    void getToken(Completion completion);
+    // Obtains the server token (token.index) and stores it as UserToken before calling back;
+    // `failure` runs when no token comes (a refusal, a transport failure, offline without a cache).
+    void getToken(Completion completion, Failure failure = {});
 
     void showHUD(const std::string& text);
     void hideHUD(double afterSeconds = 0);

@@ -17,6 +17,7 @@
 #include "kit/ui/TableView.h"
 #include "ordering/GoodsTableDelegate.h"
 #include "ordering/OrderModel.h"
+#include "core/LazyModels.h"
 #include "ordering/OrderPaySheet.h"
 #include "ordering/OrderTableViewCellDelegate.h"
 #include "ordering/TBBaseGoodsFrame.h"
@@ -67,7 +68,9 @@ public:
 
     const std::shared_ptr<kit::TableView>& tableview() const { return _tableview; }
     const std::shared_ptr<TabIndexView>& tabIndexView() const { return _tabIndexView; }
-    const std::vector<std::shared_ptr<OrderModel>>& orderList() const { return _orderList; }
+    // The orders of the answer shown; an order's model is made when its section shows.
+    std::size_t orderCount() const { return _orderList.size(); }
+    const std::shared_ptr<OrderModel>& order(std::size_t index) { return _orderList.at(index); }
     const kit::Value& payList() const { return _payList; }
 
 private:
@@ -75,8 +78,9 @@ private:
     void takeList(const kit::Value& reply);
 
     std::string _typeIndex;
-    std::vector<std::shared_ptr<OrderModel>> _orderList;
-    std::vector<TBBaseGoodsFrame::Frames> _goodsList;
+    // Made as their sections show: an answer may hold a great many orders.
+    LazyModels<OrderModel> _orderList;
+    LazyModels<TBBaseGoodsFrame::Frames> _goodsList;
     kit::Value _payList;
     long long _loadSerial = 0;  // the latest request; older answers are dropped
     std::shared_ptr<TabIndexView> _tabIndexView;
