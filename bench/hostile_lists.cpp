@@ -2,10 +2,12 @@
 // cap of a million values), served by the local shop server as a hostile server would: the home
 // banners, the comments of a video page and the order list, one after the other in this process.
 //  - HostileLists: counters peak_rss_mb (the process's high-water mark of resident memory after
-//    all three, the shop server and its replies included), rss_budget_mb (400) and rss_ratio
+//    all three, the shop server and its replies included; the home tab stays, the video page and
+//    the order list are left after their turn), rss_budget_mb (400) and rss_ratio
 //    (target: below 1); longest_step_ms (the longest single turn of the main loop, layout of the
 //    window included), step_budget_ms (200) and step_ratio (target: below 1); per screen its own
-//    longest turn (banner_step_ms, comments_step_ms, orders_step_ms).
+//    longest turn (banner_step_ms, comments_step_ms, orders_step_ms), and the high-water mark
+//    before the first (start_peak_mb, the replies made) and after each (banner_peak_mb, ...).
 // A loaded machine lengthens the turns: compare runs made on the same machine state.
 
 #include <benchmark/benchmark.h>
@@ -51,14 +53,16 @@ constexpr double kRssBudgetMb = 400;
 constexpr double kStepBudgetMs = 200;
 constexpr double kPatienceSeconds = 300;
 
-// {"status":200,...} with `records` empty objects where `slot` stands in `shape`.
+// The reply `shape` with an array of kRecords empty objects where it says RECORDS.
 std::string replyWithRecords(const std::string& shape) {
+    std::size_t slot = shape.find("RECORDS");
+    if (slot == std::string::npos) return shape;
     std::string records = "[";
     records.reserve(kRecords * 3 + 2);
     for (std::size_t i = 0; i < kRecords; ++i) records += i == 0 ? "{}" : ",{}";
     records += "]";
     std::string body = shape;
-    body.replace(body.find("RECORDS"), 7, records);
+    body.replace(slot, 7, records);
     return body;
 }
 
@@ -147,19 +151,25 @@ void HostileLists(benchmark::State& state) {
         world.answer("video.getVideoDetail", R"({"status":200,"list":{"video_name":"x","comment":RECORDS}})");
         world.answer("order.getOrderList", R"({"status":200,"list":RECORDS,"paylist":[]})");
 
+        double startPeak = peakRssMb();
         auto board = kit::Storyboard::main();
         auto life = board->instantiateAs<kelvora::HomeLifeViewController>("HomeLifeViewController");
         life->view();
         life->startUpNetworkLoading();
         double banners = world.open(life, [&] { return life->bannerArr().count() == kRecords; });
+        state.counters["banner_peak_mb"] = peakRssMb();
 
         auto video = board->instantiateAs<kelvora::NewVideoDetailViewController>("NewVideoDetailViewController");
         video->setValueForKey("_videoID", "1");
         double comments = world.open(video, [&] { return video->comment().size() == kRecords; });
+        video.reset();  // left, as a shopper leaves it; the home tab above stays
+        state.counters["comments_peak_mb"] = peakRssMb();
 
         auto orders = board->instantiateAs<kelvora::MyOrderViewController>(kelvora::MyOrderViewController::sceneName);
         double orderList = world.open(orders, [&] { return orders->orderCount() == kRecords; });
+        orders.reset();
 
+        state.counters["start_peak_mb"] = startPeak;
         double longest = std::max({banners, comments, orderList});
         double peak = peakRssMb();
         state.counters["banner_step_ms"] = banners;

@@ -95,6 +95,10 @@ void MyOrderViewController::takeList(const kit::Value& reply) {
     _goodsList = LazyModels<TBBaseGoodsFrame::Frames>(list, [](const kit::Value& order) {
         return std::make_shared<TBBaseGoodsFrame::Frames>(TBBaseGoodsFrame::framesWithLines(order["goodlist"]));
     });
+    _goodsCounts.assign(_orderList.size(), 0);
+    for (std::size_t i = 0; i < _goodsCounts.size(); ++i) {
+        _goodsCounts[i] = static_cast<std::uint32_t>(list[i]["goodlist"].count());
+    }
     _payList = reply["paylist"];
     if (_tableview) _tableview->reloadData();
 }
@@ -156,7 +160,7 @@ int MyOrderViewController::numberOfSections(kit::TableView&) { return static_cas
 
 // The goods rows are counted from the record, so an order's frames are made only when needed.
 int MyOrderViewController::numberOfRows(kit::TableView&, int section) {
-    return static_cast<int>(_goodsList.record(static_cast<std::size_t>(section))["goodlist"].count()) + 1;
+    return static_cast<int>(_goodsCounts.at(static_cast<std::size_t>(section))) + 1;
 }
 
 std::shared_ptr<kit::TableViewCell> MyOrderViewController::cellForRow(kit::TableView& tableView,
