@@ -171,23 +171,32 @@ void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& 
                                const Failure& failure) {
     kit::Log::write("接口路径==" + url);
     if (showedHUD) hideHUD();
-    decodeReply(body, [this, parameters, url, cacheEnabled, success, failure](const kit::Value& reply) {
+    // A successful reply is stored as it came, beside its decoding: a long one would hold the
+    // screen while it is written.
+    std::function<void(const kit::Value&)> store;
+    if (cacheEnabled) {
+        store = [cache = _cache, key = cacheKey(parameters)](const kit::Value& reply) mutable {
+            if (ErrorCode::statusOf(reply) == 200) cache.setData(reply, key);
+        };
+    }
+    decodeReply(body, [this, url, success, failure](const kit::Value& reply) {
         kit::Log::write("GET " + url);
         answerReply(reply, success, failure);
-        if (cacheEnabled && ErrorCode::statusOf(reply) == 200) _cache.setData(reply, cacheKey(parameters));
-    });
+    }, std::move(store));
 }
 
-void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then) {
+void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
+                               std::function<void(const kit::Value&)> store) {
     auto bytes = std::make_shared<kit::Bytes>(body);
     auto reply = std::make_shared<kit::Value>();
     kit::RunLoop::main().background(
-        [bytes, reply] {
+        [bytes, reply, store = std::move(store)] {
             kit::JsonResult decoded =
                 kit::Json::decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
             std::string logged = decoded.ok() ? decoded.value.description() : decoded.error;
             kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes));
             *reply = decoded.value;
+            if (store) store(*reply);  // before any screen shares the reply
         },
         [reply, then = std::move(then)] { then(*reply); });
 }

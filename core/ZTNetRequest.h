@@ -69,8 +69,9 @@ private:
     void handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
                      bool showedHUD, bool cacheEnabled, const Completion& success, const Failure& failure);
     // Decodes a reply on a background thread, so that a large one does not stall the screen, logs
-    // it cut short, and hands the value to `then` on the main loop.
-    static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then);
+    // it cut short, hands it to `store` there (when given), then to `then` on the main loop.
+    static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
+                            std::function<void(const kit::Value&)> store = {});
     void answerReply(const kit::Value& reply, const Completion& success, const Failure& failure);
     void answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure);
 
