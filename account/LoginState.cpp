@@ -35,6 +35,7 @@ void LoginState::announce() {
 }
 
 void LoginState::storeUserInfo(const kit::Value& record) {
+    if (!record.isDictionary()) return;  // a reply without the record keeps the one stored
     kit::UserDefaults& defaults = kit::UserDefaults::standard();
     setOrRemove(defaults, "User_Info", record);
     defaults.synchronize();

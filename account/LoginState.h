@@ -18,7 +18,8 @@ public:
     static void store(const kit::Value& reply);
     // kResetFrameNotification with {kUpdatePage}, then kRCTokenNotification.
     static void announce();
-    // A profile edit's record replaces User_Info, written at once.
+    // A profile edit's record replaces User_Info, written at once; anything but a record (an
+    // answer that holds none) leaves the stored one.
     static void storeUserInfo(const kit::Value& record);
 
     // LoginFlag "NO" and the chat token gone, the chat client disconnected, written at once; then

@@ -37,17 +37,26 @@ void TFViewController::viewDidLoad() {
     }
 }
 
+// One save at a time: a second tap while the first is on its way, or during the pop after it,
+// would pop the profile under the editor too.
 void TFViewController::saveClick() {
+    if (_saving) return;
     if (_textField->text().empty()) return Utility::topAlertView("请输入昵称");
     kit::Value parameters = kit::Value::dictionary({{"c", "member.edit"}, {"type", "nickname"}, {"value", _textField->text()}});
     std::weak_ptr<TFViewController> weakSelf = std::static_pointer_cast<TFViewController>(shared_from_this());
-    ZTNetRequest::request().requestAction("", parameters, "", false, [weakSelf](kit::Value reply) {
-        LoginState::storeUserInfo(reply["user"]);
-        if (auto self = weakSelf.lock()) {
-            if (auto stack = self->navigationController()) stack->popViewController(true);
-        }
-        if (auto window = Utility::mainWindow()) kit::ProgressHUD::showSuccess(*window, "修改成功");
-    });
+    _saving = true;
+    ZTNetRequest::request().requestAction(
+        "", parameters, "", false,
+        [weakSelf](kit::Value reply) {
+            LoginState::storeUserInfo(reply["user"]);
+            if (auto self = weakSelf.lock()) {
+                if (auto stack = self->navigationController()) stack->popViewController(true);
+            }
+            if (auto window = Utility::mainWindow()) kit::ProgressHUD::showSuccess(*window, "修改成功");
+        },
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->_saving = false;
+        });
 }
 
 }  // namespace kelvora

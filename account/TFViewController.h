@@ -1,6 +1,7 @@
 #pragma once
 // TFViewController: the one-field editor of the nickname (updateInfoType 0). "保存" sends
-// member.edit; the answer's record becomes User_Info, the editor goes back and "修改成功" shows.
+// member.edit (one at a time); the answer's record becomes User_Info, the editor goes back and
+// "修改成功" shows.
 
 #include <memory>
 
@@ -26,6 +27,7 @@ public:
 private:
     std::shared_ptr<kit::TextField> _textField;
     unsigned _updateInfoType = 0;
+    bool _saving = false;  // a save is on its way, or done and the editor leaving
 };
 
 }  // namespace kelvora

@@ -76,7 +76,9 @@ std::shared_ptr<kit::Button> UserHeaderView::counterButton(const kit::Rect& fram
 }
 
 void UserHeaderView::reloadData(Completion completion) {
+    unsigned long generation = ++_reloadGeneration;
     if (!LoginState::isLoggedIn()) {
+        kit::ImageDownloader::shared().cancelLoad(_avatar.get());  // a late picture of the user left
         _avatar->setImage(kit::Image::named("avatar_normal"));
         _userNameLB->setText("登录/注册");
         showCounters(kit::Value::dictionary({{"order", "0"}, {"fav", "0"}, {"store", "0"}}));
@@ -89,9 +91,11 @@ void UserHeaderView::reloadData(Completion completion) {
     _userNameLB->setText(user["member_name"].stringValue());
     std::weak_ptr<UserHeaderView> weakSelf = std::static_pointer_cast<UserHeaderView>(shared_from_this());
     ZTNetRequest::request().requestAction("", kit::Value::dictionary({{"c", "member.PersonCenter"}}), "", true,
-                                          [weakSelf, completion](kit::Value reply) {
+                                          [weakSelf, completion, generation](kit::Value reply) {
+                                              auto self = weakSelf.lock();
+                                              if (!self || generation != self->_reloadGeneration) return;
                                               kit::Value counters = reply["list"].copy();
-                                              if (auto self = weakSelf.lock()) self->showCounters(counters);
+                                              self->showCounters(counters);
                                               if (completion) completion(counters);
                                           });
 }

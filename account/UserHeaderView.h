@@ -33,7 +33,8 @@ public:
     void setDelegate(const std::shared_ptr<UserheaderViewDelegate>& delegate) { _delegate = delegate; }
 
     // The completion gets a copy of the counters record, or nil when logged out; offline without
-    // a stored answer it is not called.
+    // a stored answer it is not called, nor for an answer that a newer reload overtook (a logout
+    // in between included).
     void reloadData(Completion completion);
     void buttonClick(kit::Control& sender);
 
@@ -66,6 +67,7 @@ private:
     std::shared_ptr<kit::Label> _orderLB;
     std::shared_ptr<kit::Label> _loveLB;
     std::shared_ptr<kit::Label> _collectionLB;
+    unsigned long _reloadGeneration = 0;
 };
 
 }  // namespace kelvora

@@ -80,7 +80,7 @@ void UserInfoViewController::buildFooter() {
 void UserInfoViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     kit::Value record = LoginState::userInfo();
-    _sourceDic = record.isDictionary() ? record.copy() : kit::Value::dictionary();
+    if (record.isDictionary()) _sourceDic = record.copy();
     _tableview->reloadData();
 }
 
@@ -171,7 +171,7 @@ void UserInfoViewController::editProfile(const std::string& type, const kit::Val
 }
 
 void UserInfoViewController::takeRecord(const kit::Value& record, int row) {
-    _sourceDic = record.isDictionary() ? record.copy() : kit::Value::dictionary();
+    if (record.isDictionary()) _sourceDic = record.copy();
     _tableview->reloadRows({kit::IndexPath{0, row}});
     if (auto window = Utility::mainWindow()) kit::ProgressHUD::showSuccess(*window, "修改成功");
 }

@@ -115,7 +115,7 @@ void GoodsListViewController::addRefreshControls() {
         strong->getData([weakSelf] {
             auto list = weakSelf.lock();
             if (!list) return;
-            if (auto footer = kit::RefreshFooter::of(*list->_collectionview)) footer->endRefreshing();
+            ListPaging::endSpinners(*list->_collectionview, false);
         });
     });
 }
@@ -126,7 +126,7 @@ void GoodsListViewController::loadFirstPage() {
     getData([weakSelf] {
         auto list = weakSelf.lock();
         if (!list) return;
-        if (auto header = kit::RefreshHeader::of(*list->_collectionview)) header->endRefreshing();
+        ListPaging::endSpinners(*list->_collectionview, true);
     });
 }
 

@@ -59,7 +59,7 @@ void HomeLifeViewController::addRefreshControls() {
         strong->getListData([weakSelf] {
             auto page = weakSelf.lock();
             if (!page) return;
-            if (auto header = kit::RefreshHeader::of(*page->_tableview)) header->endRefreshing();
+            ListPaging::endSpinners(*page->_tableview, true);
             page->_tableview->reloadData();
         });
     });
@@ -70,7 +70,7 @@ void HomeLifeViewController::addRefreshControls() {
         strong->getListData([weakSelf] {
             auto page = weakSelf.lock();
             if (!page) return;
-            if (auto footer = kit::RefreshFooter::of(*page->_tableview)) footer->endRefreshing();
+            ListPaging::endSpinners(*page->_tableview, false);
             page->_tableview->reloadData();
         });
     });
@@ -101,15 +101,14 @@ void HomeLifeViewController::loadBanner() {
                                           });
 }
 
+// The reply's banner list is kept as it came (no copy: it may be very long).
 void HomeLifeViewController::configUI(const kit::Value& list) {
     kit::Value banners = list["banner"];
-    _bannerArr = kit::Value::array();
-    kit::Value images = kit::Value::array();
-    for (const kit::Value& banner : banners.items()) {
-        _bannerArr.append(banner);
-        images.append(banner["image"].stringValue());
-    }
-    _bannerView->setImageArray(images);
+    _bannerArr = banners.isArray() ? banners : kit::Value::array();
+    InfiniteScrollItems images;
+    images.reserve(_bannerArr.count());
+    for (const kit::Value& banner : _bannerArr.items()) images.emplace_back(banner["image"].stringValue());
+    _bannerView->setImageArray(std::move(images));
 }
 
 void HomeLifeViewController::getListData(std::function<void()> completion) {

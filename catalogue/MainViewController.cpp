@@ -158,12 +158,24 @@ void MainViewController::styleBars() {
 void MainViewController::requestToken() {
     std::weak_ptr<MainViewController> weakSelf = self();
     std::weak_ptr<kit::ViewController> weakFirstPage = _vc1;
-    ZTNetRequest::request().getToken([weakSelf, weakFirstPage](kit::Value reply) {
-        auto strong = weakSelf.lock();
-        if (!strong) return;
-        strong->startUpNetworkLoading(weakFirstPage.lock());
-        strong->checkVersion(reply);
-    });
+    _tokenState = TokenState::Asking;
+    ZTNetRequest::request().getToken(
+        [weakSelf, weakFirstPage](kit::Value reply) {
+            auto strong = weakSelf.lock();
+            if (!strong) return;
+            strong->_tokenState = TokenState::Received;
+            strong->startUpNetworkLoading(weakFirstPage.lock());
+            strong->checkVersion(reply);
+        },
+        [weakSelf] {
+            if (auto strong = weakSelf.lock()) strong->_tokenState = TokenState::Failed;
+        });
+}
+
+// A launch whose token request failed (the server down for a moment, a stalled reply) would leave
+// the home empty until a restart; one request at a time, so a slow answer is never doubled.
+void MainViewController::retryTokenIfFailed() {
+    if (_tokenState == TokenState::Failed) requestToken();
 }
 
 void MainViewController::observeNotifications() {
@@ -176,10 +188,14 @@ void MainViewController::observeNotifications() {
     center.addObserver(owner, kResetFrameNotification, [weakSelf](const kit::Notification& notification) {
         if (auto strong = weakSelf.lock()) strong->resetFrameNotification(notification);
     });
+    center.addObserver(owner, kNetworkStatusNotification, [weakSelf](const kit::Notification&) {
+        if (auto strong = weakSelf.lock()) strong->retryTokenIfFailed();
+    });
 }
 
 void MainViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
+    retryTokenIfFailed();
     if (_spaceVC) return;
     _spaceVC = kit::make<SpaceViewController>();
     std::weak_ptr<MainViewController> weakSelf = self();

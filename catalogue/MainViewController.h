@@ -1,8 +1,9 @@
 #pragma once
 // MainViewController: the home container, root screen of the home tab and the first screen the
 // shopper sees. It covers the window with the start image until the start screen is up, asks for
-// the server token once per launch (and with that answer loads the first home page and checks the
-// version), shows the three home pages in a slide switch view, and opens what the pages' route
+// the server token at launch (and with that answer loads the first home page and checks the
+// version; when no token came, it asks again as the network state changes or the home is shown
+// again), shows the three home pages in a slide switch view, and opens what the pages' route
 // dictionaries {type, value} name. It also opens the result list a search asks for
 // (kSearchKeyNotification) and carries out other screens' navigation requests
 // (kResetFrameNotification: select a tab, push a scene there, reload the first home page).
@@ -80,6 +81,8 @@ private:
     void makeSlideSwitchView();
     void styleBars();
     void requestToken();
+    // Asks for the token again when the last request for it failed.
+    void retryTokenIfFailed();
     void observeNotifications();
     // Pushes a screen of the storyboard on this container's own stack, tab bar hidden.
     void pushOwn(const kit::ViewController::Ptr& screen);
@@ -99,6 +102,8 @@ private:
     std::shared_ptr<kit::ImageView> _startImageView;
     kit::ViewController::Ptr _spaceVC;
     kit::Timer _startImageTimer;
+    enum class TokenState { Asking, Failed, Received };
+    TokenState _tokenState = TokenState::Asking;
 };
 
 }  // namespace kelvora

@@ -64,11 +64,7 @@ void StoreListViewController::loadPage(long long page) {
     getData([weakSelf, page] {
         auto list = weakSelf.lock();
         if (!list) return;
-        if (page == 1) {
-            if (auto header = kit::RefreshHeader::of(*list->_tableview)) header->endRefreshing();
-        } else if (auto footer = kit::RefreshFooter::of(*list->_tableview)) {
-            footer->endRefreshing();
-        }
+        ListPaging::endSpinners(*list->_tableview, page == 1);
         list->_tableview->reloadData();
     });
 }

@@ -1,6 +1,7 @@
 #include "core/ErrorCode.h"
 
 #include "core/Utility.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
 
 namespace kelvora {
@@ -23,8 +24,11 @@ void ErrorCode::errorCodeAnalytical(const kit::Value& reply) {
         defaults.setObject("LoginFlag", "NO");
         defaults.synchronize();
         Utility::untitledAlertView(message);
-    } else {
+    } else if (!message.empty()) {
         Utility::topAlertView(message);
+    } else {
+        // An alert with nothing to read only stops the shopper.
+        kit::Log::write("refused without a message, status " + std::to_string(status));
     }
 }
 

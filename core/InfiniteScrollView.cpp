@@ -121,7 +121,7 @@ double InfiniteScrollView::height() const { return _scrollView ? _scrollView->he
 
 // Fewer than two pictures have nothing to turn to: the content stands still under the finger too.
 void InfiniteScrollView::setScrollViewContentSize() {
-    bool turns = _images.size() >= 2;
+    bool turns = imageCount() >= 2;
     _scrollView->setScrollEnabled(turns);
     if (!turns) {
         _scrollView->setContentSize({});
@@ -133,32 +133,25 @@ void InfiniteScrollView::setScrollViewContentSize() {
 
 // Pictures ---------------------------------------------------------------------------------------
 
-void InfiniteScrollView::setImageArray(const InfiniteScrollItems& imageArray) {
+void InfiniteScrollView::setImageArray(InfiniteScrollItems imageArray) {
     if (imageArray.empty()) return;
-    _imageArray = imageArray;
-    _images.clear();
-    for (std::size_t i = 0; i < _imageArray.size(); ++i) {
-        if (const auto* image = std::get_if<kit::Image>(&_imageArray[i])) {
-            _images.push_back(*image);
-            continue;
-        }
-        _images.push_back(placeholderImage());
-        downloadImages(static_cast<int>(i));
-    }
+    _imageArray = std::move(imageArray);
+    for (std::size_t i = 0; i < _imageArray.size(); ++i) downloadImages(static_cast<int>(i));
     restartTurning();
-    _currImageView->setImage(_images.front());
+    _currImageView->setImage(imageAt(0));
     _currImageView->setAccessibilityLabel(addressText(_imageArray, 0));
-    _pageControl->setNumberOfPages(static_cast<int>(_images.size()));
+    _pageControl->setNumberOfPages(static_cast<int>(imageCount()));
     _pageControl->setCurrentPage(0);
     setScrollViewContentSize();
 }
 
 void InfiniteScrollView::setImageArray(const kit::Value& imageArray) {
     InfiniteScrollItems items;
+    items.reserve(imageArray.count());
     for (const auto& element : imageArray.items()) {
         items.emplace_back(element.isText() ? element.stringValue() : std::string());
     }
-    setImageArray(items);
+    setImageArray(std::move(items));
 }
 
 // A new list starts at its first picture: the turn in progress (its index of the old list and an
@@ -182,15 +175,11 @@ void InfiniteScrollView::downloadImages(int index) {
     const std::string* found = addressOf(_imageArray[index]);
     if (!found || found->empty()) return;
     std::string address = *found;
-    if (auto cached = _imageDic.find(address); cached != _imageDic.end()) {
-        _images[index] = cached->second;
-        return;
-    }
+    if (_imageDic.contains(address)) return;
     // The disk cache is read here, on the main loop, so a stored picture shows in this very turn.
     kit::Image stored = downloader().imageFromDisk(address);
     if (!stored.isNull()) {
         _imageDic[address] = stored;
-        _images[index] = stored;
         return;
     }
     if (!_operationDic.insert(address).second) return;  // already under way
@@ -204,15 +193,17 @@ void InfiniteScrollView::downloadImages(int index) {
 }
 
 // Every element of the current list with that address takes the picture, whichever list asked
-// for it: a list replaced meanwhile is never written past its end.
+// for it; the current one shows it at once.
 void InfiniteScrollView::showLoadedImage(const std::string& address, const kit::Image& image) {
     _imageDic[address] = image;
-    for (std::size_t i = 0; i < _imageArray.size(); ++i) {
-        const std::string* element = addressOf(_imageArray[i]);
-        if (!element || *element != address) continue;
-        _images[i] = image;
-        if (static_cast<long>(i) == _currIndex) _currImageView->setImage(image);
-    }
+    if (addressText(_imageArray, _currIndex) == address) _currImageView->setImage(image);
+}
+
+kit::Image InfiniteScrollView::imageAt(std::size_t index) const {
+    if (index >= _imageArray.size()) return placeholderImage();
+    if (const auto* image = std::get_if<kit::Image>(&_imageArray[index])) return *image;
+    auto loaded = _imageDic.find(*addressOf(_imageArray[index]));
+    return loaded == _imageDic.end() ? placeholderImage() : loaded->second;
 }
 
 // Turning ----------------------------------------------------------------------------------------
@@ -226,8 +217,8 @@ void InfiniteScrollView::scrollViewDidScroll(kit::ScrollView& scrollView) {
 void InfiniteScrollView::setDirection(int direction) {
     if (direction == _direction) return;
     _direction = direction;
-    if (direction == 0 || _images.empty()) return;
-    long count = static_cast<long>(_images.size());
+    if (direction == 0 || imageCount() == 0) return;
+    long count = static_cast<long>(imageCount());
     double w = width();
     double h = height();
     if (direction == 1) {
@@ -237,17 +228,17 @@ void InfiniteScrollView::setDirection(int direction) {
         _otherImageView->setFrame({0, 0, w, h});
         _nextIndex = _currIndex - 1 < 0 ? count - 1 : _currIndex - 1;
     }
-    _otherImageView->setImage(_images[_nextIndex]);
+    _otherImageView->setImage(imageAt(static_cast<std::size_t>(_nextIndex)));
 }
 
 void InfiniteScrollView::pauseScroll() {
     double w = width();
-    if (w <= 0 || _images.empty() || _scrollView->contentOffset().x / w == 1) return;
-    if (_nextIndex < 0 || _nextIndex >= static_cast<long>(_images.size())) _nextIndex = 0;
+    if (w <= 0 || imageCount() == 0 || _scrollView->contentOffset().x / w == 1) return;
+    if (_nextIndex < 0 || _nextIndex >= static_cast<long>(imageCount())) _nextIndex = 0;
     _currIndex = _nextIndex;
     _pageControl->setCurrentPage(static_cast<int>(_currIndex));
     _currImageView->setFrame({w, 0, w, height()});
-    _currImageView->setImage(_images[_currIndex]);
+    _currImageView->setImage(imageAt(static_cast<std::size_t>(_currIndex)));
     _currImageView->setAccessibilityLabel(addressText(_imageArray, _currIndex));
     _scrollView->setContentOffset({w, 0});
 }
@@ -264,7 +255,7 @@ void InfiniteScrollView::setTime(double seconds) {
 }
 
 void InfiniteScrollView::startTimer() {
-    if (!_isOpenTimer || _images.size() < 2) return;
+    if (!_isOpenTimer || imageCount() < 2) return;
     _timer.invalidate();
     std::weak_ptr<View> weak = weak_from_this();
     _timer = kit::RunLoop::main().schedule(_time == 0 ? defaultInterval : _time, true, [weak](kit::Timer&) {
@@ -276,7 +267,7 @@ void InfiniteScrollView::startTimer() {
 void InfiniteScrollView::stopTimer() { _timer.invalidate(); }
 
 void InfiniteScrollView::nextPage() {
-    if (_images.size() < 2) return;
+    if (imageCount() < 2) return;
     _scrollView->setContentOffset({2 * width(), 0}, true);
 }
 

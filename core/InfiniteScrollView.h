@@ -61,11 +61,13 @@ public:
     // Pictures ----------------------------------------------------------------------------------
     const InfiniteScrollItems& imageArray() const { return _imageArray; }
     // Replaces the elements and starts again at the first; an empty list is ignored.
-    void setImageArray(const InfiniteScrollItems& imageArray);
+    void setImageArray(InfiniteScrollItems imageArray);
     // The same from a server list: texts are addresses; any other element shows the placeholder.
     void setImageArray(const kit::Value& imageArray);
-    // What shows for each element: the picture, the placeholder or the loaded picture.
-    const std::vector<kit::Image>& images() const { return _images; }
+    // What shows for an element: the picture, the loaded picture or the placeholder. Worked out
+    // when asked, so a long list costs no picture per element.
+    std::size_t imageCount() const { return _imageArray.size(); }
+    kit::Image imageAt(std::size_t index) const;
     // Loads the element at the index (memory table, disk cache, then the network).
     void downloadImages(int index);
 
@@ -114,7 +116,6 @@ private:
     kit::ImageDownloader& downloader();
 
     InfiniteScrollItems _imageArray;
-    std::vector<kit::Image> _images;
     std::map<std::string, kit::Image> _imageDic;  // address -> loaded picture
     std::set<std::string> _operationDic;          // addresses being fetched
     std::unique_ptr<kit::ImageDownloader> _downloader;

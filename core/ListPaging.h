@@ -6,12 +6,20 @@
 // late reply of an older query neither replaces nor duplicates rows, and a failed load moves
 // nothing: when a load ends the list's page counter goes back to the last page shown.
 //
+// A load that a newer first-page load overtook is dropped whole: its reply and its end alike, so
+// it neither stops the newer load's spinner nor moves the page counter under it. The newer load's
+// end stands for both (endSpinners stops the footer too).
+//
 // Held by a shared pointer: the replies find it (or not) through a weak one.
 
 #include <functional>
 #include <memory>
 
 #include "kit/foundation/Value.h"
+
+namespace kit {
+class ScrollView;
+}
 
 namespace kelvora {
 
@@ -23,7 +31,8 @@ public:
     };
     // The `list` of a reply to apply to the page.
     using Take = std::function<void(long long page, const kit::Value& list)>;
-    // A load has ended (answered, dropped or failed); the last page the list shows.
+    // A load that was not overtaken has ended (answered, dropped or failed); the last page the
+    // list shows.
     using Done = std::function<void(long long loadedPage)>;
 
     // Sends the page's request (no HUD) through the request layer, with the cache flag unless
@@ -35,8 +44,17 @@ public:
     Ticket begin(long long page);
     // True when the reply of the ticket is to be applied; the page is then the last one shown.
     bool accept(const Ticket& ticket);
+    // False once a newer first-page load (or restart) overtook the ticket's load.
+    bool isCurrent(const Ticket& ticket) const;
+    // Overtakes every load on its way, as a new first-page load would (the list now shows another
+    // query, whose first load is still to come).
+    void restart() { _refreshSerial = ++_serial; }
     // The last page the list shows (0 before the first reply).
     long long loadedPage() const { return _loadedPage; }
+
+    // Stops the list's spinners for a load that ended: the footer's, and for a first page the
+    // header's too.
+    static void endSpinners(const kit::ScrollView& list, bool firstPage);
 
 private:
     bool _cacheEnabled = true;

@@ -20,5 +20,7 @@ constexpr const char* kLoveGoodsNotification = "kLoveGoodsNotification";
 constexpr const char* kLoveVideoNotification = "kLoveVideoNotification";
 constexpr const char* kLoveArticleNotification = "kLoveArticleNotification";
 constexpr const char* kLoveStoreNotification = "kLoveStoreNotification";
+// The request layer saw the network state change; the object is the number 1 online, 0 offline.
+constexpr const char* kNetworkStatusNotification = "kNetworkStatusNotification";
 
 }  // namespace kelvora

@@ -2,10 +2,12 @@
 
 #include <set>
 
+#include "core/Notifications.h"
 #include "core/Utility.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
@@ -80,6 +82,8 @@ void ZTNetRequest::startReachability() {
             kit::Log::write("WIFI");
             break;
         }
+        kit::NotificationCenter::defaultCenter().post(kNetworkStatusNotification,
+                                                      static_cast<long long>(gShared->_networkStatus ? 1 : 0));
     });
 }
 
@@ -167,23 +171,32 @@ void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& 
                                const Failure& failure) {
     kit::Log::write("接口路径==" + url);
     if (showedHUD) hideHUD();
-    decodeReply(body, [this, parameters, url, cacheEnabled, success, failure](const kit::Value& reply) {
+    // A successful reply is stored as it came, beside its decoding: a long one would hold the
+    // screen while it is written.
+    std::function<void(const kit::Value&)> store;
+    if (cacheEnabled) {
+        store = [cache = _cache, key = cacheKey(parameters)](const kit::Value& reply) mutable {
+            if (ErrorCode::statusOf(reply) == 200) cache.setData(reply, key);
+        };
+    }
+    decodeReply(body, [this, url, success, failure](const kit::Value& reply) {
         kit::Log::write("GET " + url);
         answerReply(reply, success, failure);
-        if (cacheEnabled && ErrorCode::statusOf(reply) == 200) _cache.setData(reply, cacheKey(parameters));
-    });
+    }, std::move(store));
 }
 
-void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then) {
+void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
+                               std::function<void(const kit::Value&)> store) {
     auto bytes = std::make_shared<kit::Bytes>(body);
     auto reply = std::make_shared<kit::Value>();
     kit::RunLoop::main().background(
-        [bytes, reply] {
+        [bytes, reply, store = std::move(store)] {
             kit::JsonResult decoded =
                 kit::Json::decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
             std::string logged = decoded.ok() ? decoded.value.description() : decoded.error;
             kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes));
             *reply = decoded.value;
+            if (store) store(*reply);  // before any screen shares the reply
         },
         [reply, then = std::move(then)] { then(*reply); });
 }
@@ -239,7 +252,7 @@ void ZTNetRequest::hideHUD(double afterSeconds) {
     }
 }
 
-void ZTNetRequest::getToken(Completion completion) {
+void ZTNetRequest::getToken(Completion completion, Failure failure) {
     auto& device = kit::Device::current();
     kit::Rect bounds = kit::Screen::main().bounds();
     kit::Value parameters = kit::Value::dictionary({
@@ -259,7 +272,7 @@ void ZTNetRequest::getToken(Completion completion) {
         defaults.setObject("UserToken", reply["token"].stringValue());
         defaults.synchronize();
         if (completion) completion(reply);
-    });
+    }, std::move(failure));
 }
 
 }  // namespace kelvora

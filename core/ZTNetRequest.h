@@ -3,7 +3,8 @@
 // the parameters of one shop action (`c` names it), an optional HUD text and a cache flag; the
 // layer adds the client marker and the server token, sends a GET, decodes the JSON reply and calls
 // the screen back on the main loop only for a status-200 reply. Other statuses go to ErrorCode.
-// Without network it answers from the response cache when the caller allows it.
+// Without network it answers from the response cache when the caller allows it. Every change of
+// the network state is posted as kNetworkStatusNotification.
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,9 @@ public:
                        bool cacheEnabled, Completion success, Failure failure = {});
     void uploadImage(const std::string& action, const kit::Value& parameters, const kit::Bytes& imageData,
                      Completion success, Failure failure = {});
-    // Obtains the server token (token.index) and stores it as UserToken before calling back.
-    void getToken(Completion completion);
+    // Obtains the server token (token.index) and stores it as UserToken before calling back;
+    // `failure` runs when no token comes (a refusal, a transport failure, offline without a cache).
+    void getToken(Completion completion, Failure failure = {});
 
     void showHUD(const std::string& text);
     void hideHUD(double afterSeconds = 0);
@@ -67,8 +69,9 @@ private:
     void handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
                      bool showedHUD, bool cacheEnabled, const Completion& success, const Failure& failure);
     // Decodes a reply on a background thread, so that a large one does not stall the screen, logs
-    // it cut short, and hands the value to `then` on the main loop.
-    static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then);
+    // it cut short, hands it to `store` there (when given), then to `then` on the main loop.
+    static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
+                            std::function<void(const kit::Value&)> store = {});
     void answerReply(const kit::Value& reply, const Completion& success, const Failure& failure);
     void answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure);
 

@@ -20,16 +20,31 @@ void FavouriteQueue::send(const std::string& kind, const std::string& id, bool l
 
 void FavouriteQueue::toggleHeart(const std::shared_ptr<kit::Button>& heart, const std::string& kind,
                                  const std::string& id, const char* notification) {
+    Key key{kind, id};
+    if (!_waiting.contains(key)) _confirmed[key] = heart->isSelected();  // nothing on its way: what the server holds
     bool love = !heart->isSelected();
     heart->setSelected(love);
     std::string name = notification;
+    std::weak_ptr<FavouriteQueue> weakQueue = shared_from_this();
     send(
         kind, id, love,
-        [love, id, name](kit::Value reply) {
+        [weakQueue, key, love, id, name](kit::Value reply) {
+            if (auto queue = weakQueue.lock()) queue->_confirmed[key] = love;
             kit::NotificationCenter::defaultCenter().post(
                 name, kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", id}, {"count", reply["count"]}}));
         },
-        [heart, love] { heart->setSelected(!love); });
+        [weakQueue, key, heart] {
+            // A newer tap waiting behind settles the heart itself; the last failure shows what
+            // the server last confirmed, not the opposite of its own tap.
+            auto queue = weakQueue.lock();
+            if (!queue || queue->hasWaitingChange(key)) return;
+            heart->setSelected(queue->_confirmed[key]);
+        });
+}
+
+bool FavouriteQueue::hasWaitingChange(const Key& key) const {
+    auto found = _waiting.find(key);
+    return found != _waiting.end() && found->second.has_value();
 }
 
 void FavouriteQueue::start(const Key& key, Change change) {
@@ -56,6 +71,7 @@ void FavouriteQueue::finished(const Key& key) {
     std::optional<Change> next = std::move(found->second);
     if (!next) {
         _waiting.erase(found);
+        _confirmed.erase(key);
         return;
     }
     found->second = std::nullopt;

@@ -12,18 +12,19 @@ void GoodsCommnetTableViewController::viewDidLoad() {
     _tableView = makeFillingTable<VideoGoodsCommentTableViewCell>(self, reuseIdentifier);
 }
 
-int GoodsCommnetTableViewController::numberOfRows(kit::TableView&, int) { return static_cast<int>(_items.size()); }
+int GoodsCommnetTableViewController::numberOfRows(kit::TableView&, int) { return static_cast<int>(_rows->size()); }
 
 std::shared_ptr<kit::TableViewCell> GoodsCommnetTableViewController::cellForRow(kit::TableView& tableView,
                                                                                 const kit::IndexPath& indexPath) {
     auto cell = tableView.dequeueReusableCellAs<VideoGoodsCommentTableViewCell>(reuseIdentifier, indexPath);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setCommentItem(_items[static_cast<std::size_t>(indexPath.row)]);
+    cell->setCommentItem(_rows->item(static_cast<std::size_t>(indexPath.row)));
+    _rows->refreshTable(_tableView);
     return cell;
 }
 
 double GoodsCommnetTableViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
-    return _items[static_cast<std::size_t>(indexPath.row)]->cellHeight();
+    return _rows->height(static_cast<std::size_t>(indexPath.row));
 }
 
 }  // namespace kelvora

@@ -1,14 +1,13 @@
 #pragma once
 // GoodsCommnetTableViewController: every comment of the video's goods, one row each, as the video
-// page hands them over.
+// page hands them over (the rows are shared with the page: made and measured as they show).
 
 #include <memory>
-#include <vector>
 
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 #include "kit/ui/ViewController.h"
-#include "media/VideoGoodsCommentItem.h"
+#include "media/VideoCommentRows.h"
 
 namespace kit {
 class TableView;
@@ -21,13 +20,12 @@ class GoodsCommnetTableViewController : public kit::ViewController,
                                         public kit::TableViewDelegate {
 public:
     static constexpr const char* reuseIdentifier = "goodsCommnentCell";
-    using Items = std::vector<std::shared_ptr<VideoGoodsCommentItem>>;
 
     std::string typeName() const override { return "GoodsCommnetTableViewController"; }
     void viewDidLoad() override;
 
-    void setItems(Items items) { _items = std::move(items); }
-    const Items& items() const { return _items; }
+    void setRows(std::shared_ptr<VideoCommentRows> rows) { _rows = std::move(rows); }
+    const std::shared_ptr<VideoCommentRows>& rows() const { return _rows; }
     const std::shared_ptr<kit::TableView>& tableView() const { return _tableView; }
 
     int numberOfRows(kit::TableView& tableView, int section) override;
@@ -35,7 +33,7 @@ public:
     double heightForRow(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
 
 private:
-    Items _items;
+    std::shared_ptr<VideoCommentRows> _rows = std::make_shared<VideoCommentRows>();
     std::shared_ptr<kit::TableView> _tableView;
 };
 

@@ -7,7 +7,8 @@
 //
 // Hearts show the tapped state at once and go back when the request fails; each item's changes
 // reach the server one after the other. Favourite changes of the article's goods made anywhere
-// update the rows. Replies for a page that is gone change nothing.
+// update the rows. Replies for a page that is gone leave its views alone; a favourite answer still
+// posts its notification, as the server did change the favourite.
 
 #include <memory>
 #include <string>

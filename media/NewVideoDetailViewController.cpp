@@ -12,6 +12,7 @@
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
@@ -225,8 +226,8 @@ void NewVideoDetailViewController::takeReply(const kit::Value& reply) {
     takeGoods(reply["goodlist"]);
     kit::Value record = reply["list"];
     _infoDic = record.isDictionary() ? record : kit::Value::dictionary();
-    _comment.clear();
-    for (const kit::Value& entry : _infoDic["comment"].items()) _comment.push_back(VideoGoodsCommentItem::fromRecord(entry));
+    _comment = std::make_shared<VideoCommentRows>(_infoDic["comment"]);
+    kit::Log::write("评论 " + std::to_string(_comment->size()) + " 条");
     _goodID = _infoDic["video_band_goods"].stringValue();
     if (!_goodID.empty()) checkSpecification();
     layoutBottomBar();
@@ -239,11 +240,16 @@ void NewVideoDetailViewController::takeReply(const kit::Value& reply) {
     _loveVideoBT->setSelected(_infoDic["fav_video"].boolValue());
 }
 
+// Entries that are not records are left out: each grid item opens the goods its record names.
 void NewVideoDetailViewController::takeGoods(const kit::Value& goodlist) {
     if (!goodlist.isArray()) return;
-    _goodsList = goodlist;
+    _goodsList = kit::Value::array();
     _footerGoods.clear();
-    for (const kit::Value& goods : goodlist.items()) _footerGoods.push_back(FooterItem::fromRecord(goods));
+    for (const kit::Value& goods : goodlist.items()) {
+        if (!goods.isDictionary()) continue;
+        _goodsList.append(goods);
+        _footerGoods.push_back(FooterItem::fromRecord(goods));
+    }
     int remainder = static_cast<int>(_footerGoods.size() % 3);
     _fillerCount = remainder == 0 ? 0 : 3 - remainder;
     for (int i = 0; i < _fillerCount; ++i) _footerGoods.push_back(FooterItem{});
@@ -270,7 +276,7 @@ std::shared_ptr<NewHeaderDetailModel> NewVideoDetailViewController::headerModel(
     model->brand = "品牌解读";
     const kit::Value& brand = _infoDic["brand"];
     model->brandContent = brand.isDictionary() ? brand["brand_details"].stringValue() : " ";
-    if (!_comment.empty()) model->goodsCommnet = "商品评价";
+    if (!_comment->empty()) model->goodsCommnet = "商品评价";
     return model;
 }
 
@@ -296,7 +302,7 @@ void NewVideoDetailViewController::layoutBottomBar() {
 void NewVideoDetailViewController::layoutFooter() {
     double r = ratio();
     _seeMore->setHidden(false);
-    if (!_comment.empty()) {
+    if (!_comment->empty()) {
         _seeMore->setFrame(kit::Rect{W() / 2 - 75, 0, 150, 30});
         _underline->setHidden(false);
         _underline->setFrame(kit::Rect{0, _seeMore->frame().maxY() + 26 * r, W(), 0.5});
@@ -324,7 +330,7 @@ int NewVideoDetailViewController::numberOfSections(kit::TableView&) { return 2; 
 
 int NewVideoDetailViewController::numberOfRows(kit::TableView&, int section) {
     if (section == 0) return _videoDetailFrame ? 1 : 0;
-    return static_cast<int>(_comment.size());
+    return static_cast<int>(_comment->size());
 }
 
 std::shared_ptr<kit::TableViewCell> NewVideoDetailViewController::cellForRow(kit::TableView& tableView,
@@ -340,13 +346,14 @@ std::shared_ptr<kit::TableViewCell> NewVideoDetailViewController::cellForRow(kit
     }
     auto cell = tableView.dequeueReusableCellAs<VideoGoodsCommentTableViewCell>(kCommentCell, indexPath);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setCommentItem(_comment[static_cast<std::size_t>(indexPath.row)]);
+    cell->setCommentItem(_comment->item(static_cast<std::size_t>(indexPath.row)));
+    _comment->refreshTable(_tableview);
     return cell;
 }
 
 double NewVideoDetailViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
     if (indexPath.section == 0) return _videoDetailFrame ? _videoDetailFrame->cellHeight() : 0;
-    return _comment[static_cast<std::size_t>(indexPath.row)]->cellHeight();
+    return _comment->height(static_cast<std::size_t>(indexPath.row));
 }
 
 void NewVideoDetailViewController::willDisplayCell(kit::TableView& tableView, kit::TableViewCell& cell,
@@ -493,9 +500,9 @@ void NewVideoDetailViewController::leftSwipe() {
 
 void NewVideoDetailViewController::clickSeeMoreComment() {
     auto navigation = navigationController();
-    if (_comment.empty() || !navigation) return;
+    if (_comment->empty() || !navigation) return;
     auto list = kit::make<GoodsCommnetTableViewController>();
-    list->setItems(_comment);
+    list->setRows(_comment);
     setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(list, true);
 }

@@ -8,8 +8,9 @@
 // the whole application and opens the bound goods, and the picture comes back when the page
 // appears again. A left swipe or the tab at the right edge opens the bound goods as well.
 //
-// Replies for a page that is gone change nothing. The favourite sent is the heart's state at the
-// tap; a failed request leaves the heart as it was.
+// Replies for a page that is gone leave its views alone; a favourite answer still posts its
+// notification, as the server did change the favourite. The favourite sent is the heart's state
+// at the tap; a failed request leaves the heart as it was.
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@
 #include "media/FooterItem.h"
 #include "media/PlayButtonDelegate.h"
 #include "media/PlayVideoDelegate.h"
-#include "media/VideoGoodsCommentItem.h"
+#include "media/VideoCommentRows.h"
 
 namespace kit {
 class Button;
@@ -130,7 +131,7 @@ public:
     const kit::Value& configDic() const { return _configDic; }
     const std::vector<FooterItem>& footerGoods() const { return _footerGoods; }
     int fillerCount() const { return _fillerCount; }
-    const std::vector<std::shared_ptr<VideoGoodsCommentItem>>& comment() const { return _comment; }
+    const VideoCommentRows& comment() const { return *_comment; }
     const std::string& goodID() const { return _goodID; }
     const kit::Value& specSourceDic() const { return _specSourceDic; }
     bool isPlay() const { return _isPlay; }
@@ -163,7 +164,7 @@ private:
     kit::Value _goodsList = kit::Value::array();
     std::vector<FooterItem> _footerGoods;
     int _fillerCount = 0;
-    std::vector<std::shared_ptr<VideoGoodsCommentItem>> _comment;
+    std::shared_ptr<VideoCommentRows> _comment = std::make_shared<VideoCommentRows>();
     std::string _goodID;
     kit::Value _specParameterDic;
     kit::Value _specSourceDic;

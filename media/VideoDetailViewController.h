@@ -8,7 +8,8 @@
 // specification sheet to the checkout.
 //
 // The video's heart changes with the answer only; the goods hearts show the tap at once and go
-// back when the request fails. Replies for a page that is gone change nothing.
+// back when the request fails. Replies for a page that is gone leave its views alone; a favourite
+// answer still posts its notification, as the server did change the favourite.
 
 #include <memory>
 #include <string>

@@ -2,7 +2,6 @@
 
 #include "core/AppDelegate.h"
 #include "core/Utility.h"
-#include "kit/foundation/Log.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Screen.h"
 
@@ -40,7 +39,6 @@ double VideoGoodsCommentItem::cellHeight() {
     _nameFrame = kit::Rect{_iconFrame.maxX() + kMargin, kMargin, nameSize.width, nameSize.height};
     _commentFrame = kit::Rect{kMargin, _iconFrame.maxY() + kMargin, width, measured(geval_content, 17, width).height};
     _dateFrame = kit::Rect{kMargin, _commentFrame.maxY() + kMargin, width, measured(geval_addtime, 14, width).height};
-    kit::Log::write("评论图片===" + small_image.description());
     kit::Rect last = _dateFrame;
     _pictureFrame = kit::Rect{};
     if (small_image.isArray()) {

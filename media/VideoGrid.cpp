@@ -4,6 +4,7 @@
 
 #include "catalogue/ItemCollectionViewCell.h"
 #include "core/AppDelegate.h"
+#include "core/ListPaging.h"
 #include "kit/ui/CollectionView.h"
 #include "kit/ui/CollectionViewFlowLayout.h"
 #include "kit/ui/Make.h"
@@ -39,11 +40,7 @@ void VideoGrid::attachRefresh(const std::shared_ptr<kit::CollectionView>& grid, 
     auto ended = [weakGrid](bool header) {
         auto view = weakGrid.lock();
         if (!view) return;
-        if (header) {
-            if (auto spinner = kit::RefreshHeader::of(*view)) spinner->endRefreshing();
-        } else if (auto spinner = kit::RefreshFooter::of(*view)) {
-            spinner->endRefreshing();
-        }
+        ListPaging::endSpinners(*view, header);
         view->reloadData();
     };
     kit::RefreshHeader::attach(*grid, [first, ended] { first([ended] { ended(true); }); });

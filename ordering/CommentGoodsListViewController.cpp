@@ -35,6 +35,7 @@ void CommentGoodsListViewController::viewDidLoad() {
 void CommentGoodsListViewController::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
     _goodsList = kit::Value::array();
+    _tableview->reloadData();  // the rows go with their records: a tap can only reach an answered one
     long long serial = ++_loadSerial;
     std::weak_ptr<CommentGoodsListViewController> weakSelf =
         std::static_pointer_cast<CommentGoodsListViewController>(shared_from_this());
@@ -70,7 +71,9 @@ void CommentGoodsListViewController::willDisplayCell(kit::TableView& tableView, 
 }
 
 void CommentGoodsListViewController::didSelectRow(kit::TableView& tableView, const kit::IndexPath& indexPath) {
-    const kit::Value goods = _goodsList[static_cast<std::size_t>(indexPath.row)];
+    auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= _goodsList.count()) return;
+    const kit::Value goods = _goodsList[row];
     if (goods["evaluation_state"].intValue() == 0) performSegueWithIdentifier(formSegue, goods["goods_id"].stringValue());
     tableView.deselectRow(indexPath, true);
 }

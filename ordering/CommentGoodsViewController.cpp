@@ -136,7 +136,7 @@ void CommentGoodsViewController::uploadPhotos(std::vector<kit::Image> photos) {
 
 void CommentGoodsViewController::uploadsFinished(const std::vector<kit::Image>& photos,
                                                  const std::vector<kit::HttpResponse>& responses) {
-    _HUD->hide(true);
+    if (_HUD) _HUD->hide(true);  // none was made without a window
     _failedPhotos.clear();
     for (std::size_t i = 0; i < responses.size() && i < photos.size(); ++i) {
         if (!photoTaken(responses[i])) {

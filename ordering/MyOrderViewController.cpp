@@ -90,14 +90,14 @@ void MyOrderViewController::reloadData(const kit::Value& parameters) {
 }
 
 void MyOrderViewController::takeList(const kit::Value& reply) {
-    _orderList.clear();
-    _goodsList.clear();
     const kit::Value list = reply["list"];
-    if (list.isArray()) {
-        for (const kit::Value& order : list.items()) {
-            _orderList.push_back(OrderModel::statusWithDictionary(order));
-            _goodsList.push_back(TBBaseGoodsFrame::framesWithLines(order["goodlist"]));
-        }
+    _orderList = LazyModels<OrderModel>(list, [](const kit::Value& order) { return OrderModel::statusWithDictionary(order); });
+    _goodsList = LazyModels<TBBaseGoodsFrame::Frames>(list, [](const kit::Value& order) {
+        return std::make_shared<TBBaseGoodsFrame::Frames>(TBBaseGoodsFrame::framesWithLines(order["goodlist"]));
+    });
+    _goodsCounts.assign(_orderList.size(), 0);
+    for (std::size_t i = 0; i < _goodsCounts.size(); ++i) {
+        _goodsCounts[i] = static_cast<std::uint32_t>(list[i]["goodlist"].count());
     }
     _payList = reply["paylist"];
     if (_tableview) _tableview->reloadData();
@@ -156,15 +156,16 @@ void MyOrderViewController::prepareForSegue(kit::StoryboardSegue& segue, const k
 
 // The table -----------------------------------------------------------------------------------------
 
-int MyOrderViewController::numberOfSections(kit::TableView&) { return static_cast<int>(_goodsList.size()); }
+int MyOrderViewController::numberOfSections(kit::TableView&) { return static_cast<int>(_orderList.size()); }
 
+// The goods rows are counted from the record, so an order's frames are made only when needed.
 int MyOrderViewController::numberOfRows(kit::TableView&, int section) {
-    return static_cast<int>(_goodsList.at(static_cast<std::size_t>(section)).size()) + 1;
+    return static_cast<int>(_goodsCounts.at(static_cast<std::size_t>(section))) + 1;
 }
 
 std::shared_ptr<kit::TableViewCell> MyOrderViewController::cellForRow(kit::TableView& tableView,
                                                                       const kit::IndexPath& indexPath) {
-    const auto& frames = _goodsList.at(static_cast<std::size_t>(indexPath.section));
+    const auto& frames = *_goodsList.at(static_cast<std::size_t>(indexPath.section));
     if (static_cast<std::size_t>(indexPath.row) < frames.size()) {
         auto cell = tableView.dequeueReusableCellAs<GoodsTableViewCell>(GoodsTableViewCell::reuseID, indexPath);
         const auto& frame = frames[static_cast<std::size_t>(indexPath.row)];
@@ -179,8 +180,9 @@ std::shared_ptr<kit::TableViewCell> MyOrderViewController::cellForRow(kit::Table
     return cell;
 }
 
-double MyOrderViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
-    const auto& frames = _goodsList.at(static_cast<std::size_t>(indexPath.section));
+double MyOrderViewController::heightForRow(kit::TableView& tableView, const kit::IndexPath& indexPath) {
+    if (indexPath.row + 1 == numberOfRows(tableView, indexPath.section)) return OrderTableViewCell::cellHeight();
+    const auto& frames = *_goodsList.at(static_cast<std::size_t>(indexPath.section));
     if (static_cast<std::size_t>(indexPath.row) < frames.size()) {
         return frames[static_cast<std::size_t>(indexPath.row)]->cellHeight();
     }

@@ -6,6 +6,7 @@
 // answer is the refreshed list. Pays an order later through OrderPaySheet and observes the
 // payment result for as long as it lives.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "kit/ui/TableView.h"
 #include "ordering/GoodsTableDelegate.h"
 #include "ordering/OrderModel.h"
+#include "core/LazyModels.h"
 #include "ordering/OrderPaySheet.h"
 #include "ordering/OrderTableViewCellDelegate.h"
 #include "ordering/TBBaseGoodsFrame.h"
@@ -67,7 +69,9 @@ public:
 
     const std::shared_ptr<kit::TableView>& tableview() const { return _tableview; }
     const std::shared_ptr<TabIndexView>& tabIndexView() const { return _tabIndexView; }
-    const std::vector<std::shared_ptr<OrderModel>>& orderList() const { return _orderList; }
+    // The orders of the answer shown; an order's model is made when its section shows.
+    std::size_t orderCount() const { return _orderList.size(); }
+    const std::shared_ptr<OrderModel>& order(std::size_t index) { return _orderList.at(index); }
     const kit::Value& payList() const { return _payList; }
 
 private:
@@ -75,8 +79,10 @@ private:
     void takeList(const kit::Value& reply);
 
     std::string _typeIndex;
-    std::vector<std::shared_ptr<OrderModel>> _orderList;
-    std::vector<TBBaseGoodsFrame::Frames> _goodsList;
+    // Made as their sections show: an answer may hold a great many orders.
+    LazyModels<OrderModel> _orderList;
+    LazyModels<TBBaseGoodsFrame::Frames> _goodsList;
+    std::vector<std::uint32_t> _goodsCounts;  // per order, from its record
     kit::Value _payList;
     long long _loadSerial = 0;  // the latest request; older answers are dropped
     std::shared_ptr<TabIndexView> _tabIndexView;

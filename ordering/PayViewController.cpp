@@ -220,6 +220,11 @@ void PayViewController::pushScene(const std::string& identifier,
     navigation->pushViewController(screen, true);
 }
 
+void PayViewController::willMoveToParentViewController(kit::ViewController* parent) {
+    BaseViewController::willMoveToParentViewController(parent);
+    if (!parent && _couponsView) _couponsView->removeFromSuperview();
+}
+
 // Without a current coupon there is nothing to choose from.
 void PayViewController::openCoupons() {
     if (!_couponDic.isDictionary()) return;

@@ -42,6 +42,8 @@ public:
     ~PayViewController() override;
     std::string typeName() const override { return "PayViewController"; }
     void viewDidLoad() override;
+    // The coupon chooser lies on the navigation view: it leaves with the checkout.
+    void willMoveToParentViewController(kit::ViewController* parent) override;
 
     const kit::Value& sourceDic() const { return _sourceDic; }
     const kit::Value& addressDic() const { return _addressDic; }

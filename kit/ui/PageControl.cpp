@@ -14,7 +14,7 @@ void PageControl::setNumberOfPages(int pages) {
 
 void PageControl::setCurrentPage(int page) {
     _current = std::clamp(page, 0, std::max(0, _pages - 1));
-    refreshDots();
+    rebuildDots();
 }
 
 void PageControl::setHidesForSinglePage(bool hides) {
@@ -42,15 +42,25 @@ void PageControl::setCurrentPageImage(const Image& image) {
     refreshDots();
 }
 
+// Keeps the dots that are there and adds or drops only the difference.
 void PageControl::rebuildDots() {
-    for (auto& dot : _dots) dot->removeFromSuperview();
-    _dots.clear();
-    for (int i = 0; i < _pages; ++i) {
+    int count = std::min(_pages, dotCapacity());
+    _firstDotPage = std::clamp(_current - count / 2, 0, std::max(0, _pages - count));
+    while (static_cast<int>(_dots.size()) > count) {
+        _dots.back()->removeFromSuperview();
+        _dots.pop_back();
+    }
+    while (static_cast<int>(_dots.size()) < count) {
         auto dot = make<ImageView>();
         addSubview(dot);
         _dots.push_back(dot);
     }
     refreshDots();
+}
+
+int PageControl::dotCapacity() const {
+    double step = std::max(dotSize(true).width, dotSize(false).width) + DotSpacing;
+    return std::max(0, static_cast<int>((width() + DotSpacing) / step));
 }
 
 Size PageControl::dotSize(bool current) const {
@@ -60,7 +70,7 @@ Size PageControl::dotSize(bool current) const {
 
 void PageControl::refreshDots() {
     for (int i = 0; i < static_cast<int>(_dots.size()); ++i) {
-        bool current = i == _current;
+        bool current = _firstDotPage + i == _current;
         const Image& image = current ? _currentPageImage : _pageImage;
         auto& dot = _dots[static_cast<std::size_t>(i)];
         dot->setImage(image);
@@ -83,9 +93,10 @@ Size PageControl::sizeThatFits(Size size) const {
 }
 
 void PageControl::layoutSubviews() {
-    double x = (width() - sizeForNumberOfPages(_pages).width) / 2;
+    if (static_cast<int>(_dots.size()) != std::min(_pages, dotCapacity())) rebuildDots();  // the width changed
+    double x = (width() - sizeForNumberOfPages(static_cast<int>(_dots.size())).width) / 2;
     for (int i = 0; i < static_cast<int>(_dots.size()); ++i) {
-        Size dot = dotSize(i == _current);
+        Size dot = dotSize(_firstDotPage + i == _current);
         _dots[static_cast<std::size_t>(i)]->setFrame({x, (height() - dot.height) / 2, dot.width, dot.height});
         x += dot.width + DotSpacing;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // kit::PageControl: a row of page dots, centred in the control. The dots are image views: with
 // dot images set they show those (one for the current page, one for the others), otherwise round
-// dots in the tint colours. A tap on the left or right half moves one page and sends
-// value-changed.
+// dots in the tint colours. Only the dots that fit in the control's width are made: with more
+// pages than that, the row shows a window of pages around the current one. A tap on the left or
+// right half moves one page and sends value-changed.
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     const Image& currentPageImage() const { return _currentPageImage; }
     void setCurrentPageImage(const Image& image);
 
+    // The dots shown, the first standing for page firstDotPage().
     const std::vector<std::shared_ptr<ImageView>>& dots() const { return _dots; }
+    int firstDotPage() const { return _firstDotPage; }
     bool showsDots() const { return !(_hidesForSinglePage && _pages <= 1) && _pages > 0; }
     Size sizeForNumberOfPages(int pages) const;
 
@@ -52,6 +55,8 @@ private:
     void rebuildDots();
     void refreshDots();
     Size dotSize(bool current) const;
+    // How many dots fit in the width (each as wide as the wider dot image).
+    int dotCapacity() const;
 
     int _pages = 0;
     int _current = 0;
@@ -61,6 +66,7 @@ private:
     Image _pageImage;
     Image _currentPageImage;
     std::vector<std::shared_ptr<ImageView>> _dots;
+    int _firstDotPage = 0;
 };
 
 }  // namespace kit

@@ -61,16 +61,14 @@ void TableView::setSectionFooterHeight(double height) {
 
 double TableView::automaticHeaderHeight(int section) {
     if (_sectionHeaderHeight >= 0) return _sectionHeaderHeight;
-    bool titled = section >= 0 && section < static_cast<int>(_sections.size()) &&
-                  !_sections[static_cast<std::size_t>(section)].headerTitle.empty();
+    bool titled = !sectionTitle(section, true).empty();
     if (titled) return _style == TableViewStyle::Plain ? titledHeaderHeight : groupedTitledHeight;
     return _style == TableViewStyle::Plain ? 0 : groupedGap;
 }
 
 double TableView::automaticFooterHeight(int section) {
     if (_sectionFooterHeight >= 0) return _sectionFooterHeight;
-    bool titled = section >= 0 && section < static_cast<int>(_sections.size()) &&
-                  !_sections[static_cast<std::size_t>(section)].footerTitle.empty();
+    bool titled = !sectionTitle(section, false).empty();
     if (titled) return _style == TableViewStyle::Plain ? titledHeaderHeight : groupedTitledHeight;
     return _style == TableViewStyle::Plain ? 0 : groupedGap;
 }
@@ -177,12 +175,14 @@ void TableView::computeGeometry() {
     auto watcher = delegate();
     int count = source ? std::max(0, source->numberOfSections(*this)) : 0;
     _sections.assign(static_cast<std::size_t>(count), Section{});
+    _headerTitles.clear();
+    _footerTitles.clear();
     std::size_t total = 0;
     for (int s = 0; s < count; ++s) {
         auto& section = _sections[static_cast<std::size_t>(s)];
         section.rows = std::max(0, source->numberOfRows(*this, s));
-        section.headerTitle = source->titleForHeader(*this, s);
-        section.footerTitle = source->titleForFooter(*this, s);
+        if (std::string title = source->titleForHeader(*this, s); !title.empty()) _headerTitles[s] = std::move(title);
+        if (std::string title = source->titleForFooter(*this, s); !title.empty()) _footerTitles[s] = std::move(title);
         total += static_cast<std::size_t>(section.rows);
     }
     _rowTops.clear();
@@ -210,6 +210,13 @@ void TableView::computeGeometry() {
     if (_tableFooterView) y += _tableFooterView->height();
     _indexTitles = source ? source->sectionIndexTitles(*this) : std::vector<std::string>{};
     setContentSize({width(), y});
+}
+
+const std::string& TableView::sectionTitle(int section, bool header) const {
+    static const std::string none;
+    const auto& titles = header ? _headerTitles : _footerTitles;
+    auto found = titles.find(section);
+    return found == titles.end() ? none : found->second;
 }
 
 void TableView::geometryChanged() {
@@ -421,8 +428,7 @@ std::shared_ptr<View> TableView::makeSupplementary(int section, bool header) {
     std::shared_ptr<View> view;
     if (watcher) view = header ? watcher->viewForHeader(*this, section) : watcher->viewForFooter(*this, section);
     if (view) return view;
-    auto& s = _sections[static_cast<std::size_t>(section)];
-    const std::string& title = header ? s.headerTitle : s.footerTitle;
+    const std::string& title = sectionTitle(section, header);
     if (title.empty()) return nullptr;
     auto titled = dequeueReusableHeaderFooterView(titleViewIdentifier);
     titled->textLabel()->setText(title);

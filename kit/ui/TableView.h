@@ -185,12 +185,12 @@ private:
         int firstRow = 0;  // index of its first row in the flat row arrays
         double footerTop = 0;
         double bottom = 0;
-        std::string headerTitle;
-        std::string footerTitle;
     };
 
     void ensureLoaded();
     void computeGeometry();
+    // The section's header or footer title; "" when it has none.
+    const std::string& sectionTitle(int section, bool header) const;
     void tile();
     void tileRows(double top, double bottom);
     void tileSupplementary(double top, double bottom);
@@ -226,6 +226,9 @@ private:
     std::vector<Section> _sections;
     std::vector<double> _rowTops;     // flat, all sections
     std::vector<double> _rowHeights;  // flat, all sections
+    // Titles of the sections that have one: a table may have a great many untitled sections.
+    std::unordered_map<int, std::string> _headerTitles;
+    std::unordered_map<int, std::string> _footerTitles;
 
     VisibleCells<TableViewCell> _visible;
     std::map<int, std::shared_ptr<View>> _headers;

@@ -18,6 +18,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TableViewCell.h"
+#include "tests/support/ActionProbe.h"
 
 using kelvora::MyViewController;
 
@@ -135,6 +136,26 @@ TEST_F(MyViewControllerTest, LoggedInTheHeaderShowsTheUserAndTheServersCounters)
         stack->popViewController(false);
         settle();
     }
+}
+
+TEST_F(MyViewControllerTest, ALateCountersAnswerDoesNotReachTheLoggedOutHeader) {
+    logInAs("小红");
+    server.database().run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (?, 'c1')", {user});
+    ActionProbe counters(server, "member.PersonCenter");
+    counters.holdWhen([](const kit::Value&) { return true; });
+    centre->viewDidAppear(false);
+    ASSERT_TRUE(waitFor([&] { return counters.count() >= 1; }));
+
+    kit::UserDefaults::standard().setObject("LoginFlag", "NO");
+    centre->viewDidAppear(false);
+    counters.release();
+    ASSERT_TRUE(waitForIdle());
+    settle();
+    auto header = centre->headerview();
+    EXPECT_EQ(header->userNameLB()->text(), "登录/注册");
+    EXPECT_EQ(header->orderLB()->text(), "0\n我的订单");
+    EXPECT_TRUE(centre->sourceDic().isNil());
+    EXPECT_EQ(couponDetail(), "");
 }
 
 TEST_F(MyViewControllerTest, TheTelephoneAlertDialsOnlyWhenAsked) {

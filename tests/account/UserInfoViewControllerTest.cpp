@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "tests/support/ActionProbe.h"
 #include "account/PasswordViewController.h"
 #include "account/TFViewController.h"
 #include "core/ZTPicker.h"
@@ -113,6 +114,49 @@ TEST_F(UserInfoViewControllerTest, NicknameEditorSavesOrAsksForAName) {
     EXPECT_EQ(serverRecord()["name"].stringValue(), "新的名字");
     EXPECT_EQ(stored()["member_name"].stringValue(), "新的名字");
     EXPECT_EQ(detail(1), "新的名字");
+}
+
+TEST_F(UserInfoViewControllerTest, ASecondSaveWhileTheFirstIsOnItsWayOrLeavingPopsNothingMore) {
+    ActionProbe edits(server, "member.edit");
+    edits.holdWhen([](const kit::Value&) { return true; });
+    tapRow(1);
+    auto editor = std::dynamic_pointer_cast<kelvora::TFViewController>(stack->topViewController());
+    ASSERT_NE(editor, nullptr);
+    editor->textField()->setText("");
+    typeInto(*editor->textField(), "新的名字");
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitFor([&] { return edits.count() == 1; }));
+    edits.release();
+    ASSERT_TRUE(waitFor([&] { return stored()["member_name"].stringValue() == "新的名字"; }));
+    editor->saveClick();  // during the pop
+    ASSERT_TRUE(answered([] { return true; }));
+    EXPECT_EQ(edits.count(), 1u);
+    EXPECT_EQ(stack->topViewController(), profile);
+}
+
+TEST_F(UserInfoViewControllerTest, AnEditAnswerWithoutARecordKeepsTheStoredOne) {
+    ActionProbe edits(server, "member.edit");
+    ActionProbe uploads(server, "member.uploadAvatar");
+    edits.answerWith([](const kit::Value&) { return shop::Reply::success(); });
+    uploads.answerWith([](const kit::Value&) { return shop::Reply::success().set("info", "none"); });
+    kit::PhotoLibrary::shared().add(kit::Image::withColor(kit::Color(0.2, 0.5, 0.8, 1), {30, 20}, 2));
+
+    tapRow(2);
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("女"));
+    ASSERT_TRUE(answered([&] { return edits.count() == 1; }));
+    tapRow(0);
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("本地照片"));
+    advance(1);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "照片1"));
+    ASSERT_TRUE(answered([&] { return uploads.count() == 1; }));
+    ASSERT_TRUE(waitForIdle());
+
+    EXPECT_EQ(stored(), record({}));
+    EXPECT_EQ(detail(1), "原来的名字");
+    EXPECT_EQ(detail(5), "已绑定");
+    profile->viewWillAppear(false);
+    EXPECT_EQ(detail(1), "原来的名字");
 }
 
 TEST_F(UserInfoViewControllerTest, AvatarFromTheLibraryIsUploadedAsAJpeg) {

@@ -31,6 +31,7 @@
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 #include "tests/support/ActionProbe.h"
+#include "tests/support/RequestGate.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::GoodsListViewController;
@@ -83,6 +84,14 @@ protected:
         auto lines = logLines();
         return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find("收到网络信息") != std::string::npos;
+        }));
+    }
+
+    // Replies the request layer has handed to the screen (it logs "GET" and the address first).
+    std::size_t repliesHandled() const {
+        auto lines = logLines();
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("GET ") != std::string::npos;
         }));
     }
 
@@ -272,6 +281,33 @@ TEST_F(GoodsListViewControllerTest, ALateReplyOfAnOlderSortIsDropped) {
     EXPECT_EQ(shownIds(), sorted);
     std::vector<double> prices = shownPrices();
     EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end()));
+}
+
+TEST_F(GoodsListViewControllerTest, AnOvertakenRefreshsSpinnerTurnsUntilItsOwnReply) {
+    auto gate = std::make_shared<RequestGate>();
+    probe.answerWith([gate](const Value& p) -> std::optional<shop::Reply> {
+        gate->pass(p.has("type") ? "sorted" : "plain");
+        return std::nullopt;
+    });
+    auto screen = kit::Storyboard::main()->instantiateAs<GoodsListViewController>("GoodsListViewController");
+    screen->setValueForKey("_configDic", Value::dictionary({{"gc_name", "母婴用品"}, {"gcid", "1"}}));
+    stack->pushViewController(screen, false);
+    list = screen;
+    ASSERT_TRUE(waitFor([&] { return gate->hasArrived("plain"); }));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "价格"));
+    ASSERT_TRUE(waitFor([&] { return gate->hasArrived("sorted"); }));
+
+    gate->let("plain");
+    ASSERT_TRUE(waitFor([&] { return repliesHandled() == 1; }));
+    EXPECT_TRUE(kit::RefreshHeader::of(grid())->isRefreshing()) << "the sorted refresh is still on its way";
+    EXPECT_EQ(list->goodsItemArray().count(), 0u);
+
+    gate->let("sorted");
+    ASSERT_TRUE(settled());
+    std::vector<double> prices = shownPrices();
+    EXPECT_EQ(prices.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end()));
+    EXPECT_EQ(list->currentPage(), 1);
 }
 
 TEST_F(GoodsListViewControllerTest, AFailedPageEndsTheSpinnerAndIsAskedAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/net/Reachability.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Color.h"
@@ -207,6 +209,53 @@ TEST_F(MainViewControllerTest, WithoutATokenAnswerTheFirstPageWaitsForAnUpdateRe
 
     kit::NotificationCenter::defaultCenter().post(kelvora::kResetFrameNotification,
                                                   Value::dictionary({{kelvora::kUpdatePage, "kUpdatePage"}}));
+    EXPECT_EQ(page(home->vc1()).loads.size(), 1u);
+}
+
+TEST_F(MainViewControllerTest, ALaunchWithTheServerDownLoadsTheHomeOnceTheNetworkComesBack) {
+    int port = server.port();
+    server.stop();
+    launch();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(page(home->vc1()).loads.empty());
+
+    ASSERT_TRUE(server.start(port));
+    kit::Reachability::shared().setStatusForTesting(kit::Reachability::Status::NotReachable);
+    ASSERT_TRUE(waitForIdle());
+    kit::Reachability::shared().setStatusForTesting(kit::Reachability::Status::ReachableViaWiFi);
+    ASSERT_TRUE(tokenAnswered());
+    EXPECT_FALSE(kit::UserDefaults::standard().stringForKey("UserToken").empty());
+    EXPECT_EQ(actions->snapshot(), std::vector<std::string>{"token.index"});
+}
+
+// The server answers, but not with a token (a stalled reply, an overloaded server): the network
+// state does not change, and the home asks again when it is shown again.
+TEST_F(MainViewControllerTest, AFailedTokenRequestIsAskedAgainWhenTheHomeIsShownAgain) {
+    auto failing = std::make_shared<std::atomic<bool>>(true);
+    auto original = server.registry().action("token.index");
+    server.registry().addAction(
+        "token.index",
+        [log = actions, failing, handler = original->handler](shop::Request& request) {
+            log->add("token.index");
+            if (*failing) return shop::Reply::httpError(503, "busy");
+            return handler(request);
+        },
+        original->access);
+    launch();
+    advance(kelvora::SpaceViewController::startImageSeconds + 1.0);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(page(home->vc1()).loads.empty());
+    ASSERT_FALSE(actions->snapshot().empty());
+
+    *failing = false;
+    shell->setSelectedIndex(1);
+    shell->setSelectedIndex(0);
+    ASSERT_TRUE(tokenAnswered());
+    std::size_t asked = actions->snapshot().size();
+    shell->setSelectedIndex(1);
+    shell->setSelectedIndex(0);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(actions->snapshot().size(), asked) << "a token once received is not asked for again";
     EXPECT_EQ(page(home->vc1()).loads.size(), 1u);
 }
 

@@ -205,7 +205,7 @@ TEST_F(InfiniteScrollViewTest, AnEmptyListKeepsTheOldPicturesAndANewListStartsAt
     advance(5 + kit::ScrollView::animationDuration);
     expectAt(*view, 1);
     view->setImageArray(InfiniteScrollItems{});
-    EXPECT_EQ(view->images().size(), 3u);
+    EXPECT_EQ(view->imageCount(), 3u);
     expectAt(*view, 1);
     view->setImageArray(InfiniteScrollItems{pictures[2], pictures[1]});
     EXPECT_EQ(view->currIndex(), 0);
@@ -220,14 +220,14 @@ TEST_F(InfiniteScrollViewTest, AddressesLoadIntoTheDiskCacheNamedByTheWholeAddre
     std::string missing = picture("nothing-here.png");
     auto view = makeCarousel(false, 0);
     view->setImageArray(kit::Value::array({first, second, first, missing, 12}));
-    kit::Image placeholder = view->images()[0];
+    kit::Image placeholder = view->imageAt(0);
     EXPECT_FALSE(placeholder.isNull());
     ASSERT_TRUE(waitFor([&] { return view->currImageView()->image().size().width == 60; }));
-    ASSERT_TRUE(waitFor([&] { return view->images()[1].size().width == 40; }));
-    EXPECT_EQ(view->images()[2].size().width, 60);  // the same address twice loads both
+    ASSERT_TRUE(waitFor([&] { return view->imageAt(1).size().width == 40; }));
+    EXPECT_EQ(view->imageAt(2).size().width, 60);  // the same address twice loads both
     advance(1);
-    EXPECT_TRUE(view->images()[3].sameAs(placeholder));  // a failed load keeps the placeholder
-    EXPECT_TRUE(view->images()[4].sameAs(placeholder));  // so does an element that is no address
+    EXPECT_TRUE(view->imageAt(3).sameAs(placeholder));  // a failed load keeps the placeholder
+    EXPECT_TRUE(view->imageAt(4).sameAs(placeholder));  // so does an element that is no address
 
     std::string folder = InfiniteScrollView::diskCachePath();
     EXPECT_EQ(std::filesystem::path(folder).filename(), "infiniteScrollVeiw");
@@ -262,11 +262,11 @@ TEST_F(InfiniteScrollViewTest, ALoadThatEndsAfterTheListChangedOnlyFillsTheNewLi
     auto view = makeCarousel(false, 0);
     view->setImageArray(kit::Value::array({a, b, c}));
     view->setImageArray(InfiniteScrollItems{pictures[0], c});
-    ASSERT_TRUE(waitFor([&] { return view->images()[1].size().width == 28; }));
+    ASSERT_TRUE(waitFor([&] { return view->imageAt(1).size().width == 28; }));
     advance(1);
     ASSERT_TRUE(waitForIdle());  // the other loads have come in and found no place
-    ASSERT_EQ(view->images().size(), 2u);
-    EXPECT_TRUE(view->images()[0].sameAs(pictures[0]));
+    ASSERT_EQ(view->imageCount(), 2u);
+    EXPECT_TRUE(view->imageAt(0).sameAs(pictures[0]));
     EXPECT_EQ(shown(*view), 0);
 }
 
@@ -325,5 +325,5 @@ TEST_F(InfiniteScrollViewTest, APictureOnDiskShowsInTheSameTurnWithoutAPlacehold
     auto again = makeCarousel(false, 0);
     again->setImageArray(kit::Value::array({address}));
     EXPECT_EQ(again->currImageView()->image().size().width, 50);
-    EXPECT_EQ(again->images()[0].size().width, 50);
+    EXPECT_EQ(again->imageAt(0).size().width, 50);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -107,19 +108,25 @@ TEST_F(ZTNetRequestTest, TokenIndexCarriesNeitherClientNorTokenFromTheLayer) {
     EXPECT_EQ(received.calls[0]["uid"].text(), "77");
 }
 
-TEST_F(ZTNetRequestTest, StatusIsReadFromTextAndNonJsonRepliesCountAsStatusZero) {
+// A refusal without a message text (a body that is not JSON counts as status 0) is logged, and
+// shows no alert with nothing to read.
+TEST_F(ZTNetRequestTest, StatusIsReadFromTextAndRefusalsWithoutAMessageShowNoAlert) {
     EXPECT_TRUE(send(Value::dictionary({{"c", "test.textStatus"}})).isDictionary());
 
-    for (const char* action : {"test.notJson", "test.array"}) {
+    server.registry().addAction("test.silent", [](shop::Request&) {
+        return shop::Reply::raw(200, "application/json", R"({"status":"517","errmsg":""})");
+    });
+    for (const char* action : {"test.notJson", "test.array", "test.silent"}) {
         bool failed = false;
         Value reply = send(Value::dictionary({{"c", action}}), false, "", &failed);
         EXPECT_TRUE(reply.isNil()) << action;
         EXPECT_TRUE(failed) << action;
-        Value alert = lastAlert();
-        EXPECT_EQ(alert["title"].text(), "温馨提示") << action;
-        EXPECT_EQ(alert["message"].text(), "") << action;
-        kit::ModalAlert::dismissAllWithoutAnswer();
+        EXPECT_TRUE(lastAlert().isNil()) << action;
     }
+    std::vector<std::string> lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("refused without a message, status 517") != std::string::npos;
+    }));
 }
 
 TEST_F(ZTNetRequestTest, ErrorStatusesLogOutPresentLoginAndAlertAsTheTableSays) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/MainStoryboard.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
@@ -34,6 +36,7 @@
 #include "media/VideoTool.h"
 #include "shopserver/CartStore.h"
 #include "shopserver/ShopServer.h"
+#include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::NewVideoDetailViewController;
@@ -122,6 +125,60 @@ TEST_F(NewVideoDetailViewControllerTest, TheReplyFillsHeaderCommentsGridAndBar) 
     finishTransitions();
     ASSERT_NE(stack->topViewController(), page);
     EXPECT_EQ(stack->topViewController()->valueForKey("goodID").text(), "6");
+}
+
+TEST_F(NewVideoDetailViewControllerTest, GoodsEntriesThatAreNotRecordsMakeNoGridItem) {
+    ActionProbe details(server, "video.getVideoDetail");
+    details.answerWith([](const Value&) -> std::optional<shop::Reply> {
+        return shop::Reply::success()
+            .list(Value::dictionary({{"video_name", "x"}, {"video_band_goods", "4"}}))
+            .set("goodlist", Value::array({"6", Value::dictionary({{"goods_id", "4"}}), Value::null(), 7}));
+    });
+    auto page = open("1");
+    EXPECT_EQ(page->goodsList().count(), 1u);
+    EXPECT_EQ(page->footerGoods().size(), 3u);
+    EXPECT_EQ(page->fillerCount(), 2);
+    page->didSelectItem(*page->collectionV(), kit::IndexPath::forItem(1, 0));
+    EXPECT_EQ(stack->topViewController(), page) << "only the record opens a goods page";
+    page->didSelectItem(*page->collectionV(), kit::IndexPath::forItem(0, 0));
+    finishTransitions();
+    ASSERT_NE(stack->topViewController(), page);
+    EXPECT_EQ(stack->topViewController()->valueForKey("goodID").text(), "4");
+}
+
+TEST_F(NewVideoDetailViewControllerTest, ManyCommentsAreMadeAndMeasuredOnlyAsTheirRowsShow) {
+    constexpr std::size_t kComments = 20000;
+    ActionProbe details(server, "video.getVideoDetail");
+    details.answerWith([](const Value&) -> std::optional<shop::Reply> {
+        Value comments = Value::array();
+        for (std::size_t i = 0; i < kComments; ++i) comments.append(Value::dictionary());
+        comments.append(Value::dictionary({{"geval_content", std::string(400, 'x')}}));  // a taller last row
+        return shop::Reply::success().list(Value::dictionary({{"video_name", "x"}, {"comment", comments}}));
+    });
+    auto page = open("1");
+    auto table = page->tableview();
+    table->layoutIfNeeded();
+    EXPECT_EQ(page->comment().size(), kComments + 1);
+    constexpr std::size_t kScreenfuls = 50;  // rows a few screens hold, far below the comments
+    EXPECT_LE(page->comment().madeItems(), kScreenfuls);
+
+    kit::IndexPath last = kit::IndexPath::forRow(static_cast<int>(kComments), 1);
+    table->scrollToRow(last, kit::TableViewScrollPosition::Bottom, false);
+    table->layoutIfNeeded();
+    ASSERT_TRUE(waitForIdle());
+    table->layoutIfNeeded();
+    EXPECT_LE(page->comment().madeItems(), 2 * kScreenfuls);
+    auto cell = table->cellForRow(last);
+    ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(table->rectForRow(last).height(), const_cast<kelvora::VideoCommentRows&>(page->comment()).item(kComments)->cellHeight());
+    EXPECT_GT(table->rectForRow(last).height(), table->rectForRow(kit::IndexPath::forRow(0, 1)).height());
+
+    std::vector<std::string> lines = logLines();
+    auto linesWith = [&lines](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(linesWith("评论 20001 条"), 1) << "one line for the comments";
+    EXPECT_EQ(linesWith("评论图片"), 0) << "none per row";
 }
 
 TEST_F(NewVideoDetailViewControllerTest, PlaysFloatsOnAShakeAndComesBack) {

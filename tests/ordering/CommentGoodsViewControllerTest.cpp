@@ -17,6 +17,7 @@
 #include "ordering/MyOrderViewController.h"
 #include "shopserver/Registry.h"
 #include "tests/ordering/OrderScreensFixture.h"
+#include "tests/support/ActionProbe.h"
 
 using namespace kelvora;
 using kit::Value;
@@ -181,6 +182,36 @@ TEST_F(CommentGoodsViewControllerTest, TheLastGoodsCommentedLeadsBackToTheOrderL
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(orderList->typeIndex(), "0");
     EXPECT_EQ(orderList->tabIndexView()->currentIndex(), 0);
-    EXPECT_EQ(orderList->orderList().size(), 6u);
+    EXPECT_EQ(orderList->orderCount(), 6u);
     EXPECT_TRUE(kit::Touch::showsText(*window, "发表成功"));
+}
+
+TEST_F(CommentGoodsViewControllerTest, OnReappearingTheListOffersNoGoodsUntilItsAnswerCame) {
+    ActionProbe lists(server, "order.orderCommentlist");
+    lists.holdWhen([](const Value& p) { return !p.has("gid"); });
+    goodsList->viewWillAppear(false);
+    ASSERT_TRUE(waitFor([&] { return lists.count() == 1; }));
+    EXPECT_EQ(goodsList->tableview()->numberOfRows(0), 0);
+    EXPECT_TRUE(goodsList->tableview()->visibleCells().empty());
+    goodsList->didSelectRow(*goodsList->tableview(), kit::IndexPath::forRow(0, 0));
+    advance(1);
+    EXPECT_EQ(top(), goodsList) << "no form for goods the list no longer holds";
+    lists.release();
+    ASSERT_TRUE(waitFor([&] { return goodsList->tableview()->numberOfRows(0) == 2; }));
+}
+
+TEST_F(CommentGoodsViewControllerTest, WithoutAKeyWindowTheUploadStillEndsAndLeaves) {
+    auto form = openForm(0);
+    ASSERT_TRUE(form);
+    choosePhotos(*form);
+    write(*form, "包装很好");
+    {
+        auto elsewhere = kit::make<kit::Window>(window->bounds());
+        elsewhere->makeKeyWindow();
+    }
+    ASSERT_EQ(kit::Window::keyWindow(), nullptr);
+    submit(*form);
+    ASSERT_TRUE(waitFor([&] { return top() == goodsList; }));
+    EXPECT_EQ(form->HUD(), nullptr);
+    EXPECT_EQ(storedPhotos("701"), sentPhotos());
 }

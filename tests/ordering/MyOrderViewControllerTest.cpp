@@ -26,7 +26,7 @@ protected:
     }
     std::vector<std::string> shownOrders(MyOrderViewController& list) {
         std::vector<std::string> ids;
-        for (const auto& order : list.orderList()) ids.push_back(order->order_id);
+        for (std::size_t i = 0; i < list.orderCount(); ++i) ids.push_back(list.order(i)->order_id);
         return ids;
     }
     // The footer row's button of that order.

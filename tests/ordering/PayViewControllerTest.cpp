@@ -173,6 +173,21 @@ TEST_F(PayViewControllerTest, TheCouponChooserMarksTheCurrentCouponAndTheOneChos
     EXPECT_EQ(order["discount"].text(), amount + ".00");
 }
 
+TEST_F(PayViewControllerTest, TheCouponChooserLeavesWithTheCheckout) {
+    putInCart("103", 1);
+    addAddress();
+    grantCoupon("1");
+    auto checkout = open(buyNow("1"));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "优惠券"));
+    auto chooser = checkout->couponsView();
+    ASSERT_TRUE(chooser);
+    auto stack = checkout->navigationController();
+    ASSERT_EQ(chooser->superviewPointer(), stack->view().get());
+    stack->popViewController(false);
+    advance(1);
+    EXPECT_EQ(chooser->superviewPointer(), nullptr);
+}
+
 TEST_F(PayViewControllerTest, ASecondChoiceWhileTheFirstIsOnItsWayMakesNoSecondOrder) {
     putInCart("103", 1);
     addAddress();

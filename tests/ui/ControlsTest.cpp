@@ -80,6 +80,32 @@ TEST_F(ControlsTest, PageControlDotsImagesClampingAndTaps) {
     EXPECT_EQ(pages->currentPage(), 0);
 }
 
+TEST_F(ControlsTest, APageControlOfManyPagesMakesOnlyTheDotsThatFit) {
+    auto pages = make<PageControl>(Rect{0, 100, 320, 37});
+    window->addSubview(pages);
+    pages->setNumberOfPages(990000);
+    window->layoutIfNeeded();
+    std::size_t fit = static_cast<std::size_t>((320 + PageControl::DotSpacing) / (PageControl::DotSide + PageControl::DotSpacing));
+    ASSERT_EQ(pages->dots().size(), fit);
+    EXPECT_EQ(pages->firstDotPage(), 0);
+    EXPECT_EQ(pages->dots()[0]->backgroundColor(), pages->currentPageIndicatorTintColor());
+
+    pages->setCurrentPage(500000);
+    window->layoutIfNeeded();
+    ASSERT_EQ(pages->dots().size(), fit);
+    int current = pages->currentPage() - pages->firstDotPage();
+    ASSERT_GE(current, 0);
+    ASSERT_LT(current, static_cast<int>(fit));
+    EXPECT_EQ(pages->dots()[static_cast<std::size_t>(current)]->backgroundColor(), pages->currentPageIndicatorTintColor());
+    for (const auto& dot : pages->dots()) {
+        EXPECT_GE(dot->left(), 0);
+        EXPECT_LE(dot->right(), 320);
+    }
+    pages->setCurrentPage(989999);
+    EXPECT_EQ(pages->firstDotPage() + static_cast<int>(fit), 990000);
+    EXPECT_EQ(pages->dots().back()->backgroundColor(), pages->currentPageIndicatorTintColor());
+}
+
 TEST_F(ControlsTest, SpinnerShowsOnlyWhileAnimating) {
     auto spinner = make<ActivityIndicator>(ActivityIndicatorStyle::WhiteLarge);
     EXPECT_EQ(spinner->size(), (Size{37, 37}));

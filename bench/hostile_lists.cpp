@@ -1,0 +1,191 @@
+// The application under replies of 990,000 empty records (about 3 MB each, under the decoder's
+// cap of a million values), served by the local shop server as a hostile server would: the home
+// banners, the comments of a video page and the order list, one after the other in this process.
+//  - HostileLists: counters peak_rss_mb (the process's high-water mark of resident memory after
+//    all three, the shop server and its replies included; the home tab stays, the video page and
+//    the order list are left after their turn), rss_budget_mb (400) and rss_ratio
+//    (target: below 1); longest_step_ms (the longest single turn of the main loop, layout of the
+//    window included), step_budget_ms (200) and step_ratio (target: below 1); per screen its own
+//    longest turn (banner_step_ms, comments_step_ms, orders_step_ms), and the high-water mark
+//    before the first (start_peak_mb, the replies made) and after each (banner_peak_mb, ...).
+// A loaded machine lengthens the turns: compare runs made on the same machine state.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/MainStoryboard.h"
+#include "catalogue/HomeLifeViewController.h"
+#include "core/AppDelegate.h"
+#include "core/ZTNetRequest.h"
+#include "kit/foundation/Config.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/Window.h"
+#include "media/NewVideoDetailViewController.h"
+#include "ordering/MyOrderViewController.h"
+#include "ordering/OrderingScenes.h"
+#include "shopserver/Registry.h"
+#include "shopserver/Reply.h"
+#include "shopserver/ShopServer.h"
+
+namespace {
+
+constexpr std::size_t kRecords = 990000;
+constexpr double kRssBudgetMb = 400;
+constexpr double kStepBudgetMs = 200;
+constexpr double kPatienceSeconds = 300;
+
+// The reply `shape` with an array of kRecords empty objects where it says RECORDS.
+std::string replyWithRecords(const std::string& shape) {
+    std::size_t slot = shape.find("RECORDS");
+    if (slot == std::string::npos) return shape;
+    std::string records = "[";
+    records.reserve(kRecords * 3 + 2);
+    for (std::size_t i = 0; i < kRecords; ++i) records += i == 0 ? "{}" : ",{}";
+    records += "]";
+    std::string body = shape;
+    body.replace(slot, 7, records);
+    return body;
+}
+
+double peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    }
+    return 0;
+}
+
+// Turns the main loop, one turn at a time with the window laid out, until `done` holds; returns
+// the longest turn in milliseconds.
+double longestTurnUntil(kit::Window& window, const std::function<bool()>& done) {
+    auto& loop = kit::RunLoop::main();
+    double longest = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        auto start = std::chrono::steady_clock::now();
+        bool ran = loop.runOnce();
+        window.layoutIfNeeded();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!ran) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return longest;
+}
+
+class World {
+public:
+    World() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-bench-XXXXXX").string();
+        _home = mkdtemp(pattern.data()) ? pattern : std::string();
+        kit::Paths::setHome(_home);
+        kit::RunLoop::main().setMainThread();
+        _server.start(0);
+        kit::Config::shared().set("shop.endpoint", _server.endpoint());
+        kit::Config::shared().set("network.probe", _server.endpoint());
+        kit::UserDefaults::standard().reload();
+        kit::Application::shared().setDelegate(std::make_shared<kelvora::AppDelegate>());
+        kelvora::registerMainStoryboard();
+        kelvora::registerOrderingScenes();
+        _window = kit::make<kit::Window>(kit::Device::current().screenBounds());
+        _stack = kit::make<kit::NavigationController>(kit::make<kit::ViewController>());
+        _window->setRootViewController(_stack);
+        _window->makeKeyAndVisible();
+    }
+    ~World() {
+        _window.reset();
+        _stack.reset();
+        kelvora::ZTNetRequest::resetShared();
+        _server.stop();
+        kit::Paths::setHome("");
+        std::error_code ignored;
+        std::filesystem::remove_all(_home, ignored);
+    }
+
+    void answer(const std::string& action, const std::string& shape) {
+        auto body = std::make_shared<std::string>(replyWithRecords(shape));
+        _server.registry().addAction(action, [body](shop::Request&) {
+            return shop::Reply::raw(200, "application/json", *body);
+        });
+    }
+
+    // Opens the screen on the stack and turns the loop until it shows what it was sent.
+    double open(const kit::ViewController::Ptr& screen, const std::function<bool()>& shown) {
+        _stack->pushViewController(screen, false);
+        double longest = longestTurnUntil(*_window, shown);
+        _stack->popToRootViewController(false);
+        kit::RunLoop::main().drain();
+        return longest;
+    }
+
+private:
+    std::string _home;
+    shop::ShopServer _server;
+    std::shared_ptr<kit::Window> _window;
+    std::shared_ptr<kit::NavigationController> _stack;
+};
+
+void HostileLists(benchmark::State& state) {
+    for (auto _ : state) {
+        World world;
+        world.answer("home.index", R"({"status":200,"list":{"banner":RECORDS}})");
+        world.answer("home.getArtVideo", R"({"status":200,"list":[]})");
+        world.answer("video.getVideoDetail", R"({"status":200,"list":{"video_name":"x","comment":RECORDS}})");
+        world.answer("order.getOrderList", R"({"status":200,"list":RECORDS,"paylist":[]})");
+
+        double startPeak = peakRssMb();
+        auto board = kit::Storyboard::main();
+        auto life = board->instantiateAs<kelvora::HomeLifeViewController>("HomeLifeViewController");
+        life->view();
+        life->startUpNetworkLoading();
+        double banners = world.open(life, [&] { return life->bannerArr().count() == kRecords; });
+        state.counters["banner_peak_mb"] = peakRssMb();
+
+        auto video = board->instantiateAs<kelvora::NewVideoDetailViewController>("NewVideoDetailViewController");
+        video->setValueForKey("_videoID", "1");
+        double comments = world.open(video, [&] { return video->comment().size() == kRecords; });
+        video.reset();  // left, as a shopper leaves it; the home tab above stays
+        state.counters["comments_peak_mb"] = peakRssMb();
+
+        auto orders = board->instantiateAs<kelvora::MyOrderViewController>(kelvora::MyOrderViewController::sceneName);
+        double orderList = world.open(orders, [&] { return orders->orderCount() == kRecords; });
+        orders.reset();
+
+        state.counters["start_peak_mb"] = startPeak;
+        double longest = std::max({banners, comments, orderList});
+        double peak = peakRssMb();
+        state.counters["banner_step_ms"] = banners;
+        state.counters["comments_step_ms"] = comments;
+        state.counters["orders_step_ms"] = orderList;
+        state.counters["longest_step_ms"] = longest;
+        state.counters["step_budget_ms"] = kStepBudgetMs;
+        state.counters["step_ratio"] = longest / kStepBudgetMs;
+        state.counters["peak_rss_mb"] = peak;
+        state.counters["rss_budget_mb"] = kRssBudgetMb;
+        state.counters["rss_ratio"] = peak / kRssBudgetMb;
+    }
+}
+
+BENCHMARK(HostileLists)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
