@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -20,13 +21,15 @@ namespace {
 
 constexpr int kSlowPeers = 64;
 
-// A connection from another loopback address (127.0.0.2), so that it counts as another peer than
-// the test's own client on 127.0.0.1.
-int connectFromSecondAddress(int port) {
+constexpr std::uint32_t kOwnAddress = 0x7f000001;     // 127.0.0.1, as the application's requests
+constexpr std::uint32_t kSecondAddress = 0x7f000002;  // 127.0.0.2, another peer
+
+// A connection from a loopback address of the test's choice to the server on 127.0.0.1.
+int connectFrom(int port, std::uint32_t address) {
     int sock = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(0x7f000002);
+    local.sin_addr.s_addr = htonl(address);
     sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = htons(static_cast<uint16_t>(port));
@@ -38,6 +41,10 @@ int connectFromSecondAddress(int port) {
     }
     return sock;
 }
+
+// A connection from another loopback address (127.0.0.2), so that it counts as another peer than
+// the test's own client on 127.0.0.1.
+int connectFromSecondAddress(int port) { return connectFrom(port, kSecondAddress); }
 
 void sendText(int sock, const std::string& text) { send(sock, text.data(), text.size(), MSG_NOSIGNAL); }
 
@@ -54,16 +61,18 @@ bool closedByServer(int sock, std::chrono::seconds within) {
     return false;
 }
 
-// Opens slow connections that send one header line at a time and never finish their head.
+// Opens slow connections that send one header line at a time and never finish their head, from
+// the given addresses in turn (127.0.0.2 unless told).
 class SlowPeers {
 public:
-    SlowPeers(int port, int count) {
+    SlowPeers(int port, int count, std::vector<std::uint32_t> addresses = {kSecondAddress}, bool silent = false) {
         for (int i = 0; i < count; ++i) {
-            int sock = connectFromSecondAddress(port);
+            int sock = connectFrom(port, addresses[static_cast<std::size_t>(i) % addresses.size()]);
             if (sock < 0) continue;
-            sendText(sock, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            if (!silent) sendText(sock, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n");
             _sockets.push_back(sock);
         }
+        if (silent) return;
         _trickle = std::thread([this] {
             for (int line = 0; !_stop; ++line) {
                 for (int sock : _sockets) sendText(sock, "X-Slow-" + std::to_string(line) + ": 1\r\n");
@@ -73,7 +82,7 @@ public:
     }
     ~SlowPeers() {
         _stop = true;
-        _trickle.join();
+        if (_trickle.joinable()) _trickle.join();
         for (int sock : _sockets) close(sock);
     }
     std::size_t opened() const { return _sockets.size(); }
@@ -127,6 +136,90 @@ TEST(SlowPeerTest, RequestThatDoesNotArriveInTimeLosesItsConnection) {
     stop = true;
     lines.join();
     close(trickling);
+}
+
+// The application's own requests, each on a new connection from 127.0.0.1 as the client library
+// makes them: every one is answered, and the slowest answer's time is given (within a second is
+// the signal that slow peers did not hold the server).
+std::chrono::milliseconds slowestOwnRequest(int port, int requests) {
+    std::chrono::milliseconds slowest{0};
+    for (int i = 0; i < requests; ++i) {
+        httplib::Client own("127.0.0.1", port);
+        own.set_connection_timeout(10, 0);
+        own.set_read_timeout(10, 0);
+        auto started = std::chrono::steady_clock::now();
+        auto answer = own.Get("/index.php?c=home.index");
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        if (!answer || kit::Json::decode(answer->body).value["status"].integerValue() != 200) {
+            ADD_FAILURE() << "request " << i << " of the application went unanswered";
+            return std::chrono::milliseconds::max();
+        }
+        slowest = std::max(slowest, took);
+    }
+    return slowest;
+}
+
+TEST(SlowPeerTest, SlowSocketsFromTheApplicationsOwnAddressOrSpreadDoNotHoldItsRequests) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> addresses;
+        bool silent;
+    } cases[] = {
+        {"200 slow sockets from 127.0.0.1", {kOwnAddress}, false},
+        {"200 slow sockets from 127.0.0.2 to .5", {0x7f000002, 0x7f000003, 0x7f000004, 0x7f000005}, false},
+        {"200 idle sockets from 127.0.0.1", {kOwnAddress}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop::ShopServer server;
+        ASSERT_TRUE(server.start(0)) << server.error();
+        SlowPeers slow(server.port(), 200, c.addresses, c.silent);
+        ASSERT_EQ(slow.opened(), 200u);
+        EXPECT_LT(slowestOwnRequest(server.port(), 81).count(), 1000);
+    }
+}
+
+TEST(SlowPeerTest, ATrickledBodyEndsItsConnection) {
+    shop::ShopOptions options;
+    options.requestSeconds = 1;
+    shop::ShopServer server(options);
+    ASSERT_TRUE(server.start(0)) << server.error();
+    int trickling = connectFromSecondAddress(server.port());
+    ASSERT_GE(trickling, 0);
+    sendText(trickling, "POST /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                        "Content-Type: text/plain\r\nContent-Length: 100000\r\n\r\n");
+    std::atomic<bool> stop{false};
+    // After the cut, what still comes would read as requests of their own were the connection kept.
+    std::thread bytes([&] {
+        for (int i = 0; !stop && i < 400; ++i) {
+            sendText(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while the body trickled on";
+    stop = true;
+    bytes.join();
+    close(trickling);
+}
+
+TEST(SlowPeerTest, AConnectionTakesNoNewRequestAfterItsLife) {
+    shop::ShopOptions options;
+    options.connectionSeconds = 1;
+    shop::ShopServer server(options);
+    ASSERT_TRUE(server.start(0)) << server.error();
+    int kept = connectFromSecondAddress(server.port());
+    ASSERT_GE(kept, 0);
+    std::atomic<bool> stop{false};
+    std::thread requests([&] {
+        for (int i = 0; !stop && i < 400; ++i) {
+            sendText(kept, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_TRUE(closedByServer(kept, std::chrono::seconds(30))) << "kept alive by a request every 0.1 s";
+    stop = true;
+    requests.join();
+    close(kept);
 }
 
 }  // namespace
