@@ -1,9 +1,11 @@
 #pragma once
-// LocalMerchantKeys: throw-away payment keys for a run on the local shop server. When the settings
-// hold no Alipay key pair or WeChat Pay API key, the first start makes them (an RSA key of 1024
-// bits, 32 random lower-case letters) and keeps them in kelvora.conf of the application's home
-// folder, owner-only; later starts read them from there. Keys the settings already hold are kept
-// as they are, and nothing is made when a real shop server is used.
+// LocalMerchantKeys: throw-away payment keys for a run on the local shop server, and the secret
+// its social-login stand-in signs with. When the settings hold no Alipay key pair, WeChat Pay API
+// key or social-login secret, the first start makes them (an RSA key of 1024 bits, 32 random
+// lower-case letters each) and keeps them in kelvora.conf of the application's home folder,
+// owner-only; later starts read them from there, so the installation keeps one value that the
+// stand-in and the embedded server both read. Keys the settings already hold are kept as they
+// are, and nothing is made when a real shop server is used.
 
 #include <string>
 

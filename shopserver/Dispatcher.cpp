@@ -128,7 +128,8 @@ void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& ou
         out.status = 304;  // the client's copy is current: no body
         return;
     }
-    out.status = 200;
+    // Unset for a range: the HTTP layer then cuts the body and answers 206, not 200.
+    out.status = in.ranges.empty() ? 200 : -1;
     if (!picture->file) {
         out.set_content(picture->bytes, picture->contentType.c_str());
         return;

@@ -57,9 +57,12 @@ std::string pictureFolderOf(const ShopOptions& options) {
     return options.pictureFolder.empty() ? besideDatabase(options, "shop-pictures") : options.pictureFolder;
 }
 
-// Uploads, the SMS outbox and secrets: "" makes a temporary folder.
+// Uploads, the SMS outbox and secrets: "<database name>-data" ("shop-data" for "shop.sqlite"), so
+// that two databases in one folder keep their own; "" makes a temporary folder.
 std::string dataFolderOf(const ShopOptions& options) {
-    return options.dataFolder.empty() ? besideDatabase(options, "shop-data") : options.dataFolder;
+    if (!options.dataFolder.empty()) return options.dataFolder;
+    std::string name = std::filesystem::path(options.databasePath).stem().string() + "-data";
+    return besideDatabase(options, name.c_str());
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ struct ShopOptions {
     int keepAliveSeconds = 5;
     // Requests one kept-alive connection may carry before the server closes it.
     int keepAliveRequests = 100;
-    // The folder of the SMS outbox, uploaded pictures and the server's secrets. Empty: "shop-data"
-    // beside a database file; a temporary one, removed at the end, for an in-memory database.
+    // The folder of the SMS outbox, uploaded pictures and the server's secrets. Empty: one beside a
+    // database file, named after it ("shop-data" for "shop.sqlite"); a temporary one, removed at
+    // the end, for an in-memory database.
     std::string dataFolder;
     // The secret the social login service signs its access tokens with; empty refuses social logins.
     std::string socialTokenSecret;

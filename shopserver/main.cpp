@@ -1,7 +1,8 @@
 // kelvora-shopserver: the local shop server as a program.
 //   kelvora-shopserver [--port N] [--db FILE] [--seed DIR] [--data DIR]
 // Prints its endpoint and serves until SIGINT or SIGTERM. Uploads, the SMS outbox and the server's
-// secrets live in the data folder (default: "shop-data" beside the database file), kept across runs.
+// secrets live in the data folder (default: beside the database file, "shop-data" for "shop.sqlite"),
+// kept across runs.
 
 #include <csignal>
 #include <cstdlib>

@@ -22,7 +22,9 @@ protected:
     ~LocalMerchantKeysTest() override { kit::Config::shared().loadStandardLayers(); }
 
     static void clearKeys() {
-        for (const char* key : {"alipay.privatekey", "alipay.publickey", "wxpay.key"}) kit::Config::shared().set(key, "");
+        for (const char* key : {"alipay.privatekey", "alipay.publickey", "wxpay.key", "social.token.secret"}) {
+            kit::Config::shared().set(key, "");
+        }
     }
     static std::string setting(const char* key) { return kit::Config::shared().get(key); }
 
@@ -46,12 +48,17 @@ TEST_F(LocalMerchantKeysTest, FirstStartMakesAWorkingPairOwnerOnlyAndLaterStarts
     ASSERT_TRUE(signature);
     EXPECT_TRUE(kit::AlipaySignature::holds(text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"", setting("alipay.publickey")));
 
+    std::string socialSecret = setting("social.token.secret");
+    EXPECT_EQ(socialSecret.size(), 32u) << "one social-login secret for the installation";
+    EXPECT_NE(socialSecret, apiKey);
+
     std::string privateKey = setting("alipay.privatekey");
     std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
     clearKeys();
     ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
     EXPECT_EQ(setting("alipay.privatekey"), privateKey);
     EXPECT_EQ(setting("wxpay.key"), apiKey);
+    EXPECT_EQ(setting("social.token.secret"), socialSecret);
     EXPECT_EQ(kit::AtomicFile::read(LocalMerchantKeys::path()).value_or(""), file);
 }
 

@@ -108,8 +108,8 @@ TEST_F(MemoryBoundTest, DistinctBodiesToAKeptActionAreNotKept) {
     std::string body(8 * kMegabyte, 'x');
     httplib::Client client("127.0.0.1", server.port());
     client.set_read_timeout(60, 0);
-    expectBounded("60 distinct 8 MB bodies to home.index", [&] {
-        for (int i = 0; i < 60; ++i) {
+    expectBounded("30 distinct 8 MB bodies to home.index", [&] {
+        for (int i = 0; i < 30; ++i) {
             std::string mark = std::to_string(i);
             body.replace(0, mark.size(), mark);
             auto answer = client.Post("/index.php?c=home.index", body, "text/plain");

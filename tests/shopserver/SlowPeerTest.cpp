@@ -61,6 +61,26 @@ bool closedByServer(int sock, std::chrono::seconds within) {
     return false;
 }
 
+// Sends the text on the socket every 0.1 s (400 times at most) until it goes out of scope.
+class EveryTenthOfASecond {
+public:
+    EveryTenthOfASecond(int sock, std::string text)
+        : _thread([this, sock, text = std::move(text)] {
+              for (int i = 0; !_stop && i < 400; ++i) {
+                  sendText(sock, text);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              }
+          }) {}
+    ~EveryTenthOfASecond() {
+        _stop = true;
+        _thread.join();
+    }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
 // Opens slow connections that send one header line at a time and never finish their head, from
 // the given addresses in turn (127.0.0.2 unless told).
 class SlowPeers {
@@ -125,16 +145,10 @@ TEST(SlowPeerTest, RequestThatDoesNotArriveInTimeLosesItsConnection) {
     int trickling = connectFromSecondAddress(server.port());
     ASSERT_GE(trickling, 0);
     sendText(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n");
-    std::atomic<bool> stop{false};
-    std::thread lines([&] {
-        for (int line = 0; !stop && line < 400; ++line) {
-            sendText(trickling, "X-Line: 1\r\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-    EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while sending a header line every 0.1 s";
-    stop = true;
-    lines.join();
+    {
+        EveryTenthOfASecond lines(trickling, "X-Line: 1\r\n");
+        EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while sending a header line every 0.1 s";
+    }
     close(trickling);
 }
 
@@ -188,17 +202,11 @@ TEST(SlowPeerTest, ATrickledBodyEndsItsConnection) {
     ASSERT_GE(trickling, 0);
     sendText(trickling, "POST /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                         "Content-Type: text/plain\r\nContent-Length: 100000\r\n\r\n");
-    std::atomic<bool> stop{false};
-    // After the cut, what still comes would read as requests of their own were the connection kept.
-    std::thread bytes([&] {
-        for (int i = 0; !stop && i < 400; ++i) {
-            sendText(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n\r\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-    EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while the body trickled on";
-    stop = true;
-    bytes.join();
+    {
+        // After the cut, what still comes would read as requests of their own were the connection kept.
+        EveryTenthOfASecond bytes(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while the body trickled on";
+    }
     close(trickling);
 }
 
@@ -209,16 +217,10 @@ TEST(SlowPeerTest, AConnectionTakesNoNewRequestAfterItsLife) {
     ASSERT_TRUE(server.start(0)) << server.error();
     int kept = connectFromSecondAddress(server.port());
     ASSERT_GE(kept, 0);
-    std::atomic<bool> stop{false};
-    std::thread requests([&] {
-        for (int i = 0; !stop && i < 400; ++i) {
-            sendText(kept, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-    EXPECT_TRUE(closedByServer(kept, std::chrono::seconds(30))) << "kept alive by a request every 0.1 s";
-    stop = true;
-    requests.join();
+    {
+        EveryTenthOfASecond requests(kept, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_TRUE(closedByServer(kept, std::chrono::seconds(30))) << "kept alive by a request every 0.1 s";
+    }
     close(kept);
 }
 
