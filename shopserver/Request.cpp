@@ -61,6 +61,7 @@ const UploadedFile* Request::file(std::string_view field) const {
 }
 
 std::string Request::header(std::string_view name) const {
+    _readAll = true;
     auto found = _headers.find(lowerCase(name));
     return found == _headers.end() ? std::string() : found->second;
 }

@@ -52,10 +52,13 @@ public:
     const std::vector<UploadedFile>& files() const { return _files; }
     const UploadedFile* file(std::string_view field) const;  // the first file of that part name
     std::string header(std::string_view name) const;  // any letter case; "" when absent
-    const std::string& body() const { return _body; }
+    const std::string& body() const {
+        _readAll = true;
+        return _body;
+    }
 
-    // The names of the parameters read so far, in order; nothing when params() was asked for
-    // (the handler may have looked at any parameter, present or not).
+    // The names of the parameters read so far, in order; nothing when the handler asked for
+    // params(), a header or the body (its answer may follow from anything the request holds).
     std::optional<std::vector<std::string>> readNames() const;
 
     const std::string& token() const { return _token; }
