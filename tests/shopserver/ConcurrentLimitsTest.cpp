@@ -21,8 +21,9 @@ using shoptest::releasedTogether;
 using shoptest::tinyJpeg;
 
 constexpr const char* kMobile = "13700000010";
-// Clients sending together; each sends its share of the requests one after another.
-constexpr int kClients = 40;
+// Clients sending together (below the server's ceiling of connections from one address); each
+// sends its share of the requests one after another.
+constexpr int kClients = 60;
 
 class ConcurrentLimitsTest : public shoptest::ShopUserFixture {
 protected:
@@ -47,6 +48,19 @@ protected:
                 outcomes.insert(result ? outcome : "no answer");
             }
         });
+        return outcomes;
+    }
+
+    // The same with every request's last byte sent together, once the server has a worker for each.
+    std::multiset<std::string> sendAtOnce(int count, const std::function<httplib::Params(int)>& request) {
+        shoptest::lastBytesTogether(server->port(), std::vector<httplib::Params>(count, {{"c", "faq.index"}}));
+        std::vector<httplib::Params> requests;
+        for (int i = 0; i < count; ++i) requests.push_back(request(i));
+        std::multiset<std::string> outcomes;
+        for (const std::string& body : shoptest::lastBytesTogether(server->port(), requests)) {
+            kit::Value reply = kit::Json::decode(body).value;
+            outcomes.insert(reply["status"].integerValue() == 200 ? "ok" : reply["errmsg"].stringValue());
+        }
         return outcomes;
     }
 
@@ -86,13 +100,13 @@ TEST_F(ConcurrentLimitsTest, GuessesReleasedTogetherCheckAtMostFiveTries) {
 
 TEST_F(ConcurrentLimitsTest, ARightCodeSentManyTimesAtOnceIsAcceptedOnce) {
     std::string code = sendCode();
-    std::multiset<std::string> outcomes = sendTogether(16, [&](int) { return forget(code); });
+    std::multiset<std::string> outcomes = sendAtOnce(kClients, [&](int) { return forget(code); });
     EXPECT_EQ(outcomes.count("ok"), 1u);
-    EXPECT_EQ(outcomes.count("验证码已失效，请重新获取"), 15u);
+    EXPECT_EQ(outcomes.count("验证码已失效，请重新获取"), kClients - 1u);
 }
 
 TEST_F(ConcurrentLimitsTest, CodesAskedForTogetherSendOneAMinute) {
-    std::multiset<std::string> outcomes = sendTogether(60, [&](int) {
+    std::multiset<std::string> outcomes = sendAtOnce(kClients, [&](int) {
         return httplib::Params{{"c", "send.forget"}, {"token", token}, {"phone", kMobile}};
     });
     EXPECT_EQ(outcomes.count("ok"), 1u);

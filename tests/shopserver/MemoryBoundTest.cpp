@@ -1,7 +1,7 @@
 // Requests without a login that once made the server hold memory without bound: distinct bodies
 // posted to a kept action, a thousand ranges of one picture, endless header lines, and 16-bit
 // pictures that are small to send and huge to decode. Each is sent at a size that would have cost
-// hundreds of megabytes; the server's resident memory, measured around it, stays within a bound.
+// hundreds of megabytes; the resident memory, sampled while it runs, stays within a bound.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,12 +13,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "ReleasedTogether.h"
 #include "kit/foundation/Json.h"
@@ -34,21 +37,34 @@ constexpr long long kMegabyte = 1024 * 1024;
 constexpr long long kBoundMegabytes = 150;
 
 long long residentMegabytes() {
-    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE) / kMegabyte;
 }
 
-// Runs the repro and reports the resident memory before and after it; false when it grew past
-// the bound.
+// Runs the repro while a sampler notes the highest resident memory of the process (server and
+// client in one), and reports it with the memory before and after; the peak must stay within the
+// bound above the memory before.
 void expectBounded(const std::string& what, const std::function<void()>& repro) {
+    malloc_trim(0);
     long long before = residentMegabytes();
+    std::atomic<long long> peak{before};
+    std::atomic<bool> done{false};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), residentMegabytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
     repro();
+    done = true;
+    sampler.join();
+    malloc_trim(0);
     long long after = residentMegabytes();
-    std::cout << "[ memory   ] " << what << ": resident " << before << " MB before, " << after << " MB after\n";
-    EXPECT_LT(after - before, kBoundMegabytes) << what;
+    std::cout << "[ memory   ] " << what << ": resident " << before << " MB before, " << peak << " MB at the peak, "
+              << after << " MB after\n";
+    EXPECT_LT(peak - before, kBoundMegabytes) << what;
 }
 
 void appendChunk(std::string& png, const char* type, const std::string& data) {

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -189,39 +191,47 @@ TEST(SlowPeerTest, SlowSocketsFromTheApplicationsOwnAddressOrSpreadDoNotHoldItsR
         ASSERT_TRUE(server.start(0)) << server.error();
         SlowPeers slow(server.port(), 200, c.addresses, c.silent);
         ASSERT_EQ(slow.opened(), 200u);
-        EXPECT_LT(slowestOwnRequest(server.port(), 81).count(), 1000);
+        // The first is answered once the server has taken in the burst of 200 connections (and
+        // built the home page); the rest are timed while the slow sockets stay open.
+        slowestOwnRequest(server.port(), 1);
+        std::chrono::milliseconds slowest = slowestOwnRequest(server.port(), 80);
+        std::cout << "[ answered ] " << c.what << ": the slowest of 80 requests took " << slowest.count() << " ms\n";
+        EXPECT_LT(slowest.count(), 1000);
     }
 }
 
-TEST(SlowPeerTest, ATrickledBodyEndsItsConnection) {
-    shop::ShopOptions options;
-    options.requestSeconds = 1;
-    shop::ShopServer server(options);
-    ASSERT_TRUE(server.start(0)) << server.error();
-    int trickling = connectFromSecondAddress(server.port());
-    ASSERT_GE(trickling, 0);
-    sendText(trickling, "POST /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                        "Content-Type: text/plain\r\nContent-Length: 100000\r\n\r\n");
-    {
-        // After the cut, what still comes would read as requests of their own were the connection kept.
-        EveryTenthOfASecond bytes(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n\r\n");
-        EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while the body trickled on";
+// Bytes that keep coming on one connection do not keep it: a body that trickles past the request's
+// time (what follows would read as requests of their own were the connection kept), and requests
+// that never stop past the connection's life.
+TEST(SlowPeerTest, AConnectionPastItsBoundsIsClosedWhileBytesKeepComing) {
+    struct Case {
+        const char* what;
+        std::function<void(shop::ShopOptions&)> bound;
+        const char* opening;
+        const char* repeated;
+    } cases[] = {
+        {"a trickled body", [](shop::ShopOptions& o) { o.requestSeconds = 1; },
+         "POST /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+         "Content-Length: 100000\r\n\r\n",
+         "GET /index.php?c=home.index HTTP/1.1\r\n\r\n"},
+        {"a request every 0.1 s", [](shop::ShopOptions& o) { o.connectionSeconds = 1; }, "",
+         "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop::ShopOptions options;
+        c.bound(options);
+        shop::ShopServer server(options);
+        ASSERT_TRUE(server.start(0)) << server.error();
+        int sock = connectFromSecondAddress(server.port());
+        ASSERT_GE(sock, 0);
+        sendText(sock, c.opening);
+        {
+            EveryTenthOfASecond bytes(sock, c.repeated);
+            EXPECT_TRUE(closedByServer(sock, std::chrono::seconds(30))) << "still open";
+        }
+        close(sock);
     }
-    close(trickling);
-}
-
-TEST(SlowPeerTest, AConnectionTakesNoNewRequestAfterItsLife) {
-    shop::ShopOptions options;
-    options.connectionSeconds = 1;
-    shop::ShopServer server(options);
-    ASSERT_TRUE(server.start(0)) << server.error();
-    int kept = connectFromSecondAddress(server.port());
-    ASSERT_GE(kept, 0);
-    {
-        EveryTenthOfASecond requests(kept, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        EXPECT_TRUE(closedByServer(kept, std::chrono::seconds(30))) << "kept alive by a request every 0.1 s";
-    }
-    close(kept);
 }
 
 }  // namespace
