@@ -208,7 +208,9 @@ TEST_F(LauncherTest, TheEmbeddedServerTakesSocialLoginsSignedWithTheInstallation
         ASSERT_TRUE(_launcher->start(error)) << error;
         std::string made = kit::Config::shared().get("social.token.secret");
         EXPECT_EQ(made.size(), 32u);
-        if (run == 1) EXPECT_EQ(made, secret) << "made once for the installation";
+        if (run == 1) {
+            EXPECT_EQ(made, secret) << "made once for the installation";
+        }
         secret = made;
 
         std::string endpoint = kit::Config::shared().get("shop.endpoint");
