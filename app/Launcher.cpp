@@ -225,11 +225,14 @@ bool Launcher::chooseShopServer(std::string& error) {
     options.databasePath = kit::Paths::home() + "/shop.sqlite";
     options.seedFolder = kit::Paths::sourceTree() + "/shopserver/seed";
     options.dataFolder = kit::Paths::home() + "/" + kShopDataFolder;
-    options.socialTokenSecret = kit::Config::shared().get("social.token.secret");
     if (!kit::Paths::makeFolder(kit::Paths::home())) {
         error = "cannot make the home folder " + kit::Paths::home();
         return false;
     }
+    // The installation's social-login secret (made with the local keys) before the server that
+    // checks it; the social stand-in signs with the same setting.
+    if (!LocalMerchantKeys::prepare(error)) return false;
+    options.socialTokenSecret = kit::Config::shared().get("social.token.secret");
     try {
         _server = std::make_unique<shop::ShopServer>(options);
     } catch (const std::exception& failure) {

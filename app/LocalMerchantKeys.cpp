@@ -21,7 +21,9 @@ namespace {
 constexpr int kRsaBits = 1024;
 constexpr std::size_t kApiKeyLength = 32;
 const char* const kKeys[] = {"alipay.privatekey", "alipay.publickey", "alipay.provider.privatekey",
-                             "alipay.provider.publickey", "wxpay.key"};
+                             "alipay.provider.publickey", "wxpay.key", "social.token.secret"};
+// Made as random letters when missing.
+const char* const kLetterKeys[] = {"wxpay.key", "social.token.secret"};
 
 // A key pair: the private key's setting and the public key's.
 struct PairNames {
@@ -88,16 +90,17 @@ bool makeMissing(kit::Config& local) {
             return false;
         }
     }
-    if (settings.get("wxpay.key").empty() && local.get("wxpay.key").empty()) {
-        std::optional<std::string> apiKey = randomLetters(kApiKeyLength);
-        if (!apiKey) return false;
-        local.set("wxpay.key", *apiKey);
+    for (const char* key : kLetterKeys) {
+        if (!settings.get(key).empty() || !local.get(key).empty()) continue;
+        std::optional<std::string> letters = randomLetters(kApiKeyLength);
+        if (!letters) return false;
+        local.set(key, *letters);
     }
     return true;
 }
 
 std::string fileText(const kit::Config& local) {
-    std::string text = "# Throw-away payment keys for the local shop server, made at the first start.\n";
+    std::string text = "# Throw-away payment keys and social-login secret for the local shop server, made at the first start.\n";
     for (const char* key : kKeys) {
         if (!local.get(key).empty()) text += std::string(key) + " = " + local.get(key) + "\n";
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/foundation/Uuid.h"
+#include "shopserver/Database.h"
 #include "shopserver/Request.h"
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
@@ -35,7 +36,18 @@ Reply AccountSession::logIn(Request& request, long long userId) {
     return Reply::success().set("user", memberRecord(request, userId)).set("token", chatToken);
 }
 
-void AccountSession::logOut(Request& request) { request.tokens().bind(request.token(), std::nullopt); }
+Reply AccountSession::logInWithNewPassword(Request& request, long long userId, std::string_view password) {
+    request.users().setPassword(userId, password);  // hashed outside the transaction: writers wait on it
+    request.db().transaction([&] { request.tokens().endOtherSessions(userId, request.token()); });
+    return logIn(request, userId);
+}
+
+void AccountSession::logOut(Request& request) {
+    request.db().transaction([&] {
+        if (request.userId()) request.tokens().forgetDeviceOf(*request.userId(), request.token());
+        request.tokens().bind(request.token(), std::nullopt);
+    });
+}
 
 std::optional<std::string> AccountSession::mobileProblem(std::string_view mobile) {
     bool digits = std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });

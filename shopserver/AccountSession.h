@@ -25,7 +25,10 @@ public:
     // trusts this user's `uid` from that device) and answers {user, token (the chat token)}.
     // Refused when the token is not one the server issued.
     static Reply logIn(Request& request, long long userId);
-    // Unbinds the request's token.
+    // Sets the user's new password, ends every other session of the user (tokens and trusted
+    // devices: whoever held them must log in with the new password) and logs in as logIn does.
+    static Reply logInWithNewPassword(Request& request, long long userId, std::string_view password);
+    // Unbinds the request's token and stops trusting its device for the user; other sessions stay.
     static void logOut(Request& request);
 
     // A refusal message for a mobile number or a new password, or nothing when it will do.

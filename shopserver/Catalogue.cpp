@@ -1,5 +1,6 @@
 #include "shopserver/Catalogue.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,7 @@ kit::Value Catalogue::get(std::string_view name) const {
 void Catalogue::set(std::string_view name, kit::Value collection) {
     std::lock_guard lock(_mutex);
     _collections[std::string(name)] = std::move(collection);
+    _picturesCurrent = false;
     ++_version;
 }
 
@@ -67,6 +69,35 @@ std::vector<std::string> Catalogue::names() const {
     std::vector<std::string> result;
     for (const auto& [name, collection] : _collections) result.push_back(name);
     return result;
+}
+
+bool Catalogue::usesPicture(std::string_view name) const {
+    std::lock_guard lock(_mutex);
+    if (!_picturesCurrent) {
+        _pictures.clear();
+        for (const auto& [collectionName, collection] : _collections) notePictures(collection);
+        _picturesCurrent = true;
+    }
+    return _pictures.contains(name);
+}
+
+void Catalogue::notePictures(const kit::Value& value) const {
+    static constexpr std::string_view kPrefix = "images/";
+    if (value.isArray()) {
+        for (const kit::Value& item : value.items()) notePictures(item);
+    } else if (value.isDictionary()) {
+        for (const auto& [key, item] : value.entries()) notePictures(item);
+    } else if (value.isText()) {
+        std::string_view text = value.text();
+        for (std::size_t at = text.find(kPrefix); at != std::string_view::npos; at = text.find(kPrefix, at + 1)) {
+            std::size_t start = at + kPrefix.size(), end = start;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
+                                         text[end] == '_' || text[end] == '.' || text[end] == '/')) {
+                ++end;
+            }
+            if (end > start) _pictures.emplace(text.substr(start, end - start));
+        }
+    }
 }
 
 std::string Catalogue::defaultSeedFolder() { return kit::Paths::sourceTree() + "/shopserver/seed"; }

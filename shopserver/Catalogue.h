@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,15 +30,23 @@ public:
     // The record of an array collection whose field `idKey` reads as `id` (compared as texts).
     kit::Value find(std::string_view name, std::string_view idKey, std::string_view id) const;
     std::vector<std::string> names() const;
+    // Whether a record names the picture ("goods-1_600x600.png" for "images/goods-1_600x600.png"
+    // anywhere in a text, pages included).
+    bool usesPicture(std::string_view name) const;
     // Moves with every set(): equal versions mean equal collections.
     std::uint64_t version() const { return _version.load(); }
 
     static std::string defaultSeedFolder();
 
 private:
+    void notePictures(const kit::Value& value) const;
+
     mutable std::mutex _mutex;
     kit::Value::DictionaryStorage _collections;
     std::atomic<std::uint64_t> _version{0};
+    // The picture names of the collections, gathered at first need after each change.
+    mutable std::set<std::string, std::less<>> _pictures;
+    mutable bool _picturesCurrent = false;
 };
 
 }  // namespace shop

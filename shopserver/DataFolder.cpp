@@ -1,13 +1,19 @@
 #include "shopserver/DataFolder.h"
 
+#include <openssl/rand.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "kit/foundation/AtomicFile.h"
+#include "kit/foundation/Digest.h"
+
 namespace shop {
 namespace {
+
+constexpr std::size_t kSecretBytes = 32;
 
 void makeOwnerOnly(const std::filesystem::path& folder) {
     std::error_code error;
@@ -15,6 +21,20 @@ void makeOwnerOnly(const std::filesystem::path& folder) {
     if (error || ::chmod(folder.c_str(), 0700) != 0) {
         throw std::runtime_error("cannot make the data folder " + folder.string());
     }
+}
+
+// Everything below the folder to owner-only: folders 0700, files 0600.
+void closeToOthers(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->is_symlink(error)) continue;
+        ::chmod(entry->path().c_str(), entry->is_directory(error) ? 0700 : 0600);
+    }
+}
+
+bool looksLikeSecret(const std::string& text) {
+    return text.size() == 2 * kSecretBytes && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 }  // namespace
@@ -29,6 +49,7 @@ DataFolder::DataFolder(const std::string& path) {
     }
     _path = std::filesystem::absolute(path).string();
     makeOwnerOnly(_path);
+    closeToOthers(_path);
 }
 
 DataFolder::~DataFolder() {
@@ -46,6 +67,18 @@ std::string DataFolder::subfolder(const std::string& relativePath) const {
     std::filesystem::path full = std::filesystem::path(_path) / relativePath;
     makeOwnerOnly(full);
     return full.string();
+}
+
+std::string DataFolder::secret(const std::string& name) const {
+    std::string path = file("keys/" + name);
+    if (auto kept = kit::AtomicFile::read(path); kept && looksLikeSecret(*kept)) return *kept;
+    kit::Bytes random(kSecretBytes);
+    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
+        throw std::runtime_error("no random bytes for the secret " + name);
+    }
+    std::string made = kit::Digest::hex(random);
+    if (!kit::AtomicFile::write(path, made, 0600)) throw std::runtime_error("cannot keep the secret " + path);
+    return made;
 }
 
 }  // namespace shop

@@ -1,6 +1,8 @@
 #pragma once
 // DataFolder: the owner-only folder where the server keeps its files (the SMS outbox, uploaded
-// pictures). Given no path it makes a private temporary folder and removes it when it goes.
+// pictures, its own secrets). Given no path it makes a private temporary folder and removes it
+// when it goes. Files and folders found in it are made owner-only when it opens, so a folder
+// written by an older server is closed to others too.
 
 #include <string>
 
@@ -18,6 +20,9 @@ public:
     std::string file(const std::string& relativePath) const;
     // A folder below this one, made owner-only when missing.
     std::string subfolder(const std::string& relativePath) const;
+    // A secret of this folder (64 hex digits of random bytes), made the first time it is asked
+    // for and kept owner-only under "keys/<name>". Throws std::runtime_error when it cannot be kept.
+    std::string secret(const std::string& name) const;
 
 private:
     std::string _path;

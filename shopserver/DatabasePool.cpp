@@ -1,5 +1,7 @@
 #include "shopserver/DatabasePool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,13 +22,24 @@ void removeDatabaseFiles(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ignored);
 }
 
+// The database holds credentials' digests and personal records: its files are the owner's alone.
+// SQLite gives the log and shared-memory files the mode of the database file, which is made (or
+// narrowed, for a file of an older server) before the first connection opens it.
+void makeOwnerOnly(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
 }  // namespace
 
-DatabasePool::DatabasePool(const std::string& path) : _path(path), _temporary(path == ":memory:") {
+DatabasePool::DatabasePool(const std::string& path, const FieldCipher* cipher)
+    : _path(path), _temporary(path == ":memory:"), _cipher(cipher) {
     if (_temporary) {
         _path = temporaryPath();
         removeDatabaseFiles(_path);
     }
+    makeOwnerOnly(_path);
     _checkpointer = std::make_unique<Checkpointer>(_path);
     connection();  // fails here, in the constructor, when the file cannot be opened
 }
@@ -48,6 +61,7 @@ std::unique_ptr<Database> DatabasePool::open() {
     auto db = std::make_unique<Database>(_path);
     db->shareWriteLock(&_writeLock);
     db->shareChangeCounter(&_changes);
+    if (_cipher) _cipher->addSqlFunctions(db->handle());
     db->exec("PRAGMA journal_mode = WAL");
     _checkpointer->watch(*db);
     // A commit is in the file (the write-ahead log) before it is acknowledged, so a killed server

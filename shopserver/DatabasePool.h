@@ -17,12 +17,15 @@
 
 #include "shopserver/Checkpointer.h"
 #include "shopserver/Database.h"
+#include "shopserver/FieldCipher.h"
 
 namespace shop {
 
 class DatabasePool {
 public:
-    explicit DatabasePool(const std::string& path);  // throws DatabaseError when it cannot open
+    // With a cipher, every connection knows its SQL functions seal() and unseal(); the cipher
+    // outlives the pool.
+    explicit DatabasePool(const std::string& path, const FieldCipher* cipher = nullptr);  // throws DatabaseError
     ~DatabasePool();
     DatabasePool(const DatabasePool&) = delete;
     DatabasePool& operator=(const DatabasePool&) = delete;
@@ -37,6 +40,7 @@ private:
 
     std::string _path;
     bool _temporary = false;
+    const FieldCipher* _cipher = nullptr;
     std::mutex _mutex;
     std::recursive_mutex _writeLock;
     std::atomic<std::uint64_t> _changes{0};

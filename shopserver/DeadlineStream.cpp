@@ -35,6 +35,20 @@ DeadlineStream::DeadlineStream(int socket, std::chrono::milliseconds readTimeout
     addressOf(socket, true, _peerAddress, _peerPort);
 }
 
+void DeadlineStream::watchedBy(ConnectionTable& table, ConnectionTable::Id id) {
+    _table = &table;
+    _id = id;
+}
+
+void DeadlineStream::startRequest(const RequestLimits& limits) {
+    _limits = limits;
+    _inHead = true;
+    _headBytes = _headLines = _lineLength = 0;
+    Clock::time_point now = Clock::now();
+    _wholeDeadline = now + limits.whole;
+    _deadline = now + std::min(limits.head, limits.whole);
+}
+
 bool DeadlineStream::waitFor(short events, std::chrono::milliseconds timeout, bool untilDeadline) const {
     if (untilDeadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - Clock::now());
@@ -49,17 +63,32 @@ bool DeadlineStream::waitFor(short events, std::chrono::milliseconds timeout, bo
     return ready > 0;
 }
 
-bool DeadlineStream::awaitBytes(std::chrono::milliseconds timeout) const {
-    return hasBufferedBytes() || waitFor(POLLIN, timeout, false);
+// The table may close the connection only while it waits here for its peer.
+bool DeadlineStream::waitForPeer(std::chrono::milliseconds timeout, bool untilDeadline) const {
+    if (_broken || (_table && !_table->startWaiting(_id))) {
+        _broken = true;
+        return false;
+    }
+    bool ready = waitFor(POLLIN, timeout, untilDeadline);
+    if (_table && !_table->stopWaiting(_id)) _broken = true;
+    return ready && !_broken;
 }
 
-bool DeadlineStream::is_readable() const { return hasBufferedBytes() || waitFor(POLLIN, _readTimeout, true); }
+bool DeadlineStream::awaitBytes(std::chrono::milliseconds timeout) {
+    return !_broken && (hasBufferedBytes() || waitForPeer(timeout, false));
+}
+
+bool DeadlineStream::is_readable() const { return hasBufferedBytes() || waitForPeer(_readTimeout, true); }
 
 bool DeadlineStream::is_writable() const { return waitFor(POLLOUT, _writeTimeout, false); }
 
+// A read that fails inside a request (time-out, deadline, closed to make room) ends the connection.
 ssize_t DeadlineStream::read(char* ptr, size_t size) {
     if (!hasBufferedBytes()) {
-        if (!waitFor(POLLIN, _readTimeout, true)) return -1;
+        if (!waitForPeer(_readTimeout, true)) {
+            _broken = true;
+            return -1;
+        }
         ssize_t received = 0;
         do {
             received = recv(_socket, _buffer.data(), _buffer.size(), 0);
@@ -69,9 +98,33 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
         _end = static_cast<std::size_t>(received);
     }
     std::size_t count = std::min(size, _end - _next);
+    if (_inHead && !passHead(_buffer.data() + _next, count)) {
+        _broken = true;
+        return -1;
+    }
     std::memcpy(ptr, _buffer.data() + _next, count);
     _next += count;
     return static_cast<ssize_t>(count);
+}
+
+// Counts the head's bytes and lines as they are read; the empty line ends the head, and the rest
+// of the request is bounded by the whole request's deadline.
+bool DeadlineStream::passHead(const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count && _inHead; ++i) {
+        if (++_headBytes > _limits.headBytes) return false;
+        if (bytes[i] == '\n') {
+            if (_lineLength == 0 && _headLines > 0) {
+                _inHead = false;
+                _deadline = _wholeDeadline;
+            } else if (++_headLines > _limits.headLines) {
+                return false;
+            }
+            _lineLength = 0;
+        } else if (bytes[i] != '\r') {
+            ++_lineLength;
+        }
+    }
+    return true;
 }
 
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {

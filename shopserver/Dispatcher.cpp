@@ -43,6 +43,20 @@ bool validatorMatches(const std::string& ifNoneMatch, const std::string& etag) {
     return ifNoneMatch == "*" || (!etag.empty() && ifNoneMatch.find(etag) != std::string::npos);
 }
 
+// A body that is not a form did not become parameters: no handler of a kept answer reads it.
+bool hasUnreadBody(const httplib::Request& in) {
+    return !in.body.empty() && !in.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+}
+
+// Several ranges of one body make a reply of as many parts, each as long as asked (1,000 times
+// the whole body for "0-,0-,..."). A request for more than one gets the whole body, as HTTP allows.
+httplib::Server::HandlerResponse servingOneRangeAtMost(const httplib::Request& in, httplib::Response&) {
+    // The library parsed the ranges into the request it is serving; they are cleared before any
+    // handler or the reply's writer reads them.
+    if (in.ranges.size() > 1) const_cast<httplib::Request&>(in).ranges.clear();
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
 Reply guarded(const std::string& what, const std::function<Reply()>& work) {
     try {
         return work();
@@ -62,6 +76,7 @@ void Dispatcher::install(httplib::Server& http) {
     auto action = [this](const httplib::Request& in, httplib::Response& out) { answerAction(in, out); };
     auto picture = [this](const httplib::Request& in, httplib::Response& out) { answerPicture(in, out); };
     auto route = [this](const httplib::Request& in, httplib::Response& out) { answerRoute(in, out); };
+    http.set_pre_routing_handler(servingOneRangeAtMost);
     http.Get(R"(/index\.php)", action);
     http.Post(R"(/index\.php)", action);
     http.Get(R"(/images/(.+))", picture);
@@ -80,20 +95,24 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     _server.countActionRequest();
     std::optional<Action> action = _server.registry().action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
-    if (action->caching == Caching::UntilDataChanges && in.files.empty()) {
-        // The whole request names the answer: its query, and a form body's fields.
-        return _server.replies().answer(in.target + '\n' + in.body, [&] { return perform(name, *action, in); });
+    if (action->caching == Caching::UntilDataChanges && in.files.empty() && !hasUnreadBody(in)) {
+        return _server.replies().answer(name, paramsOf(in), [&](ReplyCache::ReadNames& read) {
+            return perform(name, *action, in, &read);
+        });
     }
     return perform(name, *action, in);
 }
 
-Reply Dispatcher::perform(const std::string& name, const Action& action, const httplib::Request& in) {
+// `read`, when given, learns which parameters the handler read.
+Reply Dispatcher::perform(const std::string& name, const Action& action, const httplib::Request& in,
+                          ReplyCache::ReadNames* read) {
     return guarded(name, [&] {
         Request request = makeRequest(in);
-        if (action.access == Access::UserOnly && !request.hasUser()) {
-            return Reply::failure(402, std::string(kNeedsLogin));
-        }
-        return action.handler(request);
+        Reply reply = action.access == Access::UserOnly && !request.hasUser()
+                          ? Reply::failure(402, std::string(kNeedsLogin))
+                          : action.handler(request);
+        if (read) *read = request.readNames();
+        return reply;
     });
 }
 
@@ -109,7 +128,8 @@ void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& ou
         out.status = 304;  // the client's copy is current: no body
         return;
     }
-    out.status = 200;
+    // Unset for a range: the HTTP layer then cuts the body and answers 206, not 200.
+    out.status = in.ranges.empty() ? 200 : -1;
     if (!picture->file) {
         out.set_content(picture->bytes, picture->contentType.c_str());
         return;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "shopserver/ReplyCache.h"
+
 namespace httplib {
 class Server;
 struct Request;
@@ -28,7 +30,8 @@ private:
     void answerPicture(const httplib::Request& in, httplib::Response& out);
     void answerRoute(const httplib::Request& in, httplib::Response& out);
     Reply runAction(const httplib::Request& in);
-    Reply perform(const std::string& name, const Action& action, const httplib::Request& in);
+    Reply perform(const std::string& name, const Action& action, const httplib::Request& in,
+                  ReplyCache::ReadNames* read = nullptr);
     Request makeRequest(const httplib::Request& in);
     static void write(const Reply& reply, httplib::Response& out);
 

@@ -1,5 +1,7 @@
 #include "shopserver/PictureStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -101,8 +103,11 @@ std::optional<Picture> PictureStore::get(std::string_view name, bool open) {
     if (!isValidName(name)) return std::nullopt;
     if (auto stored = fromMemory(name)) return stored;
     if (auto uploaded = loadUpload(name)) return uploaded;
+    if (!mayDraw(name)) return std::nullopt;
     return _folder.empty() ? generatedInMemory(name) : generatedOnDisk(name, open);
 }
+
+bool PictureStore::mayDraw(std::string_view name) const { return !_isUsed || _isUsed(name); }
 
 void PictureStore::put(std::string name, Picture picture) {
     picture.etag = etagOf(picture.bytes);
@@ -158,27 +163,32 @@ void PictureStore::setUploadFolder(std::string folder) {
     _uploadFolder = std::move(folder);
 }
 
+std::string PictureStore::uploadFolder() {
+    std::lock_guard lock(_mutex);
+    return _uploadFolder;
+}
+
+// Owner-only, as everything of the data folder: a user's photos are not for other accounts of the
+// machine.
 bool PictureStore::save(std::string_view name, const std::string& bytes) {
-    std::string folder;
-    {
-        std::lock_guard lock(_mutex);
-        folder = _uploadFolder;
-    }
+    std::string folder = uploadFolder();
     if (folder.empty() || !isValidName(name)) return false;
     std::filesystem::path path = std::filesystem::path(folder) / name;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return !error && out.good();
+    if (error || ::chmod(path.parent_path().c_str(), 0700) != 0) return false;
+    return kit::AtomicFile::write(path.string(), bytes, 0600);
+}
+
+void PictureStore::remove(std::string_view name) {
+    std::string folder = uploadFolder();
+    if (folder.empty() || !isValidName(name)) return;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(folder) / name, ignored);
 }
 
 std::optional<Picture> PictureStore::loadUpload(std::string_view name) {
-    std::string folder;
-    {
-        std::lock_guard lock(_mutex);
-        folder = _uploadFolder;
-    }
+    std::string folder = uploadFolder();
     std::string extension = std::filesystem::path(name).extension().string();
     if (folder.empty() || (extension != ".jpg" && extension != ".png")) return std::nullopt;
     std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);

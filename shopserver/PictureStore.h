@@ -6,6 +6,7 @@
 // stored with put(), or uploads saved to their own folder. Every picture carries a validator
 // (etag) that changes when its bytes do. Safe to use from any thread.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,13 +36,18 @@ public:
     bool keepGeneratedIn(std::string folder);
     const std::string& folder() const { return _folder; }
 
+    // Generated pictures are drawn only for names this approves (unset: any well-formed name), so
+    // that requests for made-up names neither draw nor keep a picture each.
+    void drawOnly(std::function<bool(std::string_view name)> isUsed) { _isUsed = std::move(isUsed); }
     // With `open`, a picture kept in the folder comes as its open file, unread, to be sent from it.
     std::optional<Picture> get(std::string_view name, bool open = false);
     void put(std::string name, Picture picture);
     // Pictures saved to disk (uploads) live below this folder, kept across restarts.
     void setUploadFolder(std::string folder);
-    // Writes the picture's bytes under the folder; false when it cannot.
+    // Writes the picture's bytes under the folder, owner-only; false when it cannot.
     bool save(std::string_view name, const std::string& bytes);
+    // Removes a saved picture (one whose record was refused after all).
+    void remove(std::string_view name);
 
     // Whether a name is acceptable at all: letters, digits, "-", "_", "." and "/" only, no "..".
     static bool isValidName(std::string_view name);
@@ -53,16 +59,19 @@ public:
 private:
     static constexpr std::size_t kMaxKept = 512;
 
+    bool mayDraw(std::string_view name) const;
     std::optional<Picture> fromMemory(std::string_view name);
     std::optional<Picture> generatedOnDisk(std::string_view name, bool open) const;
     std::optional<Picture> generatedInMemory(std::string_view name);
     std::string fileFor(std::string_view name) const;
     std::optional<Picture> loadUpload(std::string_view name);
+    std::string uploadFolder();
 
     std::string _folder;
     std::mutex _mutex;
     std::map<std::string, Picture, std::less<>> _pictures;
     std::string _uploadFolder;
+    std::function<bool(std::string_view)> _isUsed;
 };
 
 }  // namespace shop

@@ -31,9 +31,19 @@ Request::Request(ShopServer& server, std::string method, std::string path, kit::
       _params(params.isDictionary() ? std::move(params) : kit::Value::dictionary()),
       _files(std::move(files)),
       _body(std::move(body)),
-      _token(_params["token"].stringValue()),
+      _token(text("token")),
       _userId(server.tokens().userFor(_token)) {
     for (auto& [name, value] : headers) _headers[lowerCase(name)] = std::move(value);
+}
+
+kit::Value Request::read(std::string_view key) const {
+    if (!_read.contains(key)) _read.emplace(key);
+    return _params[key];
+}
+
+std::optional<std::vector<std::string>> Request::readNames() const {
+    if (_readAll) return std::nullopt;
+    return std::vector<std::string>(_read.begin(), _read.end());
 }
 
 long long Request::integer(std::string_view key, long long min, long long max, long long fallback) const {
@@ -51,6 +61,7 @@ const UploadedFile* Request::file(std::string_view field) const {
 }
 
 std::string Request::header(std::string_view name) const {
+    _readAll = true;
     auto found = _headers.find(lowerCase(name));
     return found == _headers.end() ? std::string() : found->second;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What a handler gets: the parameters (query and form fields, texts in a dictionary), the
-// uploaded files, the token and the user bound to it, and the server's stores.
+// uploaded files, the token and the user bound to it, and the server's stores. It notes which
+// parameters the handler read (the token always), so that a kept answer is keyed on those alone.
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +35,16 @@ public:
 
     const std::string& method() const { return _method; }
     const std::string& path() const { return _path; }
-    const kit::Value& params() const { return _params; }
-    kit::Value param(std::string_view key) const { return _params[key]; }
-    std::string text(std::string_view key) const { return _params[key].stringValue(); }
-    bool has(std::string_view key) const { return _params.has(key); }
+    const kit::Value& params() const {  // all of them: every parameter counts as read
+        _readAll = true;
+        return _params;
+    }
+    kit::Value param(std::string_view key) const { return read(key); }
+    std::string text(std::string_view key) const { return read(key).stringValue(); }
+    bool has(std::string_view key) const {
+        read(key);
+        return _params.has(key);
+    }
     // The parameter as a whole number within [min, max], or `fallback` when it is absent or empty.
     // Any other text, or a number out of range, throws BadRequest: the client is answered status
     // 400 with a message naming the parameter.
@@ -44,7 +52,14 @@ public:
     const std::vector<UploadedFile>& files() const { return _files; }
     const UploadedFile* file(std::string_view field) const;  // the first file of that part name
     std::string header(std::string_view name) const;  // any letter case; "" when absent
-    const std::string& body() const { return _body; }
+    const std::string& body() const {
+        _readAll = true;
+        return _body;
+    }
+
+    // The names of the parameters read so far, in order; nothing when the handler asked for
+    // params(), a header or the body (its answer may follow from anything the request holds).
+    std::optional<std::vector<std::string>> readNames() const;
 
     const std::string& token() const { return _token; }
     std::optional<long long> userId() const { return _userId; }
@@ -64,6 +79,8 @@ public:
     PictureStore& pictures();
 
 private:
+    kit::Value read(std::string_view key) const;
+
     ShopServer& _server;
     std::string _method;
     std::string _path;
@@ -71,6 +88,8 @@ private:
     std::vector<UploadedFile> _files;
     std::map<std::string, std::string> _headers;
     std::string _body;
+    mutable std::set<std::string, std::less<>> _read;
+    mutable bool _readAll = false;
     std::string _token;
     std::optional<long long> _userId;
 };

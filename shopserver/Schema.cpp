@@ -164,7 +164,14 @@ CREATE TABLE IF NOT EXISTS social_accounts (
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     PRIMARY KEY (platform, platform_uid)
 );
--- SMS codes, one live code per mobile number and purpose, kept as SHA-256 digests.
+-- Password logins per mobile number since its last right password (see LoginThrottle).
+CREATE TABLE IF NOT EXISTS login_attempts (
+    mobile TEXT PRIMARY KEY,
+    failures INTEGER NOT NULL DEFAULT 0,
+    last_at REAL NOT NULL
+);
+CREATE INDEX IF NOT EXISTS login_attempts_by_time ON login_attempts (last_at);
+-- SMS codes, one live code per mobile number and purpose, kept as keyed digests (HMAC-SHA-256).
 CREATE TABLE IF NOT EXISTS sms_codes (
     mobile TEXT NOT NULL,
     purpose TEXT NOT NULL,

@@ -15,6 +15,7 @@
 #include "shopserver/WorkerPool.h"
 #include "shopserver/Schema.h"
 #include "shopserver/actions/ActionGroups.h"
+#include "shopserver/actions/AddressStore.h"
 
 namespace shop {
 
@@ -45,28 +46,46 @@ void widenListenBacklog(int port) {
     }
 }
 
-// The folder of the options, else "shop-pictures" beside a database file; "" (memory) for an
-// in-memory database.
-std::string pictureFolderOf(const ShopOptions& options) {
-    if (!options.pictureFolder.empty()) return options.pictureFolder;
+// A folder beside a database file; "" for an in-memory database, whose records go with it.
+std::string besideDatabase(const ShopOptions& options, const char* name) {
     if (options.databasePath.empty() || options.databasePath == ":memory:") return "";
-    return (std::filesystem::path(options.databasePath).parent_path() / "shop-pictures").string();
+    return (std::filesystem::path(options.databasePath).parent_path() / name).string();
+}
+
+// Generated pictures: "" keeps them in memory.
+std::string pictureFolderOf(const ShopOptions& options) {
+    return options.pictureFolder.empty() ? besideDatabase(options, "shop-pictures") : options.pictureFolder;
+}
+
+// Uploads, the SMS outbox and secrets: "<database name>-data" ("shop-data" for "shop.sqlite"), so
+// that two databases in one folder keep their own; "" makes a temporary folder.
+std::string dataFolderOf(const ShopOptions& options) {
+    if (!options.dataFolder.empty()) return options.dataFolder;
+    std::string name = std::filesystem::path(options.databasePath).stem().string() + "-data";
+    return besideDatabase(options, name.c_str());
 }
 
 }  // namespace
 
 ShopServer::ShopServer(ShopOptions options)
     : _options(std::move(options)),
-      _dataFolder(_options.dataFolder),
-      _databases(_options.databasePath),
+      _dataFolder(dataFolderOf(_options)),
+      _fieldCipher(_dataFolder.secret("identity-card")),
+      _databases(_options.databasePath, &_fieldCipher),
       _catalogue(_options.seedFolder),
       _replies([this] { return databaseChanges() + _catalogue.version(); }),
-      _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt")),
+      _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt"),
+                _dataFolder.secret("sms-code")),
+      _logins([this]() -> Database& { return database(); }),
       _dispatcher(std::make_unique<Dispatcher>(*this)) {
     Schema::create(database());
+    AddressStore::sealClearIdentityCards(database());
     _pictures.setUploadFolder(_dataFolder.subfolder("images"));
     registerActionGroups(_registry);
     _pictures.keepGeneratedIn(pictureFolderOf(_options));
+    if (!_options.drawAnyPictureName) {
+        _pictures.drawOnly([this](std::string_view name) { return _catalogue.usesPicture(name) || isActionPicture(name); });
+    }
 }
 
 ShopServer::~ShopServer() { stop(); }
@@ -76,9 +95,11 @@ bool ShopServer::start(int port) {
         _error = "the server is already running";
         return false;
     }
-    _http = std::make_unique<GuardedHttpServer>(
-        ConnectionLimits{_options.maxConnectionsPerPeer, _options.requestSeconds});
-    int workers = 2 * _options.maxConnectionsPerPeer;
+    auto guarded = std::make_unique<GuardedHttpServer>(
+        ConnectionLimits{_options.maxConnectionsPerPeer, _options.maxConnections, _options.headSeconds,
+                         _options.requestSeconds, _options.connectionSeconds});
+    int workers = guarded->workersNeeded();
+    _http = std::move(guarded);
     _http->new_task_queue = [workers] { return new WorkerPool(static_cast<std::size_t>(workers)); };
     _http->set_payload_max_length(kMaxRequestBytes);
     _http->set_socket_options(exclusivePortOptions);

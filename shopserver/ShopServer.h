@@ -21,6 +21,8 @@
 #include "shopserver/Catalogue.h"
 #include "shopserver/DataFolder.h"
 #include "shopserver/DatabasePool.h"
+#include "shopserver/FieldCipher.h"
+#include "shopserver/LoginThrottle.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ReplyCache.h"
@@ -43,19 +45,29 @@ struct ShopOptions {
     // Where generated pictures are kept once drawn. Empty: "shop-pictures" beside a database file,
     // memory for an in-memory database.
     std::string pictureFolder;
+    // Generated pictures are drawn only for names the catalogue and the actions use; tests that
+    // make up picture names set this.
+    bool drawAnyPictureName = false;
     // Idle seconds a kept-alive connection may wait for its next request; 0 closes every
     // connection after its reply (tests, so that stop() never waits on an idle client).
     int keepAliveSeconds = 5;
     // Requests one kept-alive connection may carry before the server closes it.
     int keepAliveRequests = 100;
-    // The folder of the SMS outbox and uploaded pictures; empty: a temporary one, removed at the end.
+    // The folder of the SMS outbox, uploaded pictures and the server's secrets. Empty: one beside a
+    // database file, named after it ("shop-data" for "shop.sqlite"); a temporary one, removed at
+    // the end, for an in-memory database.
     std::string dataFolder;
     // The secret the social login service signs its access tokens with; empty refuses social logins.
     std::string socialTokenSecret;
-    // A request must arrive whole and be answered within this many seconds; one peer address may
-    // hold at most this many connections (the server has twice as many workers).
+    // A request's head must arrive within headSeconds, the whole request within requestSeconds; a
+    // connection takes no new request after connectionSeconds. The server holds at most
+    // maxConnections connections, at most maxConnectionsPerPeer of one peer address; at a ceiling,
+    // a connection that only waits for its peer makes room for a new one.
+    int headSeconds = 5;
     int requestSeconds = 10;
+    int connectionSeconds = 60;
     int maxConnectionsPerPeer = 64;
+    int maxConnections = 128;
 };
 
 class ShopServer {
@@ -84,7 +96,11 @@ public:
     PictureStore& pictures() { return _pictures; }
     ReplyCache& replies() { return _replies; }
     SmsCodeStore& smsCodes() { return _smsCodes; }
+    LoginThrottle& logins() { return _logins; }
     const std::string& dataFolder() const { return _dataFolder.path(); }
+    // Seals personal texts kept in the database (identity-card numbers) under a key of the data
+    // folder; the database's connections know it as seal() and unseal().
+    const FieldCipher& fieldCipher() const { return _fieldCipher; }
     const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
     void setSocialTokenSecret(std::string secret) { _options.socialTokenSecret = std::move(secret); }
     // Requests naming an action received so far (a reachability probe names none). Tests wait
@@ -104,12 +120,14 @@ private:
 
     ShopOptions _options;
     DataFolder _dataFolder;
+    FieldCipher _fieldCipher;
     std::unique_ptr<Database> _database;
     DatabasePool _databases;
     Catalogue _catalogue;
     ReplyCache _replies;
     PictureStore _pictures;
     SmsCodeStore _smsCodes;
+    LoginThrottle _logins;
     Registry _registry;
     std::unique_ptr<Dispatcher> _dispatcher;
     std::unique_ptr<httplib::Server> _http;

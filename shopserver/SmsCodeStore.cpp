@@ -23,25 +23,39 @@ double wallClock() {
 
 }  // namespace
 
-SmsCodeStore::SmsCodeStore(std::function<Database&()> connection, std::string outboxPath)
-    : _db(std::move(connection)), _outboxPath(std::move(outboxPath)), _now(wallClock) {}
+SmsCodeStore::SmsCodeStore(std::function<Database&()> connection, std::string outboxPath, std::string digestKey)
+    : _db(std::move(connection)), _outboxPath(std::move(outboxPath)), _digestKey(std::move(digestKey)), _now(wallClock) {}
 
 bool SmsCodeStore::send(std::string_view mobile, std::string_view purpose) {
     double now = _now();
-    kit::Value last = _db().queryOne("SELECT MAX(sent_at) AS sent FROM sms_codes WHERE mobile = ?", {mobile});
-    if (!last["sent"].isAbsent() && now - last["sent"].doubleValue() < kResendSeconds) return false;
     std::string code = newCode();
-    _db().run("INSERT OR REPLACE INTO sms_codes (mobile, purpose, code_digest, sent_at, wrong_tries) "
-            "VALUES (?, ?, ?, ?, 0)",
-            {mobile, purpose, digestOf(mobile, code), now});
-    deliver(mobile, purpose, code);
-    return true;
+    bool sent = false;
+    // The minute between sends is checked and the new code written in one transaction, so codes
+    // asked for together cannot all pass the check.
+    _db().transaction([&] {
+        kit::Value last = _db().queryOne("SELECT MAX(sent_at) AS sent FROM sms_codes WHERE mobile = ?", {mobile});
+        if (!last["sent"].isAbsent() && now - last["sent"].doubleValue() < kResendSeconds) return;
+        _db().run("INSERT OR REPLACE INTO sms_codes (mobile, purpose, code_digest, sent_at, wrong_tries) "
+                  "VALUES (?, ?, ?, ?, 0)",
+                  {mobile, purpose, digestOf(mobile, code), now});
+        sent = true;
+    });
+    if (sent) deliver(mobile, purpose, code);
+    return sent;
 }
 
 SmsCodeStore::Check SmsCodeStore::check(std::string_view mobile, std::string_view purpose, std::string_view code) {
+    Check result = Check::Expired;
+    // One transaction for the look and the count, so guesses sent together are counted one by one
+    // and a right code is accepted once.
+    _db().transaction([&] { result = checkWithin(mobile, purpose, code); });
+    return result;
+}
+
+SmsCodeStore::Check SmsCodeStore::checkWithin(std::string_view mobile, std::string_view purpose, std::string_view code) {
     kit::Value row = _db().queryOne("SELECT code_digest, sent_at, wrong_tries FROM sms_codes "
-                                  "WHERE mobile = ? AND purpose = ? AND code_digest != ''",
-                                  {mobile, purpose});
+                                    "WHERE mobile = ? AND purpose = ? AND code_digest != ''",
+                                    {mobile, purpose});
     if (!row || _now() - row["sent_at"].doubleValue() > kLifetimeSeconds) return Check::Expired;
     // The row stays (its digest emptied) so the minute between sends still counts.
     const char* endCode = "UPDATE sms_codes SET code_digest = '' WHERE mobile = ? AND purpose = ?";
@@ -54,7 +68,7 @@ SmsCodeStore::Check SmsCodeStore::check(std::string_view mobile, std::string_vie
         _db().run(endCode, {mobile, purpose});
     } else {
         _db().run("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 WHERE mobile = ? AND purpose = ?",
-                {mobile, purpose});
+                  {mobile, purpose});
     }
     return Check::Wrong;
 }
@@ -84,11 +98,13 @@ std::string SmsCodeStore::newCode() {
     return std::string(6 - digits.size(), '0') + digits;
 }
 
-std::string SmsCodeStore::digestOf(std::string_view mobile, std::string_view code) {
+// Keyed: a million codes are quickly tried against a plain digest, never against a keyed one
+// without the key.
+std::string SmsCodeStore::digestOf(std::string_view mobile, std::string_view code) const {
     std::string text(mobile);
     text += ':';
     text += code;
-    return kit::Digest::hex(kit::Digest::sha256(text));
+    return kit::Digest::hmacSha256Hex(_digestKey, text);
 }
 
 void SmsCodeStore::deliver(std::string_view mobile, std::string_view purpose, const std::string& code) {

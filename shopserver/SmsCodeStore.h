@@ -1,8 +1,8 @@
 #pragma once
 // SMS codes for registration, recovery, binding and password change: six random digits, valid
 // ten minutes, ended by five wrong tries or by their use, and at most one sent a minute to a
-// number. The database keeps only a digest of each code; the text goes out through the outbox
-// file, which stands in for an SMS gateway (one "mobile purpose code" line per message).
+// number. The database keeps only a digest of each code, keyed with a secret of the server's
+// (HMAC-SHA-256); the text goes out through the outbox file, which stands in for an SMS gateway (one "mobile purpose code" line per message).
 
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ public:
     enum class Check { Accepted, Wrong, Expired };
 
     // The connection is asked for at each use: the calling thread's own.
-    SmsCodeStore(std::function<Database&()> connection, std::string outboxPath);
+    SmsCodeStore(std::function<Database&()> connection, std::string outboxPath, std::string digestKey);
 
     // Sends a new code (replacing the number's code for that purpose); false when one went to
     // the number less than a minute ago.
@@ -37,11 +37,13 @@ public:
 
 private:
     static std::string newCode();
-    static std::string digestOf(std::string_view mobile, std::string_view code);
+    Check checkWithin(std::string_view mobile, std::string_view purpose, std::string_view code);
+    std::string digestOf(std::string_view mobile, std::string_view code) const;
     void deliver(std::string_view mobile, std::string_view purpose, const std::string& code);
 
     std::function<Database&()> _db;
     std::string _outboxPath;
+    std::string _digestKey;
     std::function<double()> _now;
 };
 

@@ -74,6 +74,17 @@ bool TokenStore::knowsDevice(long long userId, std::string_view deviceId) {
                                           {userId, digestOf(deviceId)}));
 }
 
+void TokenStore::endOtherSessions(long long userId, std::string_view kept) {
+    _db.run("UPDATE token_digests SET user_id = NULL WHERE user_id = ? AND digest != ?", {userId, digestOf(kept)});
+    _db.run("DELETE FROM device_logins WHERE user_id = ?", {userId});
+}
+
+void TokenStore::forgetDeviceOf(long long userId, std::string_view token) {
+    _db.run("DELETE FROM device_logins WHERE user_id = ? AND device_digest = "
+            "(SELECT device_digest FROM token_digests WHERE digest = ?)",
+            {userId, digestOf(token)});
+}
+
 std::string TokenStore::digestOf(std::string_view secret) { return kit::Digest::hex(kit::Digest::sha256(secret)); }
 
 }  // namespace shop

@@ -34,6 +34,12 @@ public:
     void noteDevice(std::string_view token, std::string_view deviceId);
     void rememberDeviceOf(long long userId, std::string_view token);
 
+    // After a new password: every token of the user but `kept` is bound to nobody, and no device
+    // is trusted for the user any more.
+    void endOtherSessions(long long userId, std::string_view kept);
+    // After a logout: the device of the token is no longer trusted for the user.
+    void forgetDeviceOf(long long userId, std::string_view token);
+
     static std::string digestOf(std::string_view secret);  // SHA-256, hex
 
 private:

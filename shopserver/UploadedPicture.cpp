@@ -19,7 +19,10 @@ std::optional<std::string> UploadedPicture::extensionOf(std::string_view bytes) 
     if (bytes.size() > 64 * 1024 * 1024 || !stbi_info_from_memory(data, length, &width, &height, &channels)) {
         return std::nullopt;
     }
-    if (width < 1 || height < 1 || static_cast<long long>(width) * height > kMaxPixels) return std::nullopt;
+    long long sampleBytes = stbi_is_16_bit_from_memory(data, length) ? 2 : 1;
+    if (width < 1 || height < 1 || static_cast<long long>(width) * height * channels * sampleBytes > kMaxDecodedBytes) {
+        return std::nullopt;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 0);
     if (!pixels) return std::nullopt;
     stbi_image_free(pixels);

@@ -1,6 +1,7 @@
 #pragma once
 // UploadedPicture: what the server accepts as a picture from a client: JPEG or PNG bytes that
-// decode, within a pixel budget checked before decoding.
+// decode, within a budget of decoded bytes checked before decoding: pixels times channels times
+// bytes a sample (two for a 16-bit PNG, which the decoder holds at full depth before it narrows it).
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@ namespace shop {
 
 class UploadedPicture {
 public:
-    static constexpr long long kMaxPixels = 4096LL * 4096LL;
+    static constexpr long long kMaxDecodedBytes = 4096LL * 4096LL * 4;  // 16 megapixels of 8-bit RGBA
 
     // "jpg" or "png" when the bytes are such a picture and decode; nothing otherwise.
     static std::optional<std::string> extensionOf(std::string_view bytes);

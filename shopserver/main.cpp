@@ -1,6 +1,8 @@
 // kelvora-shopserver: the local shop server as a program.
-//   kelvora-shopserver [--port N] [--db FILE] [--seed DIR]
-// Prints its endpoint and serves until SIGINT or SIGTERM.
+//   kelvora-shopserver [--port N] [--db FILE] [--seed DIR] [--data DIR]
+// Prints its endpoint and serves until SIGINT or SIGTERM. Uploads, the SMS outbox and the server's
+// secrets live in the data folder (default: beside the database file, "shop-data" for "shop.sqlite"),
+// kept across runs.
 
 #include <csignal>
 #include <cstdlib>
@@ -14,7 +16,7 @@ namespace {
 
 int usage(const char* message) {
     std::cerr << "kelvora-shopserver: " << message << "\n"
-              << "usage: kelvora-shopserver [--port N] [--db FILE] [--seed DIR]\n";
+              << "usage: kelvora-shopserver [--port N] [--db FILE] [--seed DIR] [--data DIR]\n";
     return 2;
 }
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
             options.databasePath = value;
         } else if (flag == "--seed") {
             options.seedFolder = value;
+        } else if (flag == "--data") {
+            options.dataFolder = value;
         } else {
             return usage(("unknown option " + flag).c_str());
         }

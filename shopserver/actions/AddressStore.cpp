@@ -7,7 +7,7 @@ namespace shop {
 namespace {
 
 constexpr const char* kSelect =
-    "SELECT id AS address_id, true_name, mobile AS mob_phone, id_card AS idcard, province, city, area, "
+    "SELECT id AS address_id, true_name, mobile AS mob_phone, unseal(id_card) AS idcard, province, city, area, "
     "area_info, address, is_default FROM addresses ";
 
 }  // namespace
@@ -29,7 +29,7 @@ long long AddressStore::add(long long userId, const AddressFields& f) {
     _db.transaction([&] {
         bool first = _db.queryOne("SELECT 1 FROM addresses WHERE user_id = ?", {userId}).isNil();
         _db.run("INSERT INTO addresses (user_id, true_name, mobile, id_card, province, city, area, area_info, "
-                "address, is_default) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                "address, is_default) VALUES (?, ?, ?, seal(?), ?, ?, ?, ?, ?, ?)",
                 {userId, f.name, f.mobile, f.idCard, f.province, f.city, f.area, f.province + f.city + f.area,
                  f.detail, first ? 1 : 0});
         id = _db.lastInsertId();
@@ -38,7 +38,7 @@ long long AddressStore::add(long long userId, const AddressFields& f) {
 }
 
 bool AddressStore::edit(long long userId, long long addressId, const AddressFields& f) {
-    return _db.run("UPDATE addresses SET true_name = ?, mobile = ?, id_card = ?, province = ?, city = ?, area = ?, "
+    return _db.run("UPDATE addresses SET true_name = ?, mobile = ?, id_card = seal(?), province = ?, city = ?, area = ?, "
                    "area_info = ?, address = ? WHERE user_id = ? AND id = ?",
                    {f.name, f.mobile, f.idCard, f.province, f.city, f.area, f.province + f.city + f.area, f.detail,
                     userId, addressId}) > 0;
@@ -54,6 +54,15 @@ bool AddressStore::makeDefault(long long userId, long long addressId) {
 
 bool AddressStore::remove(long long userId, long long addressId) {
     return _db.run("DELETE FROM addresses WHERE user_id = ? AND id = ?", {userId, addressId}) > 0;
+}
+
+void AddressStore::sealClearIdentityCards(Database& db) {
+    db.transaction([&] {
+        for (const char* table : {"addresses", "order_addresses"}) {
+            db.run(std::string("UPDATE ") + table +
+                   " SET id_card = seal(id_card) WHERE id_card != '' AND id_card NOT LIKE 'sealed1:%'");
+        }
+    });
 }
 
 }  // namespace shop

@@ -2,6 +2,7 @@
 // A user's delivery addresses. The record is the one the address rows and the form read:
 // `address_id`, `true_name`, `mob_phone`, `idcard`, `province`, `city`, `area`, `area_info` (the
 // three names run together), `address`, `is_default`. A user's first address is the default.
+// The identity-card number is kept sealed (see FieldCipher) and read back as it was written.
 
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     bool edit(long long userId, long long addressId, const AddressFields& fields);
     bool makeDefault(long long userId, long long addressId);
     bool remove(long long userId, long long addressId);
+
+    // Seals the identity-card numbers a database of an older server keeps in clear.
+    static void sealClearIdentityCards(Database& db);
 
 private:
     Database& _db;

@@ -6,11 +6,11 @@ namespace shop {
 
 void OrderAddress::keep(long long orderId, const kit::Value& address) {
     _db.run("INSERT OR REPLACE INTO order_addresses (order_id, true_name, mobile, province, city, area, area_info, "
-            "address, id_card) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            "address, id_card) VALUES (?, ?, ?, ?, ?, ?, ?, ?, seal(?))",
             {orderId, address["true_name"].stringValue(), address["mob_phone"].stringValue(),
              address["province"].stringValue(), address["city"].stringValue(), address["area"].stringValue(),
              address["area_info"].stringValue(), address["address"].stringValue(),
-             storedIdCard(address["idcard"].stringValue())});
+             address["idcard"].stringValue()});
 }
 
 kit::Value OrderAddress::of(long long orderId) const {
@@ -18,7 +18,5 @@ kit::Value OrderAddress::of(long long orderId) const {
                         "FROM order_addresses WHERE order_id = ?",
                         {orderId});
 }
-
-std::string OrderAddress::storedIdCard(const std::string& idCard) { return idCard; }
 
 }  // namespace shop

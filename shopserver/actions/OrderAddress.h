@@ -1,7 +1,7 @@
 #pragma once
 // OrderAddress: the copy of its delivery address an order keeps from its submission (name, mobile,
-// region, detail and identity card as the address book had them), so that editing or deleting the
-// address later changes no order. The record has the address record's keys: `true_name`,
+// region, detail and identity card as the address book had them, the card sealed as the address
+// book seals it), so that editing or deleting the address later changes no order. The record has the address record's keys: `true_name`,
 // `mob_phone`, `province`, `city`, `area`, `area_info`, `address`.
 
 #include <string>
@@ -20,8 +20,6 @@ public:
     void keep(long long orderId, const kit::Value& address);
     // The kept address; nil when the order has none.
     kit::Value of(long long orderId) const;
-    // The form in which an identity-card number is stored with an order.
-    static std::string storedIdCard(const std::string& idCard);
 
 private:
     Database& _db;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "shopserver/Database.h"
+#include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 #include "shopserver/StoredPicture.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr long long kMaxId = std::numeric_limits<int>::max();
 constexpr std::size_t kMaxPhotoBytes = 5 * 1024 * 1024;
 constexpr long long kMaxPhotos = 5;
+constexpr const char* kTooManyPhotos = "最多上传5张图片";
 
 struct CommentTarget {
     long long orderId = 0;
@@ -54,6 +56,11 @@ kit::Value linesOfGoods(UserOrders& orders, const CommentTarget& target) {
     return lines;
 }
 
+long long photoCount(Database& db, const CommentTarget& target) {
+    return db.queryOne("SELECT COUNT(*) AS n FROM order_comment_photos WHERE order_id = ? AND goods_id = ?",
+                       {target.orderId, target.goodsId})["n"].integerValue();
+}
+
 Reply submitText(Request& q, UserOrders& orders, const CommentTarget& target) {
     std::string text = q.text("text");
     if (text.empty()) return Reply::failure(400, "评价内容不能为空");
@@ -68,13 +75,18 @@ Reply submitPhoto(Request& q, UserOrders& orders, const CommentTarget& target) {
     const UploadedFile* file = q.file("images");
     if (!file || file->data.empty()) return Reply::failure(400, "请选择图片");
     if (file->data.size() > kMaxPhotoBytes) return Reply::failure(400, "图片不能超过5MB");
-    long long count = q.db().queryOne("SELECT COUNT(*) AS n FROM order_comment_photos WHERE order_id = ? AND goods_id = ?",
-                                      {target.orderId, target.goodsId})["n"].integerValue();
-    if (count >= kMaxPhotos) return Reply::failure(400, "最多上传5张图片");
+    if (photoCount(q.db(), target) >= kMaxPhotos) return Reply::failure(400, kTooManyPhotos);
     std::optional<std::string> path = StoredPicture::store(q, file, "comments");
     if (!path) return Reply::failure(400, "图片无法识别，请换一张");
-    q.db().run("INSERT INTO order_comment_photos (order_id, goods_id, path) VALUES (?, ?, ?)",
-               {target.orderId, target.goodsId, *path});
+    // The cap is checked by the insert itself: photos sent together cannot all pass a count made
+    // before any of them was written.
+    int added = q.db().run("INSERT INTO order_comment_photos (order_id, goods_id, path) SELECT ?, ?, ? "
+                           "WHERE (SELECT COUNT(*) FROM order_comment_photos WHERE order_id = ? AND goods_id = ?) < ?",
+                           {target.orderId, target.goodsId, *path, target.orderId, target.goodsId, kMaxPhotos});
+    if (added == 0) {
+        q.pictures().remove(path->substr(std::string_view("images/").size()));
+        return Reply::failure(400, kTooManyPhotos);
+    }
     return Reply::success().set("evaluation_state", orders.allCommented(target.orderId) ? 1 : 0);
 }
 

@@ -12,6 +12,7 @@
 #include "shopserver/HtmlText.h"
 #include "shopserver/QrPicture.h"
 #include "shopserver/Registry.h"
+#include "shopserver/actions/ActionGroups.h"
 #include "shopserver/ShopServer.h"
 
 namespace shop {
@@ -37,6 +38,7 @@ constexpr ShareSource kSources[] = {
     {"coupon", "coupons", "coupon_id", "coupon_title", "coupon_desc", "coupon_image"},
 };
 
+constexpr std::string_view kImages = "images/";
 constexpr std::string_view kShopImage = "images/share-kelvora_300x300.png";
 constexpr std::string_view kPayImage = "images/share-pay_300x300.png";
 
@@ -112,6 +114,10 @@ Reply sharePageReply(Request& request) {
 }
 
 }  // namespace
+
+bool isActionPicture(std::string_view name) {
+    return name == kShopImage.substr(kImages.size()) || name == kPayImage.substr(kImages.size());
+}
 
 void registerShareActions(Registry& registry) {
     registry.addAction("share.index", shareIndex);

@@ -26,8 +26,12 @@ std::optional<Reply> formProblem(Request& request, std::string_view purpose) {
 }
 
 Reply userLogin(Request& request) {
-    std::optional<long long> user = request.users().authenticate(request.text("phone"), request.text("passwd"));
+    std::string mobile = request.text("phone");
+    LoginThrottle& throttle = request.server().logins();
+    if (std::optional<std::string> refusal = throttle.admit(mobile)) return Reply::failure(400, *refusal);
+    std::optional<long long> user = request.users().authenticate(mobile, request.text("passwd"));
     if (!user) return Reply::failure(400, "手机号或密码错误");
+    throttle.succeeded(mobile);
     return AccountSession::logIn(request, *user);
 }
 
@@ -45,8 +49,7 @@ Reply userForget(Request& request) {
     std::optional<long long> user = request.users().idForMobile(request.text("phone"));
     if (!user) return Reply::failure(400, "该手机号未注册");
     if (auto problem = formProblem(request, "forget")) return *problem;
-    request.users().setPassword(*user, request.text("passwd"));
-    return AccountSession::logIn(request, *user);
+    return AccountSession::logInWithNewPassword(request, *user, request.text("passwd"));
 }
 
 Reply userBind(Request& request) {
@@ -56,8 +59,7 @@ Reply userBind(Request& request) {
     if (!request.users().setMobile(*request.userId(), request.text("phone"))) {
         return Reply::failure(400, "该手机号已被其他账户绑定");
     }
-    request.users().setPassword(*request.userId(), request.text("passwd"));
-    return AccountSession::logIn(request, *request.userId());
+    return AccountSession::logInWithNewPassword(request, *request.userId(), request.text("passwd"));
 }
 
 Reply userModifyPassword(Request& request) {
@@ -65,8 +67,7 @@ Reply userModifyPassword(Request& request) {
         return Reply::failure(400, "请输入账户绑定的手机号码");
     }
     if (auto problem = formProblem(request, "modifypasswd")) return *problem;
-    request.users().setPassword(*request.userId(), request.text("passwd"));
-    return AccountSession::logIn(request, *request.userId());
+    return AccountSession::logInWithNewPassword(request, *request.userId(), request.text("passwd"));
 }
 
 // The platform numbers of the application and the names the social service signs tokens under.

@@ -6,6 +6,7 @@
 #include "app/Launcher.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <sys/stat.h>
 
@@ -22,9 +23,11 @@
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/InstallationIdentifier.h"
+#include "kit/foundation/Json.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SignedToken.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
 #include "kit/services/ServiceLog.h"
@@ -227,6 +230,41 @@ TEST_F(LauncherTest, TheDeviceIdentifierIsMadeOnceAndKeptOwnerOnly) {
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(file.st_size, 36);
     for (const std::string& line : logLines()) EXPECT_EQ(line.find(devices[0]), std::string::npos) << line;
+}
+
+TEST_F(LauncherTest, TheEmbeddedServerTakesSocialLoginsSignedWithTheInstallationsOwnSecret) {
+    std::string secret;
+    for (int run = 0; run < 2; ++run) {
+        kelvora::LaunchOptions options;
+        options.home = home.path();  // no endpoint: the application's own server
+        _launcher = std::make_unique<Launcher>(options);
+        std::string error;
+        ASSERT_TRUE(_launcher->start(error)) << error;
+        std::string made = kit::Config::shared().get("social.token.secret");
+        EXPECT_EQ(made.size(), 32u);
+        if (run == 1) {
+            EXPECT_EQ(made, secret) << "made once for the installation";
+        }
+        secret = made;
+
+        std::string endpoint = kit::Config::shared().get("shop.endpoint");
+        ASSERT_NE(endpoint, server.endpoint());
+        std::string host = endpoint.substr(0, endpoint.rfind('/'));
+        httplib::Client client(host);
+        auto call = [&](const httplib::Params& params) {
+            auto answer = client.Post("/index.php", params);
+            return answer ? kit::Json::decode(answer->body).value : kit::Value();
+        };
+        std::string token = call({{"c", "token.index"}})["token"].stringValue();
+        auto login = [&](const std::string& signedBy) {
+            return call({{"c", "user.thirdLogin"}, {"token", token}, {"type", "2"}, {"uid", "qq-7"}, {"username", "企鹅"},
+                         {"access_token", kit::SignedToken::make(signedBy, "qq:qq-7")}})["status"].integerValue();
+        };
+        EXPECT_EQ(login("5b0e9c2d71f84a36be1d07c3a9f26e48"), 400) << "the secret the bundle once held";
+        EXPECT_EQ(login(secret), 200);
+        quit();
+        kit::Config::shared().loadStandardLayers();
+    }
 }
 
 TEST_F(LauncherTest, AnOfflineLaunchAfterAnOnlineOneShowsTheHomeFeedFromTheCache) {

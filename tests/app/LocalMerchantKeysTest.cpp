@@ -24,7 +24,7 @@ protected:
 
     static void clearKeys() {
         for (const char* key : {"alipay.privatekey", "alipay.publickey", "alipay.provider.privatekey",
-                                "alipay.provider.publickey", "wxpay.key"}) {
+                                "alipay.provider.publickey", "wxpay.key", "social.token.secret"}) {
             kit::Config::shared().set(key, "");
         }
     }
@@ -55,6 +55,10 @@ TEST_F(LocalMerchantKeysTest, FirstStartMakesAWorkingPairOwnerOnlyAndLaterStarts
     EXPECT_TRUE(kit::AlipayNotice::holds(notice, setting("alipay.provider.publickey")));
     EXPECT_FALSE(kit::AlipayNotice::holds(notice, setting("alipay.publickey"))) << "the provider's pair is its own";
 
+    std::string socialSecret = setting("social.token.secret");
+    EXPECT_EQ(socialSecret.size(), 32u) << "one social-login secret for the installation";
+    EXPECT_NE(socialSecret, apiKey);
+
     std::string privateKey = setting("alipay.privatekey");
     std::string providerKey = setting("alipay.provider.privatekey");
     std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
@@ -63,6 +67,7 @@ TEST_F(LocalMerchantKeysTest, FirstStartMakesAWorkingPairOwnerOnlyAndLaterStarts
     EXPECT_EQ(setting("alipay.privatekey"), privateKey);
     EXPECT_EQ(setting("alipay.provider.privatekey"), providerKey);
     EXPECT_EQ(setting("wxpay.key"), apiKey);
+    EXPECT_EQ(setting("social.token.secret"), socialSecret);
     EXPECT_EQ(kit::AtomicFile::read(LocalMerchantKeys::path()).value_or(""), file);
 }
 

@@ -95,7 +95,7 @@ TEST_F(AddAddressViewControllerTest, ANewAddressReachesTheDatabaseAsTyped) {
     ASSERT_EQ(stored.count(), 1u);
     EXPECT_EQ(stored[0]["true_name"], Value("王\"小'明\"%41"));
     EXPECT_EQ(stored[0]["mobile"], Value("13912345678"));
-    EXPECT_EQ(stored[0]["id_card"], Value(kIdCard));
+    EXPECT_EQ(server.fieldCipher().open(stored[0]["id_card"].text()), kIdCard) << "kept sealed, opens as typed";
     EXPECT_EQ(stored[0]["province"], Value("河北省"));
     EXPECT_EQ(stored[0]["city"], Value("保定市"));
     EXPECT_EQ(stored[0]["area"], Value("莲池区"));

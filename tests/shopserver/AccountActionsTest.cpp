@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
+#include "ReleasedTogether.h"
 #include "ShopServerFixture.h"
 #include "TinyJpeg.h"
 #include "kit/foundation/SignedToken.h"
@@ -27,6 +30,7 @@ public:  // the table of code refusals reaches these through a reference
         ShopServerFixture::SetUp();
         server->setSocialTokenSecret(kSecret);
         server->smsCodes().setClock([this] { return now; });
+        server->logins().setClock([this] { return now; });
         token = get({{"c", "token.index"}, {"deviceid", kDevice}}).json["token"].stringValue();
         userId = server->createUser("13900000000", "pass-word", "小芳");
     }
@@ -49,6 +53,22 @@ public:  // the table of code refusals reaches these through a reference
 
     long long userOfToken() {
         return server->tokens().userFor(token).value_or(0);
+    }
+
+    // A token of another device, logged in as the fixture's user with its password.
+    std::string loggedInElsewhere(const std::string& device) {
+        std::string other = get({{"c", "token.index"}, {"deviceid", device}}).json["token"].stringValue();
+        EXPECT_EQ(get({{"c", "user.login"}, {"token", other}, {"phone", "13900000000"}, {"passwd", "pass-word"}})
+                      .json["status"].integerValue(), 200);
+        return other;
+    }
+
+    // The user a relaunch of the device that claims the fixture's user is given: token.index with
+    // `uid`, as the application sends it while it keeps the user record.
+    long long userOfRelaunch(const std::string& device) {
+        std::string relaunched = get({{"c", "token.index"}, {"deviceid", device}, {"uid", std::to_string(userId)}})
+                                     .json["token"].stringValue();
+        return server->tokens().userFor(relaunched).value_or(0);
     }
 
     double now = 1'800'000'000;
@@ -269,6 +289,72 @@ TEST_F(AccountActionsTest, PersonCenterCountsAndLogoutEndsTheLogin) {
     EXPECT_EQ(statusOf(act({{"c", "user.logout"}})), 200);
     EXPECT_EQ(userOfToken(), 0);
     EXPECT_EQ(statusOf(act({{"c", "member.PersonCenter"}})), 402);
+}
+
+TEST_F(AccountActionsTest, ANewPasswordEndsEveryOtherSessionAndForgetsTheirDevices) {
+    struct Flow {
+        const char* send;
+        const char* submit;
+    };
+    for (const Flow& flow : {Flow{"send.forget", "user.forget"}, Flow{"send.modifypasswd", "user.modifypasswd"}}) {
+        SCOPED_TRACE(flow.submit);
+        now += 61;
+        std::string old = loggedInElsewhere("DEVICE-OLD");
+        // The form is sent from this device, logged in first where the flow needs it.
+        ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
+        ASSERT_EQ(statusOf(act({{"c", flow.send}, {"phone", "13900000000"}})), 200);
+        ASSERT_EQ(statusOf(submit(flow.submit, "13900000000", lastCode("13900000000"), "pass-word")), 200);
+
+        EXPECT_EQ(userOfToken(), userId) << "the session that set the password goes on";
+        EXPECT_FALSE(server->tokens().userFor(old)) << "an old token acts as nobody";
+        EXPECT_EQ(statusOf(get({{"c", "member.PersonCenter"}, {"token", old}})), 402);
+        EXPECT_EQ(userOfRelaunch("DEVICE-OLD"), 0) << "the old device is no longer trusted";
+        EXPECT_EQ(userOfRelaunch(kDevice), userId) << "the device that set the password is";
+    }
+}
+
+TEST_F(AccountActionsTest, LogoutEndsThatSessionOnly) {
+    std::string other = loggedInElsewhere("DEVICE-OTHER");
+    ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
+    ASSERT_EQ(statusOf(act({{"c", "user.logout"}})), 200);
+    EXPECT_EQ(userOfToken(), 0);
+    EXPECT_EQ(userOfRelaunch(kDevice), 0) << "a relaunch after the logout is not logged in again";
+    EXPECT_EQ(server->tokens().userFor(other), userId);
+    EXPECT_EQ(userOfRelaunch("DEVICE-OTHER"), userId);
+}
+
+TEST_F(AccountActionsTest, WrongPasswordsAreSlowedThenRefusedUntilThePause) {
+    auto login = [&](const std::string& password) {
+        return act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", password}}).json["errmsg"].text();
+    };
+    // Released together, the guesses are counted one by one: the free tries, then waits.
+    std::mutex mutex;
+    std::multiset<std::string> answers;
+    shoptest::releasedTogether(30, [&](int) {
+        httplib::Client http("127.0.0.1", server->port());
+        for (int i = 0; i < 10; ++i) {
+            auto result = http.Get("/index.php", httplib::Params{{"c", "user.login"}, {"token", token},
+                                                                 {"phone", "13900000000"}, {"passwd", "guess"}}, {});
+            std::lock_guard lock(mutex);
+            answers.insert(result ? kit::Json::decode(result->body).value["errmsg"].stringValue() : "no answer");
+        }
+    });
+    EXPECT_EQ(answers.count("手机号或密码错误"), static_cast<std::size_t>(shop::LoginThrottle::kFreeTries));
+    EXPECT_EQ(answers.count("尝试过于频繁，请2秒后再试"), 300u - shop::LoginThrottle::kFreeTries);
+    EXPECT_EQ(login("pass-word"), "尝试过于频繁，请2秒后再试") << "the right password waits too";
+
+    for (int wait : {2, 4, 8}) {
+        now += wait;
+        EXPECT_EQ(login("guess"), "手机号或密码错误") << "after " << wait << " s";
+    }
+    EXPECT_EQ(login("pass-word"), "密码错误次数过多，请15分钟后再试");
+    now += 899;
+    EXPECT_EQ(login("pass-word"), "密码错误次数过多，请1分钟后再试");
+    now += 1;
+    EXPECT_EQ(login("pass-word"), "") << "the right password after the pause";
+    EXPECT_EQ(userOfToken(), userId);
+    EXPECT_EQ(login("guess"), "手机号或密码错误") << "a right password starts afresh";
+    EXPECT_EQ(login("pass-word"), "");
 }
 
 TEST_F(AccountActionsTest, TheAgreementIsAPage) {

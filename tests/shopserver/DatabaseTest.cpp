@@ -21,6 +21,8 @@ public:
     }
     ~TempFile() {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(_path.string() + suffix);
+        std::error_code ignored;
+        std::filesystem::remove_all(_path.parent_path() / (_path.stem().string() + "-data"), ignored);
     }
     std::string path() const { return _path.string(); }
 

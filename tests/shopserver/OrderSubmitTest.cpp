@@ -2,6 +2,7 @@
 
 #include "ShopUserFixture.h"
 #include "kit/foundation/Date.h"
+#include "shopserver/FieldCipher.h"
 
 namespace {
 
@@ -161,7 +162,9 @@ TEST_F(OrderSubmitTest, AnOrderKeepsItsAddressThroughAnEditAndADeleteOfTheAddres
     };
     const std::string submitted = "张三|13800000000|浙江省杭州市西湖区|文三路1号";
     EXPECT_EQ(shown(), submitted);
-    EXPECT_EQ(row("SELECT id_card FROM order_addresses")["id_card"].text(), "11010519491231002X");
+    EXPECT_EQ(row("SELECT unseal(id_card) AS id_card FROM order_addresses")["id_card"].text(), "11010519491231002X");
+    EXPECT_TRUE(shop::FieldCipher::isSealed(row("SELECT id_card FROM order_addresses")["id_card"].text()))
+        << "the order's copy of the identity card is sealed as the address book's is";
 
     call({{"c", "address.edit"}, {"id", address}, {"username", "李四"}, {"phone", "13900000000"},
           {"idcard", "110105194912310038"}, {"province", "江苏省"}, {"city", "南京市"}, {"area", "玄武区"},

@@ -116,12 +116,30 @@ TEST_F(PictureStoreTest, TheValidatorAnswersNotModifiedUntilThePictureChanges) {
 }
 
 TEST_F(PictureStoreTest, FilesAreNamedByDigestNeverByTheRequestedName) {
-    RunningServer disk(onDisk());
+    shop::ShopOptions options = onDisk();
+    options.drawAnyPictureName = true;
+    RunningServer disk(options);
     ASSERT_EQ(disk.get("/images/deep/er/name_20x20.png").status, 200);
     auto files = filesIn(home / "shop-pictures");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().size(), 40u + 4u) << files[0];
     EXPECT_EQ(files[0].extension(), ".png");
+}
+
+TEST_F(PictureStoreTest, OnlyNamesTheShopUsesAreDrawn) {
+    RunningServer disk(onDisk());
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(disk.get("/images/made-up-" + std::to_string(i) + "_2048x2048.png").status, 404);
+    }
+    EXPECT_TRUE(filesIn(home / "shop-pictures").empty()) << "nothing drawn or kept for made-up names";
+    EXPECT_EQ(disk.get("/images/goods-1_600x601.png").status, 404) << "a catalogue picture at another size";
+    EXPECT_EQ(disk.get("/images/share-pay_300x300.png").status, 200) << "named by an action";
+
+    // A collection set later names its pictures too.
+    disk.server().catalogue().set("banners", kit::Value::array({kit::Value::dictionary(
+                                                 {{"image", "images/banner-later_750x360.png"}})}));
+    EXPECT_EQ(disk.get("/images/banner-later_750x360.png").status, 200);
+    EXPECT_EQ(disk.get(kPicture).status, 200);
 }
 
 }  // namespace

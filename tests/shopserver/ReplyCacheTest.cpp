@@ -70,6 +70,48 @@ TEST_F(ReplyCacheTest, ManyRequestsStayWithinTheCapacityAndTheLatestAreKept) {
     EXPECT_GE(builds - before, 6) << "at most four answers were kept";
 }
 
+// An action's answers are keyed on what its handler read: other parameters make no new entry.
+TEST_F(ReplyCacheTest, AnActionsAnswerIsKeptByTheParametersItRead) {
+    auto ask = [&](const kit::Value& params, bool readsAll = false) {
+        return cache.answer("act", params, [&](shop::ReplyCache::ReadNames& read) {
+            if (!readsAll) read = std::vector<std::string>{"page", "token"};
+            return shop::Reply::success().list("#" + std::to_string(++builds));
+        }).body();
+    };
+    auto params = [](const char* page, const char* junk) {
+        return kit::Value::dictionary({{"page", page}, {"junk", junk}});
+    };
+    std::string first = ask(params("1", "a"));
+    EXPECT_EQ(ask(params("1", "b")), first) << "a parameter the handler did not read";
+    EXPECT_NE(ask(params("2", "a")), first);
+    EXPECT_NE(ask(kit::Value::dictionary({{"page", "1"}, {"token", ""}})), first) << "an empty token is not a missing one";
+    EXPECT_EQ(builds, 3);
+    ask(params("3", "a"), true);
+    ask(params("3", "a"), true);
+    EXPECT_EQ(builds, 5) << "a handler that may have read anything is not kept";
+}
+
+TEST(ReplyCacheBytesTest, KeptBytesStayWithinTheBoundAndALargeAnswerIsNotKept) {
+    shop::ReplyCache cache([] { return std::uint64_t{0}; }, 1024, 64 * 1024);
+    int builds = 0;
+    auto ask = [&](const std::string& request, std::size_t size) {
+        return cache.answer(request, [&] {
+            ++builds;
+            return shop::Reply::success().list(std::string(size, 'x'));
+        });
+    };
+    ask("large", 9 * 1024);  // more than an eighth of the bound
+    ask("large", 9 * 1024);
+    EXPECT_EQ(builds, 2);
+    for (int i = 0; i < 100; ++i) {
+        ask("r" + std::to_string(i), 4 * 1024);
+        EXPECT_LE(cache.keptBytes(), 64u * 1024u);
+    }
+    int before = builds;
+    ask("r99", 4 * 1024);
+    EXPECT_EQ(builds, before) << "the latest answer is kept";
+}
+
 // The pool's change count: what the server's cache compares.
 TEST(DatabaseChangeCountTest, WritesMoveItReadsAndUnseenWritesDoNot) {
     testing_support::TemporaryFolder home;
@@ -149,6 +191,19 @@ TEST_F(CachedActionsTest, AnAnswerGivenWhileATransactionWasOpenEndsWithItsCommit
         EXPECT_EQ(detail(), "0") << "not committed yet";
     });
     EXPECT_EQ(detail(), "1");
+}
+
+TEST_F(CachedActionsTest, ParametersAnActionIgnoresNeitherMakeEntriesNorBreakItsAnswer) {
+    shoptest::Answer first = get({{"c", "home.getArtVideo"}, {"page", "1"}});
+    ASSERT_EQ(first.json["status"].integerValue(), 200);
+    std::size_t kept = server->replies().keptBytes();
+    for (int i = 0; i < 50; ++i) {
+        std::string junk = std::string(1000, 'x') + std::to_string(i);
+        shoptest::Answer again = get({{"c", "home.getArtVideo"}, {"page", "1"}, {"junk", junk}});
+        EXPECT_EQ(again.body, first.body);
+    }
+    EXPECT_EQ(server->replies().keptBytes(), kept);
+    EXPECT_NE(get({{"c", "home.getArtVideo"}, {"page", "2"}}).body, first.body);
 }
 
 TEST_F(CachedActionsTest, ANewCatalogueCollectionIsAnsweredAtOnce) {

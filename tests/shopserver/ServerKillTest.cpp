@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ShopServerFixture.h"
+#include "ShopServerProcess.h"
 #include "shopserver/Database.h"
 
 namespace {
@@ -24,43 +25,6 @@ namespace {
 constexpr int kWriters = 4;
 constexpr int kAcknowledgedBeforeKill = 120;
 constexpr std::array<const char*, 10> kVariants = {"201", "202", "203", "301", "302", "303", "304", "305", "306", "401"};
-
-// The program on a database file; its endpoint's port comes from its first line of output.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& database) {
-        std::filesystem::path program = shoptest::shopServerProgram();
-        int out[2];
-        if (pipe(out) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            execl(program.c_str(), program.c_str(), "--port", "0", "--db", database.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        _output = fdopen(out[0], "r");
-        char line[256] = {};
-        if (_output && fgets(line, sizeof line, _output)) _port = std::atoi(line + std::string("http://127.0.0.1:").size());
-    }
-    ~ServerProcess() {
-        kill();
-        if (_output) fclose(_output);
-    }
-    void kill() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGKILL);
-        waitpid(_pid, nullptr, 0);
-        _pid = -1;
-    }
-    int port() const { return _port; }
-
-private:
-    pid_t _pid = -1;
-    FILE* _output = nullptr;
-    int _port = 0;
-};
 
 TEST(ServerKillTest, KilledDuringWritesKeepsEveryAcknowledgedAddition) {
     if (!std::filesystem::exists(shoptest::shopServerProgram())) GTEST_SKIP() << "the server program is not built";
@@ -77,7 +41,7 @@ TEST(ServerKillTest, KilledDuringWritesKeepsEveryAcknowledgedAddition) {
         }
     }
 
-    ServerProcess process(database);
+    shoptest::ShopServerProcess process({"--port", "0", "--db", database});
     ASSERT_GT(process.port(), 0);
     std::mutex mutex;
     std::map<std::pair<int, std::string>, long long> acknowledged, sent;
@@ -108,7 +72,7 @@ TEST(ServerKillTest, KilledDuringWritesKeepsEveryAcknowledgedAddition) {
     while (total < kAcknowledgedBeforeKill && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    process.kill();
+    process.stop(SIGKILL);
     killed = true;
     for (std::thread& writer : writers) writer.join();
     ASSERT_GE(total.load(), kAcknowledgedBeforeKill);
@@ -123,6 +87,7 @@ TEST(ServerKillTest, KilledDuringWritesKeepsEveryAcknowledgedAddition) {
         EXPECT_LE(stored, sent[key]) << "more stored than sent";
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(database + suffix);
+    std::filesystem::remove_all(database.substr(0, database.size() - std::string(".sqlite").size()) + "-data");
 }
 
 }  // namespace

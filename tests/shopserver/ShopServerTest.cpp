@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include "ShopServerFixture.h"
+#include "ShopServerProcess.h"
+#include "TinyJpeg.h"
+#include "tests/foundation/TemporaryFolder.h"
 
 namespace {
 
@@ -212,36 +215,52 @@ TEST(ShopServerLifecycle, BadSeedFolderIsAClearError) {
 }
 
 TEST(ShopServerProgram, PrintsItsEndpointServesAndEndsOnSigterm) {
-    std::filesystem::path program = shoptest::shopServerProgram();
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built: " << program;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl(program.c_str(), program.c_str(), "--port", "0", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    char line[256] = {};
-    ASSERT_NE(fgets(line, sizeof line, lines), nullptr);
-    std::string endpoint(line);
-    ASSERT_EQ(endpoint.rfind("http://127.0.0.1:", 0), 0u) << endpoint;
-    int port = std::stoi(endpoint.substr(17));
+    if (!std::filesystem::exists(shoptest::shopServerProgram())) GTEST_SKIP() << "not built";
+    shoptest::ShopServerProcess running({"--port", "0"});
+    ASSERT_EQ(running.endpoint().rfind("http://127.0.0.1:", 0), 0u) << running.endpoint();
 
-    httplib::Client client("127.0.0.1", port);
+    httplib::Client client("127.0.0.1", running.port());
     auto result = client.Get("/index.php?c=token.index");
     ASSERT_TRUE(result);
     EXPECT_EQ(kit::Json::decode(result->body).value["status"].integerValue(), 200);
 
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    fclose(lines);
+    int status = running.stop(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST(ShopServerProgram, UploadsInItsDataFolderSurviveARestart) {
+    if (!std::filesystem::exists(shoptest::shopServerProgram())) GTEST_SKIP() << "not built";
+    testing_support::TemporaryFolder home;
+    std::vector<std::string> arguments = {"--port", "0", "--db", home / "shop.sqlite", "--data", home / "data"};
+    std::string avatar;
+    {
+        shoptest::ShopServerProcess first(arguments);
+        ASSERT_GT(first.port(), 0);
+        httplib::Client client("127.0.0.1", first.port());
+        auto call = [&](httplib::Params params) {
+            auto answer = client.Get("/index.php", params, {});
+            return answer ? kit::Json::decode(answer->body).value : kit::Value();
+        };
+        std::string token = call({{"c", "token.index"}})["token"].stringValue();
+        ASSERT_EQ(call({{"c", "send.register"}, {"phone", "13600000009"}})["status"].integerValue(), 200);
+        std::string code = shop::SmsCodeStore::lastCodeIn(home / "data/sms-codes.txt", "13600000009");
+        ASSERT_EQ(call({{"c", "user.register"}, {"token", token}, {"phone", "13600000009"}, {"passwd", "pass-word"},
+                        {"vcode", code}})["status"].integerValue(), 200);
+        auto uploaded = client.Post("/index.php", httplib::MultipartFormDataItems{
+                                                      {"c", "member.uploadAvatar", "", ""},
+                                                      {"token", token, "", ""},
+                                                      {"avatar", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});
+        ASSERT_TRUE(uploaded);
+        avatar = kit::Json::decode(uploaded->body).value["info"]["member_avatar"].stringValue();
+        ASSERT_NE(avatar.find("/images/"), std::string::npos) << uploaded->body;
+        avatar = avatar.substr(avatar.find("/images/"));
+    }
+    shoptest::ShopServerProcess second(arguments);
+    httplib::Client client("127.0.0.1", second.port());
+    auto served = client.Get(avatar.c_str());
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->body, shoptest::tinyJpeg());
 }
 
 TEST(ShopServerProgram, RejectsBadArguments) {

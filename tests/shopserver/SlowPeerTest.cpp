@@ -9,8 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -20,13 +23,15 @@ namespace {
 
 constexpr int kSlowPeers = 64;
 
-// A connection from another loopback address (127.0.0.2), so that it counts as another peer than
-// the test's own client on 127.0.0.1.
-int connectFromSecondAddress(int port) {
+constexpr std::uint32_t kOwnAddress = 0x7f000001;     // 127.0.0.1, as the application's requests
+constexpr std::uint32_t kSecondAddress = 0x7f000002;  // 127.0.0.2, another peer
+
+// A connection from a loopback address of the test's choice to the server on 127.0.0.1.
+int connectFrom(int port, std::uint32_t address) {
     int sock = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(0x7f000002);
+    local.sin_addr.s_addr = htonl(address);
     sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = htons(static_cast<uint16_t>(port));
@@ -38,6 +43,10 @@ int connectFromSecondAddress(int port) {
     }
     return sock;
 }
+
+// A connection from another loopback address (127.0.0.2), so that it counts as another peer than
+// the test's own client on 127.0.0.1.
+int connectFromSecondAddress(int port) { return connectFrom(port, kSecondAddress); }
 
 void sendText(int sock, const std::string& text) { send(sock, text.data(), text.size(), MSG_NOSIGNAL); }
 
@@ -54,16 +63,38 @@ bool closedByServer(int sock, std::chrono::seconds within) {
     return false;
 }
 
-// Opens slow connections that send one header line at a time and never finish their head.
+// Sends the text on the socket every 0.1 s (400 times at most) until it goes out of scope.
+class EveryTenthOfASecond {
+public:
+    EveryTenthOfASecond(int sock, std::string text)
+        : _thread([this, sock, text = std::move(text)] {
+              for (int i = 0; !_stop && i < 400; ++i) {
+                  sendText(sock, text);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              }
+          }) {}
+    ~EveryTenthOfASecond() {
+        _stop = true;
+        _thread.join();
+    }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
+// Opens slow connections that send one header line at a time and never finish their head, from
+// the given addresses in turn (127.0.0.2 unless told).
 class SlowPeers {
 public:
-    SlowPeers(int port, int count) {
+    SlowPeers(int port, int count, std::vector<std::uint32_t> addresses = {kSecondAddress}, bool silent = false) {
         for (int i = 0; i < count; ++i) {
-            int sock = connectFromSecondAddress(port);
+            int sock = connectFrom(port, addresses[static_cast<std::size_t>(i) % addresses.size()]);
             if (sock < 0) continue;
-            sendText(sock, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            if (!silent) sendText(sock, "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n");
             _sockets.push_back(sock);
         }
+        if (silent) return;
         _trickle = std::thread([this] {
             for (int line = 0; !_stop; ++line) {
                 for (int sock : _sockets) sendText(sock, "X-Slow-" + std::to_string(line) + ": 1\r\n");
@@ -73,7 +104,7 @@ public:
     }
     ~SlowPeers() {
         _stop = true;
-        _trickle.join();
+        if (_trickle.joinable()) _trickle.join();
         for (int sock : _sockets) close(sock);
     }
     std::size_t opened() const { return _sockets.size(); }
@@ -116,17 +147,91 @@ TEST(SlowPeerTest, RequestThatDoesNotArriveInTimeLosesItsConnection) {
     int trickling = connectFromSecondAddress(server.port());
     ASSERT_GE(trickling, 0);
     sendText(trickling, "GET /index.php?c=home.index HTTP/1.1\r\n");
-    std::atomic<bool> stop{false};
-    std::thread lines([&] {
-        for (int line = 0; !stop && line < 400; ++line) {
-            sendText(trickling, "X-Line: 1\r\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-    EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while sending a header line every 0.1 s";
-    stop = true;
-    lines.join();
+    {
+        EveryTenthOfASecond lines(trickling, "X-Line: 1\r\n");
+        EXPECT_TRUE(closedByServer(trickling, std::chrono::seconds(30))) << "still open while sending a header line every 0.1 s";
+    }
     close(trickling);
+}
+
+// The application's own requests, each on a new connection from 127.0.0.1 as the client library
+// makes them: every one is answered, and the slowest answer's time is given (within a second is
+// the signal that slow peers did not hold the server).
+std::chrono::milliseconds slowestOwnRequest(int port, int requests) {
+    std::chrono::milliseconds slowest{0};
+    for (int i = 0; i < requests; ++i) {
+        httplib::Client own("127.0.0.1", port);
+        own.set_connection_timeout(10, 0);
+        own.set_read_timeout(10, 0);
+        auto started = std::chrono::steady_clock::now();
+        auto answer = own.Get("/index.php?c=home.index");
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        if (!answer || kit::Json::decode(answer->body).value["status"].integerValue() != 200) {
+            ADD_FAILURE() << "request " << i << " of the application went unanswered";
+            return std::chrono::milliseconds::max();
+        }
+        slowest = std::max(slowest, took);
+    }
+    return slowest;
+}
+
+TEST(SlowPeerTest, SlowSocketsFromTheApplicationsOwnAddressOrSpreadDoNotHoldItsRequests) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> addresses;
+        bool silent;
+    } cases[] = {
+        {"200 slow sockets from 127.0.0.1", {kOwnAddress}, false},
+        {"200 slow sockets from 127.0.0.2 to .5", {0x7f000002, 0x7f000003, 0x7f000004, 0x7f000005}, false},
+        {"200 idle sockets from 127.0.0.1", {kOwnAddress}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop::ShopServer server;
+        ASSERT_TRUE(server.start(0)) << server.error();
+        SlowPeers slow(server.port(), 200, c.addresses, c.silent);
+        ASSERT_EQ(slow.opened(), 200u);
+        // The first is answered once the server has taken in the burst of 200 connections (and
+        // built the home page); the rest are timed while the slow sockets stay open.
+        slowestOwnRequest(server.port(), 1);
+        std::chrono::milliseconds slowest = slowestOwnRequest(server.port(), 80);
+        std::cout << "[ answered ] " << c.what << ": the slowest of 80 requests took " << slowest.count() << " ms\n";
+        EXPECT_LT(slowest.count(), 1000);
+    }
+}
+
+// Bytes that keep coming on one connection do not keep it: a body that trickles past the request's
+// time (what follows would read as requests of their own were the connection kept), and requests
+// that never stop past the connection's life.
+TEST(SlowPeerTest, AConnectionPastItsBoundsIsClosedWhileBytesKeepComing) {
+    struct Case {
+        const char* what;
+        std::function<void(shop::ShopOptions&)> bound;
+        const char* opening;
+        const char* repeated;
+    } cases[] = {
+        {"a trickled body", [](shop::ShopOptions& o) { o.requestSeconds = 1; },
+         "POST /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+         "Content-Length: 100000\r\n\r\n",
+         "GET /index.php?c=home.index HTTP/1.1\r\n\r\n"},
+        {"a request every 0.1 s", [](shop::ShopOptions& o) { o.connectionSeconds = 1; }, "",
+         "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop::ShopOptions options;
+        c.bound(options);
+        shop::ShopServer server(options);
+        ASSERT_TRUE(server.start(0)) << server.error();
+        int sock = connectFromSecondAddress(server.port());
+        ASSERT_GE(sock, 0);
+        sendText(sock, c.opening);
+        {
+            EveryTenthOfASecond bytes(sock, c.repeated);
+            EXPECT_TRUE(closedByServer(sock, std::chrono::seconds(30))) << "still open";
+        }
+        close(sock);
+    }
 }
 
 }  // namespace

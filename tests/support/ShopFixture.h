@@ -33,6 +33,7 @@ protected:
     static shop::ShopOptions testServerOptions() {
         shop::ShopOptions options;
         options.keepAliveSeconds = 0;
+        options.drawAnyPictureName = true;  // screens are tried with pictures of names of their own
         return options;
     }
     ShopFixture();
