@@ -212,6 +212,27 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     EXPECT_NE(list->screenview()->superview(), nullptr) << "reset leaves the pop-over open";
 }
 
+TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsBeingTypedClearsThatPriceToo) {
+    openCategory();
+    list->screenClick();
+    auto popover = list->screenview();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "综合"));
+    ASSERT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+    auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
+    ASSERT_TRUE(kit::Touch::type(*window, "50"));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "重置"));
+    ASSERT_TRUE(settled());
+    auto shown = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->minTF()->text(), "");
+    ASSERT_TRUE(kit::Touch::tapText(*window, "确认"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list->selectDic()["pmin"].stringValue(), "") << "the typed price came back after the reset";
+    EXPECT_EQ(probe.last()["pmin"].stringValue(), "");
+}
+
 TEST_F(GoodsListViewControllerTest, ClosingThePopoverKeepsTheListsFilter) {
     openCategory();
     list->screenClick();

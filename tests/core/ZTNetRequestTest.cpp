@@ -187,6 +187,21 @@ TEST_F(ZTNetRequestTest, OfflineAnswersFromTheCacheBeforeReturningOrShowsTheOffl
     EXPECT_EQ(received.size(), 1u);
 }
 
+TEST_F(ZTNetRequestTest, AnErrorReplyIsNotKeptToBeReplayedOfflineAsASuccess) {
+    Value params = Value::dictionary({{"c", "test.status"}, {"code", 500}});
+    bool failed = false;
+    send(params, true, "", &failed);
+    ASSERT_TRUE(failed);
+    kit::ModalAlert::dismissAllWithoutAnswer();
+
+    net().setNetworkStatus(false);
+    bool served = false;
+    failed = false;
+    net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
+    EXPECT_FALSE(served) << "the server's refusal came back offline as a success";
+    EXPECT_TRUE(failed);
+}
+
 TEST_F(ZTNetRequestTest, CacheKeysLeaveOutClientAndTokenButSeparateUsers) {
     Value params = Value::dictionary({{"c", "home.getArtVideo"}, {"page", 2}});
     std::string anonymous = ZTNetRequest::cacheKey(params);
@@ -249,6 +264,8 @@ TEST_F(ZTNetRequestTest, TransportFailuresAreOnlyLoggedAndTheLogHoldsNoToken) {
     ASSERT_TRUE(waitFor([&] { return failed; }));
     EXPECT_FALSE(called);
     EXPECT_TRUE(lastAlert().isNil());
+    advance(1);
+    EXPECT_FALSE(net().hud()->isShowing()) << "the failed request's HUD stayed on the screen";
     kit::Config::shared().set("shop.endpoint", server.endpoint());
     send(Value::dictionary({{"c", "test.echo"}}));
     bool sawAddress = false;

@@ -120,6 +120,17 @@ TEST_F(PlayVideoViewTest, RemovingAViewThatNeverPlayedStillTellsThePage) {
     EXPECT_EQ(page->stops, 1);
 }
 
+TEST_F(PlayVideoViewTest, DraggingTheSliderMovesThePlayback) {
+    view->startPlayer();
+    ASSERT_TRUE(playing());
+    auto slider = view->videoTool()->slider();
+    kit::Rect track = slider->convertRectTo(slider->bounds(), nullptr);
+    ASSERT_GT(track.width(), 0);
+    kit::Touch::drag(*window, {track.minX() + 1, track.midY()}, {track.minX() + track.width() * 0.75, track.midY()});
+    EXPECT_GE(view->vodPlayer()->currentPlaybackTime(), shop::SeedVideo::kSeconds * 0.5)
+        << "the slider moved but the video played on from where it was";
+}
+
 TEST_F(PlayVideoViewTest, TurnsWithTheDeviceAndTheZoomButton) {
     view->startPlayer();
     kit::Rect screen = kit::Screen::main().bounds();
