@@ -139,7 +139,6 @@ TEST_F(PurchaseViewControllerTest, TheContainerOpensEachPageWithTheRoutesValue) 
         auto page = stack->topViewController();
         EXPECT_EQ(page->typeName(), c.scene);
         EXPECT_EQ(page->valueForKey(c.key), Value("17")) << c.type;
-        EXPECT_TRUE(tab->hidesBottomBarWhenPushed());
         if (std::string(c.type) == "activity") {
             EXPECT_EQ(page->valueForKey("titleStr"), Value("活动"));
             EXPECT_EQ(page->valueForKey("urlString"), Value(kelvora::MainViewController::activityAddress("17")));

@@ -142,7 +142,7 @@ TEST_F(ShopDetailsViewControllerTest, ShareOffersTheStoreInOneSheet) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->srouceDic(), Value::dictionary({{"c", "share.index"}, {"id", storeId()}, {"type", "store"}}));
     EXPECT_EQ(sheet->presentingController(), page);
-    EXPECT_EQ(sheet->superview(), stack->view().get());
+    EXPECT_EQ(sheet->superview(), stack->view());
     advance(1);
     sheet->hide();
     advance(1);

@@ -19,6 +19,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
+#include "media/CustomSlider.h"
 #include "media/VideoTool.h"
 #include "shopserver/actions/SeedVideo.h"
 #include "tests/support/ShopFixture.h"
@@ -123,6 +124,7 @@ TEST_F(PlayVideoViewTest, RemovingAViewThatNeverPlayedStillTellsThePage) {
 TEST_F(PlayVideoViewTest, DraggingTheSliderMovesThePlayback) {
     view->startPlayer();
     ASSERT_TRUE(playing());
+    advance(1);  // the bar learns the video's length
     auto slider = view->videoTool()->slider();
     kit::Rect track = slider->convertRectTo(slider->bounds(), nullptr);
     ASSERT_GT(track.width(), 0);

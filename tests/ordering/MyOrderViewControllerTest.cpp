@@ -86,8 +86,8 @@ TEST_F(MyOrderViewControllerTest, AnAnswerForATabAlreadyLeftIsDropped) {
     probe.holdWhen([](const Value& params) { return params["type"].text() == "1"; });
     ASSERT_TRUE(kit::Touch::tapText(*window, "待付款"));
     ASSERT_TRUE(waitFor([&] { return probe.count() == 2; }));
-    showTab("待收货");
-    ASSERT_EQ(shownOrders(*list), std::vector<std::string>{"3"});
+    ASSERT_TRUE(kit::Touch::tapText(*window, "待收货"));
+    ASSERT_TRUE(waitFor([&] { return shownOrders(*list) == std::vector<std::string>{"3"}; }));
     probe.release();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(shownOrders(*list), std::vector<std::string>{"3"}) << "the unpaid tab's late answer replaced the list";
