@@ -179,6 +179,17 @@ TEST_F(ShopDetailsViewControllerTest, TheSwitcherJumpsToTheChosenFloorAndRemembe
     EXPECT_FALSE(switcher->isHidden());
     EXPECT_EQ(floors->goodsAllCate(), switcher);
     EXPECT_EQ(switcher->index(), 3);
+    switcher->hide();
+    advance(1);
+
+    // A title of the bar marks its floor for the switcher but leaves the grid where it is.
+    double offset = grid.contentOffset().y;
+    ASSERT_TRUE(kit::Touch::tap(*floors->goodsCateHeader()->buttons()[1]));
+    EXPECT_EQ(floors->goodsCateHeader()->index(), 1);
+    EXPECT_DOUBLE_EQ(grid.contentOffset().y, offset);
+    ASSERT_TRUE(kit::Touch::tap(*floors->goodsCateHeader()->arrowButton()));
+    advance(1);
+    EXPECT_EQ(switcher->index(), 1);
 }
 
 TEST_F(ShopDetailsViewControllerTest, AStoreWithoutFloorsHasNoSwitcher) {

@@ -251,6 +251,18 @@ TEST_F(NewVideoDetailViewControllerTest, WithoutBoundGoodsNothingOpensAndTheShee
     EXPECT_EQ(specification.count(), 0u) << "no specification is asked for without goods";
 }
 
+TEST_F(NewVideoDetailViewControllerTest, ASpecificationAnswerWithoutDetailsOpensNoSheet) {
+    ActionProbe specification{server, "goods.addToCart"};
+    specification.answerWith([](const Value&) { return std::optional(shop::Reply::success().list(Value::array())); });
+    auto page = open("1");
+    ASSERT_FALSE(page->goodID().empty());
+    ASSERT_EQ(specification.count(), 1u);
+    page->clickAddCart();
+    EXPECT_EQ(lastAlert()["message"].text(), "商品规格没有数据");
+    kit::AlertAnswer::byTitle("确定");
+    EXPECT_EQ(page->goodsSpecView(), nullptr);
+}
+
 TEST_F(NewVideoDetailViewControllerTest, TheGoodsGridFillsPagesOfThreeAndTheFooterClosesUpWithoutComments) {
     struct Case {
         int goods;
