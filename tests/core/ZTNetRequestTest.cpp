@@ -69,6 +69,16 @@ protected:
         return got;
     }
 
+    // Asks with the cache flag while offline: true when the completion ran, false when the
+    // failure block ran instead.
+    bool answeredOffline(const Value& params) {
+        net().setNetworkStatus(false);
+        bool served = false, failed = false;
+        net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
+        EXPECT_NE(served, failed) << "one of the two blocks, once";
+        return served;
+    }
+
     Received received;
 };
 
@@ -193,13 +203,7 @@ TEST_F(ZTNetRequestTest, AnErrorReplyIsNotKeptToBeReplayedOfflineAsASuccess) {
     send(params, true, "", &failed);
     ASSERT_TRUE(failed);
     kit::ModalAlert::dismissAllWithoutAnswer();
-
-    net().setNetworkStatus(false);
-    bool served = false;
-    failed = false;
-    net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
-    EXPECT_FALSE(served) << "the server's refusal came back offline as a success";
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(answeredOffline(params)) << "the server's refusal came back offline as a success";
 }
 
 TEST_F(ZTNetRequestTest, CacheKeysLeaveOutClientAndTokenButSeparateUsers) {
@@ -220,13 +224,7 @@ TEST_F(ZTNetRequestTest, AfterALogoutByTheServerTheUsersCachedRepliesAreNotServe
     ASSERT_TRUE(failed);
     ASSERT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), "NO");
     kit::ModalAlert::dismissAllWithoutAnswer();
-
-    net().setNetworkStatus(false);
-    bool served = false;
-    failed = false;
-    net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
-    EXPECT_FALSE(served) << "the logged-out device got the previous user's reply";
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(answeredOffline(params)) << "the logged-out device got the previous user's reply";
 }
 
 TEST_F(ZTNetRequestTest, ChangeActionsAreNeverAnsweredFromTheCache) {
