@@ -40,8 +40,8 @@ void BuyerTableViewCell::initSubview() {
     _avatarImage->setCornerRadius(50 * ratio());
     _bottomView->addSubview(_avatarImage);
     _nameLable = addLabel(16, Palette::grey02());
-    _sumLabel = addLabel(14, Palette::grey06());
-    _signLabel = addLabel(14, Palette::grey04());
+    _sumLabel = addLabel(14, Palette::grey04());
+    _signLabel = addLabel(14, Palette::grey06());
     _signLabel->setNumberOfLines(0);
     _signLabel->setTextAlignment(kit::TextAlignment::Natural);
     for (int k = 0; k < BuyerModel::goodsCount; ++k) {

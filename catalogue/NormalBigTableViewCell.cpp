@@ -30,7 +30,7 @@ void NormalBigTableViewCell::initSubview() {
     _titleLable = Palette::label(16, Palette::grey02());
     _titleLable->setFrame(kit::Rect(x, _icon->frame().y(), W - _icon->frame().maxX() - 60 * r, 50 * r));
     addSubview(_titleLable);
-    _infoLabel = Palette::label(14, Palette::grey06());
+    _infoLabel = Palette::label(14, Palette::grey04());
     _infoLabel->setFrame(kit::Rect(x, _titleLable->frame().maxY(), _titleLable->frame().width(), 50 * r));
     addSubview(_infoLabel);
 }

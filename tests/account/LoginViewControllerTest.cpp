@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "account/LoginState.h"
+#include "kit/ui/ProgressHUD.h"
 #include "core/Notifications.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/LocalSocialService.h"
@@ -54,6 +56,24 @@ TEST_F(LoginViewControllerTest, RightPasswordStoresAnnouncesAndCloses) {
     EXPECT_EQ(server.tokens().userFor(token), userId);
     EXPECT_EQ(posted, (std::vector<std::string>{"kResetFrameNotification+kUpdatePage", "kRCTokenNotification"}));
     EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+}
+
+TEST_F(LoginViewControllerTest, OfflineTheSamePasswordLogsNobodyIn) {
+    ASSERT_NE(login, nullptr);
+    logInWith("13800000001", "right-secret");
+    ASSERT_TRUE(loggedIn());
+    kelvora::LoginState::logOut();
+    login = openLogin();
+    ASSERT_NE(login, nullptr);
+    kelvora::ZTNetRequest::request().setNetworkStatus(false);
+    typeInto(*login->phoneTF(), "13800000001");
+    typeInto(*login->passwordTF(), "right-secret");
+    ASSERT_TRUE(kit::Touch::tap(*login->loginBT()));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_FALSE(loggedIn()) << "an earlier login's answer was replayed without the server";
+    auto hud = kelvora::ZTNetRequest::request().hud();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->labelText(), "请连接网络");
 }
 
 TEST_F(LoginViewControllerTest, RefusalsShowTheirMessageAndStoreNothing) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "core/Notifications.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "account/UserInfoViewController.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Button.h"
@@ -100,6 +102,28 @@ TEST_F(PasswordViewControllerTest, RegistrationWithTheCodeLogsInAndEndsThePresen
     EXPECT_EQ(kit::UserDefaults::standard().objectForKey("User_Info")["member_mobile"].stringValue(), "13700000011");
     EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
     EXPECT_TRUE(server.users().authenticate("13700000011", "secret-1"));
+}
+
+TEST_F(PasswordViewControllerTest, AnAcceptedFormSaysSoAndTellsTheOtherScreens) {
+    std::vector<std::string> heard;
+    auto owner = std::make_shared<int>();
+    for (const char* name : {kelvora::kResetFrameNotification, kelvora::kRCTokenNotification}) {
+        kit::NotificationCenter::defaultCenter().addObserver(owner, name, [&heard, name](const kit::Notification& note) {
+            if (std::string(name) == kelvora::kRCTokenNotification || note.object.has(kelvora::kUpdatePage)) heard.push_back(name);
+        });
+    }
+    auto form = openFromLogin("快速注册");
+    ASSERT_NE(form, nullptr);
+    askForCode(*form, "13700000013");
+    typeInto(*form->codeTF(), lastCode("13700000013"));
+    typeInto(*form->passwordTF(), "secret-1");
+    ASSERT_TRUE(kit::Touch::tap(*form->confirmBT()));
+    ASSERT_TRUE(waitFor([&] {
+        auto hud = kit::ProgressHUD::HUDForView(*window);
+        return hud && hud->isShowing() && hud->labelText() == "修改成功";
+    }, 30));
+    EXPECT_TRUE(loggedIn());
+    EXPECT_EQ(heard, (std::vector<std::string>{kelvora::kResetFrameNotification, kelvora::kRCTokenNotification}));
 }
 
 TEST_F(PasswordViewControllerTest, AWrongCodeShowsTheServersMessageAndKeepsTheForm) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "core/Notifications.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/ProgressHUD.h"
 #include "tests/support/ActionProbe.h"
 #include "account/PasswordViewController.h"
 #include "account/TFViewController.h"
@@ -96,6 +99,27 @@ TEST_F(UserInfoViewControllerTest, GenderAndBirthdayReachTheServerAndUserInfo) {
     EXPECT_EQ(serverRecord()["birthday"].stringValue(), "1988-08-08");
     EXPECT_EQ(stored()["member_birthday"].stringValue(), "1988-08-08");
     EXPECT_EQ(detail(3), "1988-08-08");
+}
+
+TEST_F(UserInfoViewControllerTest, ARefusedEditKeepsTheRecordAndSaysNothingOfSuccess) {
+    ActionProbe edit{server, "member.edit"};
+    edit.answerWith([](const kit::Value&) { return std::optional(shop::Reply::failure(400, "资料暂不能修改")); });
+    tapRow(2);
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("女"));
+    ASSERT_TRUE(waitFor([&] { return alertMessage() == "资料暂不能修改"; }));
+    auto hud = kit::ProgressHUD::HUDForView(*window);
+    EXPECT_FALSE(hud && hud->isShowing() && hud->labelText() == "修改成功");
+    EXPECT_EQ(stored()["member_sex"].stringValue(), "1");
+    EXPECT_EQ(detail(2), "男");
+}
+
+TEST_F(UserInfoViewControllerTest, AnAcceptedEditSaysSo) {
+    tapRow(2);
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("女"));
+    ASSERT_TRUE(waitFor([&] {
+        auto hud = kit::ProgressHUD::HUDForView(*window);
+        return hud && hud->isShowing() && hud->labelText() == "修改成功";
+    }));
 }
 
 TEST_F(UserInfoViewControllerTest, NicknameEditorSavesOrAsksForAName) {
@@ -239,9 +263,16 @@ TEST_F(UserInfoViewControllerTest, LogoutAsksThenEndsTheLoginAndTheChat) {
     kit::RunLoop::main().runUntil([] { return false; }, 0.5);
     EXPECT_TRUE(loggedIn());
 
+    std::vector<kit::Value> resets;
+    auto owner = std::make_shared<int>();
+    kit::NotificationCenter::defaultCenter().addObserver(owner, kelvora::kResetFrameNotification,
+                                                        [&](const kit::Notification& note) { resets.push_back(note.object); });
     ASSERT_TRUE(kit::Touch::tapText(*window, "退出登录"));
     ASSERT_TRUE(kit::AlertAnswer::byTitle("确定"));
     ASSERT_TRUE(answered([&] { return !loggedIn(); }));
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0][kelvora::kTabbarIndex], kit::Value(0)) << "the home tab is shown after a logout";
+    EXPECT_EQ(resets[0][kelvora::kUpdatePage], kit::Value(kelvora::kUpdatePage));
     auto& defaults = kit::UserDefaults::standard();
     EXPECT_EQ(defaults.stringForKey("LoginFlag"), "NO");
     EXPECT_EQ(defaults.stringForKey("RCToken"), "");

@@ -80,6 +80,8 @@ TEST_F(BuyerViewControllerTest, EachTitleShowsItsListWithUpToThreeGoodsPerRow) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->nameLable()->text(), "奥克兰牧场");
     EXPECT_EQ(cell->sumLabel()->text(), "新西兰 奥克兰 / 粉丝：379");
+    EXPECT_EQ(cell->sumLabel()->textColor(), kit::Color::fromRGB(102, 102, 102)) << "the region line";
+    EXPECT_EQ(cell->signLabel()->textColor(), kit::Color::fromRGB(153, 153, 153)) << "the description";
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(cell->goodsImage(k)->isHidden()) << k;
     EXPECT_EQ(cell->priceLabel(0)->text().rfind("¥ ", 0), 0u);
 }

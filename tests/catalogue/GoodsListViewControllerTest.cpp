@@ -59,6 +59,14 @@ protected:
     }
 
     kit::CollectionView& grid() { return *list->collectionview(); }
+    // The pop-over's "综合" tab, once its groups have come.
+    std::shared_ptr<kelvora::ScreenOtherView> showOtherTab(kelvora::ZTPopoverScreenView& popover) {
+        if (!kit::Touch::tapText(*window, "综合") || !waitFor([&] { return popover.otherArr().count() > 0; })) return nullptr;
+        return std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover.tempView());
+    }
+    bool typeInto(kit::TextField& field, const std::string& text) {
+        return kit::Touch::tap(field) && kit::Touch::type(*window, text);
+    }
     // Waits for the loads under way (a loaded machine may take long; a passing wait ends at once).
     bool settled() {
         return waitFor([&] {
@@ -180,14 +188,10 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     ASSERT_TRUE(brands);
     EXPECT_TRUE(brands->sortDic()["M"].count() > 0 && brands->sortDic()["N"].count() > 0);
     ASSERT_TRUE(kit::Touch::tapText(*window, "Mamiyo"));
-    ASSERT_TRUE(kit::Touch::tapText(*window, "综合"));
-    ASSERT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
-    auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    auto other = showOtherTab(*popover);
     ASSERT_TRUE(other);
-    ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
-    ASSERT_TRUE(kit::Touch::type(*window, "50"));
-    ASSERT_TRUE(kit::Touch::tap(*other->maxTF()));
-    ASSERT_TRUE(kit::Touch::type(*window, "300"));
+    ASSERT_TRUE(typeInto(*other->minTF(), "50"));
+    ASSERT_TRUE(typeInto(*other->maxTF(), "300"));
     ASSERT_TRUE(kit::Touch::tapText(*window, "单件装"));  // ends the price edit too
     ASSERT_TRUE(kit::Touch::tapText(*window, "品牌"));
     auto again = std::dynamic_pointer_cast<kelvora::ScreenBrandView>(popover->tempView());
@@ -219,6 +223,24 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     EXPECT_FALSE(probe.last().has("brand"));
     EXPECT_EQ(list->goodsItemArray().count(), 10u);
     EXPECT_NE(list->screenview()->superview(), nullptr) << "reset leaves the pop-over open";
+}
+
+TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsBeingTypedClearsThatPriceToo) {
+    openCategory();
+    list->screenClick();
+    auto popover = list->screenview();
+    auto other = showOtherTab(*popover);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(typeInto(*other->minTF(), "50"));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "重置"));
+    ASSERT_TRUE(settled());
+    auto shown = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->minTF()->text(), "");
+    ASSERT_TRUE(kit::Touch::tapText(*window, "确认"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list->selectDic()["pmin"].stringValue(), "") << "the typed price came back after the reset";
+    EXPECT_EQ(probe.last()["pmin"].stringValue(), "");
 }
 
 TEST_F(GoodsListViewControllerTest, ClosingThePopoverKeepsTheListsFilter) {

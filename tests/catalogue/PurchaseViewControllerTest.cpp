@@ -8,6 +8,7 @@
 
 #include "app/MainStoryboard.h"
 #include "catalogue/BuyerModel.h"
+#include "catalogue/MainViewController.h"
 #include "catalogue/CateHeaderCollectionReusableView.h"
 #include "catalogue/ShopDetailsViewController.h"
 #include "catalogue/TabHomeViewController.h"
@@ -21,6 +22,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
+#include "ordering/couponWebViewController.h"
 #include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
@@ -117,4 +119,36 @@ TEST_F(PurchaseViewControllerTest, TheContainerRoutesEachTypeAndIgnoresTheRest) 
     }
     ASSERT_TRUE(kit::ListTouch::tapItem(grid(), kit::IndexPath::forItem(0, 0)));
     EXPECT_EQ(stack->topViewController()->typeName(), "GoodsDetailViewController");
+}
+
+TEST_F(PurchaseViewControllerTest, TheContainerOpensEachPageWithTheRoutesValue) {
+    openTab();
+    struct Case {
+        const char* type;
+        const char* scene;
+        const char* key;  // where the page keeps the route's value
+    } cases[] = {
+        {"article", "MagazineViewController", "magazineID"},
+        {"video", "NewVideoDetailViewController", "videoID"},
+        {"goods", "GoodsDetailViewController", "goodID"},
+        {"activity", "WebViewController", "activityID"},
+    };
+    for (const Case& c : cases) {
+        tab->gotoValue(*landing, Value::dictionary({{"type", c.type}, {"value", "17"}}));
+        ASSERT_EQ(stack->viewControllers().size(), 2u) << c.type;
+        auto page = stack->topViewController();
+        EXPECT_EQ(page->typeName(), c.scene);
+        EXPECT_EQ(page->valueForKey(c.key), Value("17")) << c.type;
+        if (std::string(c.type) == "activity") {
+            EXPECT_EQ(page->valueForKey("titleStr"), Value("活动"));
+            EXPECT_EQ(page->valueForKey("urlString"), Value(kelvora::MainViewController::activityAddress("17")));
+        }
+        stack->popViewController(false);
+    }
+
+    tab->gotoValue(*landing, Value::dictionary({{"type", "coupon"}, {"value", "17"}}));
+    auto coupon = std::dynamic_pointer_cast<kelvora::couponWebViewController>(stack->topViewController());
+    ASSERT_NE(coupon, nullptr);
+    EXPECT_EQ(coupon->couponsID(), "17");
+    EXPECT_EQ(coupon->titleStr(), "分享有礼");
 }

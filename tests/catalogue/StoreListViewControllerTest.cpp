@@ -79,6 +79,8 @@ TEST_F(StoreListViewControllerTest, ASearchAsksPageOneWithItsKeywordAndShowsEach
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleLable()->text(), "首尔美妆铺");
     EXPECT_EQ(cell->infoLabel()->text(), "韩国 首尔/粉丝：157");
+    EXPECT_EQ(cell->titleLable()->textColor(), kit::Color::fromRGB(51, 51, 51));
+    EXPECT_EQ(cell->infoLabel()->textColor(), kit::Color::fromRGB(102, 102, 102));
 }
 
 TEST_F(StoreListViewControllerTest, PullsPageForwardAndStartOver) {

@@ -70,6 +70,16 @@ protected:
         return got;
     }
 
+    // Asks with the cache flag while offline: true when the completion ran, false when the
+    // failure block ran instead.
+    bool answeredOffline(const Value& params) {
+        net().setNetworkStatus(false);
+        bool served = false, failed = false;
+        net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
+        EXPECT_NE(served, failed) << "one of the two blocks, once";
+        return served;
+    }
+
     Received received;
 };
 
@@ -194,6 +204,15 @@ TEST_F(ZTNetRequestTest, OfflineAnswersFromTheCacheBeforeReturningOrShowsTheOffl
     EXPECT_EQ(received.size(), 1u);
 }
 
+TEST_F(ZTNetRequestTest, AnErrorReplyIsNotKeptToBeReplayedOfflineAsASuccess) {
+    Value params = Value::dictionary({{"c", "test.status"}, {"code", 500}});
+    bool failed = false;
+    send(params, true, "", &failed);
+    ASSERT_TRUE(failed);
+    kit::ModalAlert::dismissAllWithoutAnswer();
+    EXPECT_FALSE(answeredOffline(params)) << "the server's refusal came back offline as a success";
+}
+
 TEST_F(ZTNetRequestTest, CacheKeysLeaveOutClientAndTokenButSeparateUsers) {
     Value params = Value::dictionary({{"c", "home.getArtVideo"}, {"page", 2}});
     std::string anonymous = ZTNetRequest::cacheKey(params);
@@ -212,13 +231,7 @@ TEST_F(ZTNetRequestTest, AfterALogoutByTheServerTheUsersCachedRepliesAreNotServe
     ASSERT_TRUE(failed);
     ASSERT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), "NO");
     kit::ModalAlert::dismissAllWithoutAnswer();
-
-    net().setNetworkStatus(false);
-    bool served = false;
-    failed = false;
-    net().requestAction("", params, "", true, [&](Value) { served = true; }, [&] { failed = true; });
-    EXPECT_FALSE(served) << "the logged-out device got the previous user's reply";
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(answeredOffline(params)) << "the logged-out device got the previous user's reply";
 }
 
 TEST_F(ZTNetRequestTest, ChangeActionsAreNeverAnsweredFromTheCache) {
@@ -256,6 +269,8 @@ TEST_F(ZTNetRequestTest, TransportFailuresAreOnlyLoggedAndTheLogHoldsNoToken) {
     ASSERT_TRUE(waitFor([&] { return failed; }));
     EXPECT_FALSE(called);
     EXPECT_TRUE(lastAlert().isNil());
+    advance(1);
+    EXPECT_FALSE(net().hud()->isShowing()) << "the failed request's HUD stayed on the screen";
     kit::Config::shared().set("shop.endpoint", server.endpoint());
     send(Value::dictionary({{"c", "test.echo"}}));
     bool sawAddress = false;

@@ -276,8 +276,12 @@ TEST_F(NewVideoDetailViewControllerTest, TheFavouriteSentIsTheTapsAndFollowsTheA
 }
 
 TEST_F(NewVideoDetailViewControllerTest, WithoutBoundGoodsNothingOpensAndTheSheetSaysSo) {
+    ActionProbe detail{server, "video.getVideoDetail"};
+    detail.answerWith([](const Value&) {
+        return std::optional(shop::Reply::success().list(Value::dictionary({{"video_name", "无商品"}, {"brand", "text"}})));
+    });
+    ActionProbe specification{server, "goods.addToCart"};
     auto page = open("1");
-    page->takeReply(Value::dictionary({{"list", Value::dictionary({{"video_name", "无商品"}, {"brand", "text"}})}}));
     EXPECT_EQ(page->goodID(), "");
     EXPECT_EQ(page->videoDetailFrame()->status()->brandContent, " ");
     page->leftSwipe();
@@ -287,6 +291,59 @@ TEST_F(NewVideoDetailViewControllerTest, WithoutBoundGoodsNothingOpensAndTheShee
     page->motionEnded();
     finishTransitions();
     EXPECT_EQ(stack->viewControllers().size(), depth) << "a shake without goods opens nothing";
+
+    page->clickAddCart();
+    EXPECT_EQ(lastAlert()["message"].text(), "商品规格没有数据");
+    kit::AlertAnswer::byTitle("确定");
+    page->clickBuyNow();
+    EXPECT_NE(stack->presentedViewController(), nullptr) << "buying now asks for a login first";
+    stack->dismissViewController(false);
+    finishTransitions();
+    logIn();
+    page->clickBuyNow();
+    EXPECT_EQ(lastAlert()["message"].text(), "商品规格没有数据");
+    kit::AlertAnswer::byTitle("确定");
+    EXPECT_EQ(page->goodsSpecView(), nullptr);
+    EXPECT_EQ(specification.count(), 0u) << "no specification is asked for without goods";
+}
+
+TEST_F(NewVideoDetailViewControllerTest, ASpecificationAnswerWithoutDetailsOpensNoSheet) {
+    ActionProbe specification{server, "goods.addToCart"};
+    specification.answerWith([](const Value&) { return std::optional(shop::Reply::success().list(Value::array())); });
+    auto page = open("1");
+    ASSERT_FALSE(page->goodID().empty());
+    ASSERT_EQ(specification.count(), 1u);
+    page->clickAddCart();
+    EXPECT_EQ(lastAlert()["message"].text(), "商品规格没有数据");
+    kit::AlertAnswer::byTitle("确定");
+    EXPECT_EQ(page->goodsSpecView(), nullptr);
+}
+
+TEST_F(NewVideoDetailViewControllerTest, TheGoodsGridFillsPagesOfThreeAndTheFooterClosesUpWithoutComments) {
+    struct Case {
+        int goods;
+        int shown, pages;
+    } cases[] = {{0, 0, 0}, {3, 3, 1}, {4, 6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goods);
+        ActionProbe detail{server, "video.getVideoDetail"};
+        detail.answerWith([&](const Value&) {
+            Value goods = Value::array();
+            for (int i = 0; i < c.goods; ++i) {
+                goods.append(Value::dictionary({{"goods_id", std::to_string(i + 1)}, {"goods_price", "1.00"}}));
+            }
+            Value record = Value::dictionary({{"video_name", "视频"}, {"video_content", "video-1"}});
+            return std::optional(shop::Reply::success().list(record).set("goodlist", goods));
+        });
+        auto page = open("1");
+        EXPECT_EQ(page->collectionV()->numberOfItems(0), c.shown);
+        EXPECT_EQ(page->fillerCount(), c.shown - c.goods);
+        EXPECT_EQ(page->page()->numberOfPages(), c.pages);
+        EXPECT_EQ(page->tableview()->numberOfRows(1), 0);
+        EXPECT_TRUE(page->underline()->isHidden());
+        EXPECT_DOUBLE_EQ(page->youLike()->frame().minY(), 53 * kelvora::ratio()) << "no room kept for the comments' link";
+        stack->popViewController(false);
+    }
 }
 
 TEST_F(NewVideoDetailViewControllerTest, APageThatGoesStopsItsPlayer) {

@@ -19,6 +19,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
+#include "media/CustomSlider.h"
 #include "media/VideoTool.h"
 #include "shopserver/actions/SeedVideo.h"
 #include "tests/support/ShopFixture.h"
@@ -118,6 +119,18 @@ TEST_F(PlayVideoViewTest, RemovingAViewThatNeverPlayedStillTellsThePage) {
     EXPECT_EQ(view->frame(), normal);
     EXPECT_EQ(page->orientations, (std::vector<int>{1}));
     EXPECT_EQ(page->stops, 1);
+}
+
+TEST_F(PlayVideoViewTest, DraggingTheSliderMovesThePlayback) {
+    view->startPlayer();
+    ASSERT_TRUE(playing());
+    advance(1);  // the bar learns the video's length
+    auto slider = view->videoTool()->slider();
+    kit::Rect track = slider->convertRectTo(slider->bounds(), nullptr);
+    ASSERT_GT(track.width(), 0);
+    kit::Touch::drag(*window, {track.minX() + 1, track.midY()}, {track.minX() + track.width() * 0.75, track.midY()});
+    EXPECT_GE(view->vodPlayer()->currentPlaybackTime(), shop::SeedVideo::kSeconds * 0.5)
+        << "the slider moved but the video played on from where it was";
 }
 
 TEST_F(PlayVideoViewTest, TurnsWithTheDeviceAndTheZoomButton) {

@@ -6,6 +6,7 @@
 #include "ordering/OrderTableViewCell.h"
 #include "ordering/PaySuccesViewController.h"
 #include "tests/ordering/OrderScreensFixture.h"
+#include "tests/support/ActionProbe.h"
 
 using namespace kelvora;
 using kit::Value;
@@ -65,6 +66,31 @@ TEST_F(MyOrderViewControllerTest, EachTabShowsTheOrdersOfItsState) {
         if (c.button) EXPECT_FALSE(button(*list, c.orders[0], c.button)->isHidden()) << c.title;
     }
     EXPECT_TRUE(kit::Touch::showsText(*window, "共计：3件    合计：¥", kit::Touch::Match::Contains));
+}
+
+TEST_F(MyOrderViewControllerTest, TheAllTabAsksForEveryOrderForLoadsAndChangesAlike) {
+    ActionProbe probe{server, "order.getOrderList"};
+    auto list = openList();
+    EXPECT_EQ(probe.last()["type"].text(), "5");
+    tapButton(*list, "6", kOrderDelete);
+    answer("确定");
+    EXPECT_EQ(probe.last()["action"].text(), "del");
+    EXPECT_EQ(probe.last()["type"].text(), "5");
+    showTab("待发货");
+    EXPECT_EQ(probe.last()["type"].text(), "2");
+}
+
+TEST_F(MyOrderViewControllerTest, AnAnswerForATabAlreadyLeftIsDropped) {
+    ActionProbe probe{server, "order.getOrderList"};
+    auto list = openList();
+    probe.holdWhen([](const Value& params) { return params["type"].text() == "1"; });
+    ASSERT_TRUE(kit::Touch::tapText(*window, "待付款"));
+    ASSERT_TRUE(waitFor([&] { return probe.count() == 2; }));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "待收货"));
+    ASSERT_TRUE(waitFor([&] { return shownOrders(*list) == std::vector<std::string>{"3"}; }));
+    probe.release();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(shownOrders(*list), std::vector<std::string>{"3"}) << "the unpaid tab's late answer replaced the list";
 }
 
 TEST_F(MyOrderViewControllerTest, CancelReceiveAndDeleteReachTheDatabase) {

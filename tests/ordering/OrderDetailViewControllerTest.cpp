@@ -2,6 +2,7 @@
 // the changes from its bar reaching the database (a deletion closes it, a refusal keeps it), and
 // the way to the tracking, whose steps come in the server's order with the icon on the first.
 
+#include "ordering/GoodsAmountShowCouponCell.h"
 #include "ordering/LogisticsAssistantViewController.h"
 #include "ordering/LogisticsTrackTableViewCell.h"
 #include "ordering/LogisticsTrackViewController.h"
@@ -68,6 +69,24 @@ TEST_F(OrderDetailViewControllerTest, ShowsTheAmountLineUnpaidAndTheLatestStepOn
         EXPECT_GT(step->frame().height(), step->titleLB()->frame().maxY());
     }
     EXPECT_GE(steps, 3);
+}
+
+TEST_F(OrderDetailViewControllerTest, TheAmountsShowTheirSignsWithTheOrdersFigures) {
+    auto detail = openDetail("4");
+    auto& table = *detail->tableview();
+    const int last = table.numberOfSections() - 1;
+    ASSERT_GT(last, 0);
+    table.scrollToRow(kit::IndexPath::forRow(0, last), kit::TableViewScrollPosition::Bottom, false);
+    auto amounts = std::dynamic_pointer_cast<GoodsAmountShowCouponCell>(table.cellForRow(kit::IndexPath::forRow(0, last)));
+    ASSERT_TRUE(amounts);
+    const Value& order = detail->listDic();
+    ASSERT_FALSE(order["total"].stringValue().empty());
+    std::vector<std::string> shown;
+    for (const auto& label : amounts->valueLabels()) shown.push_back(label->text());
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "¥ " + order["totalPrice"].stringValue(), "- ¥ " + order["discount"].stringValue(),
+                         "- ¥ " + order["coupon_amount"].stringValue(), "¥ " + order["totalTax"].stringValue(),
+                         "¥ " + order["freight"].stringValue(), "¥ " + order["total"].stringValue()}));
 }
 
 TEST_F(OrderDetailViewControllerTest, ReceiveAndDeleteFromTheBarReachTheDatabase) {

@@ -3,6 +3,8 @@
 
 #include "core/AppDelegate.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/services/LocalWechatService.h"
+#include "kit/services/Services.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Make.h"
@@ -186,6 +188,66 @@ TEST_F(PayViewControllerTest, TheCouponChooserLeavesWithTheCheckout) {
     stack->popViewController(false);
     advance(1);
     EXPECT_EQ(chooser->superviewPointer(), nullptr);
+}
+
+TEST_F(PayViewControllerTest, TheCouponIsSentAsTheShoppersOwnCouponLine) {
+    // Another shopper's line comes first, so the shopper's line and the coupon have different ids.
+    long long other = server.createUser("13700000001", "pass-word-3");
+    server.database().run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (?, '1')", {other});
+    putInCart("103", 1);
+    addAddress();
+    grantCoupon("1");
+    auto checkout = open(buyNow("2"));
+    ASSERT_TRUE(checkout->couponDic().isDictionary());
+    const std::string amount = checkout->couponDic()["coupon_amount"].stringValue();
+
+    payWith("支付宝");
+    answerPayment("确认支付");
+    ASSERT_EQ(orders(), 1) << lastAlert().description();
+    EXPECT_EQ(server.database().queryOne("SELECT discount FROM orders")["discount"].text(), amount + ".00");
+    auto couponState = [&](long long user) {
+        return server.database().queryOne("SELECT state FROM user_coupons WHERE user_id = ?", {user})["state"].intValue();
+    };
+    EXPECT_EQ(couponState(userId), 1);
+    EXPECT_EQ(couponState(other), 0) << "another shopper's coupon was spent";
+}
+
+TEST_F(PayViewControllerTest, NoOrderIsMadeWhenThePaymentCannotStart) {
+    putInCart("103", 1);
+    addAddress();
+    auto wechat = kit::Services::local<kit::LocalWechatService>(kit::Services::wechat());
+    ASSERT_TRUE(wechat);
+    struct Case {
+        const char* what;
+        bool installed, supported;
+        const char* choice;
+        const char* message;  // of the alert that follows, or null
+    } cases[] = {
+        {"the sheet cancelled", true, true, "取消", nullptr},
+        {"WeChat not installed", false, true, "微信支付", "请检查微信是否已安装"},
+        {"WeChat without its interface", true, false, "微信支付", "请检查微信是否已安装"},
+    };
+    auto checkout = open(buyNow("1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wechat->setInstalled(c.installed);
+        wechat->setApiSupported(c.supported);
+        long long sent = serverRequests();
+        ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
+        ASSERT_TRUE(kit::AlertAnswer::byTitle(c.choice));
+        ASSERT_TRUE(waitForIdle());
+        if (c.message) {
+            EXPECT_EQ(lastAlert()["message"], Value(c.message));
+            kit::AlertAnswer::byTitle("确定");
+        } else {
+            EXPECT_TRUE(lastAlert().isNil());
+        }
+        EXPECT_EQ(serverRequests(), sent);
+        EXPECT_EQ(orders(), 0);
+        EXPECT_FALSE(checkout->submitting());
+    }
+    wechat->setInstalled(true);
+    wechat->setApiSupported(true);
 }
 
 TEST_F(PayViewControllerTest, ASecondChoiceWhileTheFirstIsOnItsWayMakesNoSecondOrder) {

@@ -1,6 +1,7 @@
 // The cart tab against the local shop server: stores and lines as the server holds them, each
 // change sent as one request and the screen rebuilt from the answer.
 
+#include "app/MainStoryboard.h"
 #include "core/CountingNumView.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
@@ -9,11 +10,15 @@
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 #include "ordering/GoodsAmountTableViewCell.h"
+#include "ordering/GoodsSectionView.h"
 #include "ordering/GoodsTableViewCell.h"
 #include "ordering/OrderingScenes.h"
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
 #include "shopserver/Database.h"
+#include <functional>
+
+#include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
 using namespace kelvora;
@@ -89,6 +94,67 @@ TEST_F(ShoppingCartViewControllerTest, StoresLinesSelectionAndQuantityGoThroughT
     ASSERT_TRUE(kit::Touch::tap(*rowCell(0, 0)->countingView()->reduce()));
     ASSERT_TRUE(waitForLine("101", [](const Value& line) { return line["num"].intValue() == 1; }));
     EXPECT_TRUE(cart->editing());  // an answer keeps the mode
+}
+
+TEST_F(ShoppingCartViewControllerTest, AStoresCheckBoxTurnsAllItsLinesAndNoOtherStores) {
+    putInCart("101", 1);
+    putInCart("201", 1);
+    putInCart("301", 1);
+    ActionProbe changes{server, "cart.index"};
+    open();
+    cart->tableview()->layoutSubviews();
+    auto store = std::dynamic_pointer_cast<GoodsSectionView>(cart->tableview()->headerViewForSection(1));
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->checkButton()->isSelected());
+    const std::string storeId = store->sourceDic()["store_id"].stringValue();
+    auto selected = [&](const char* goodsId) { return cartLine(goodsId)["selected"].intValue(); };
+    struct Step {
+        const char* listedit;
+        int selected;
+    };
+    for (const Step& step : {Step{"2", 0}, Step{"1", 1}}) {
+        SCOPED_TRACE(step.listedit);
+        std::size_t before = changes.count();
+        store = std::dynamic_pointer_cast<GoodsSectionView>(cart->tableview()->headerViewForSection(1));
+        ASSERT_TRUE(store && kit::Touch::tap(*store->checkButton()));
+        ASSERT_TRUE(waitFor([&] { return changes.count() > before && selected("301") == step.selected; }));
+        Value sent = changes.last();
+        EXPECT_EQ(sent["action"].text(), "list");
+        EXPECT_EQ(sent["sid"].text(), storeId);
+        EXPECT_EQ(sent["listedit"].text(), step.listedit);
+        EXPECT_EQ(selected("201"), step.selected);
+        EXPECT_EQ(selected("101"), 1) << "another store's line";
+    }
+}
+
+TEST_F(ShoppingCartViewControllerTest, WhileEditingATapOnALineOpensNothing) {
+    registerMainStoryboard();  // the goods page
+    putInCart("101", 1);
+    open();
+    // The picture reports its goods; a tap elsewhere on the row selects it.
+    using Tap = std::function<bool()>;
+    const std::vector<std::pair<const char*, Tap>> taps = {
+        {"picture", [&] { return kit::Touch::tap(*rowCell(0, 0)->pictureButton()); }},
+        {"row", [&] {
+             cart->didSelectRow(*cart->tableview(), kit::IndexPath::forRow(0, 0));
+             return true;
+         }},
+    };
+    for (const auto& [name, tap] : taps) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(kit::Touch::tapText(*window, "编辑"));
+        ASSERT_TRUE(tap());
+        advance(1);
+        EXPECT_EQ(navigation->topViewController(), cart);
+        ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
+        EXPECT_FALSE(cart->editing());
+        ASSERT_TRUE(tap());
+        advance(1);
+        ASSERT_NE(navigation->topViewController(), cart);
+        EXPECT_EQ(navigation->topViewController()->valueForKey("goodID"), Value("101"));
+        navigation->popViewController(false);
+        ASSERT_TRUE(waitForIdle());
+    }
 }
 
 TEST_F(ShoppingCartViewControllerTest, DeleteRemovesOnlyTheLineSwiped) {

@@ -67,4 +67,26 @@ TEST_F(CartActionsTest, DeletingRemovesOnlyThatLine) {
     EXPECT_FALSE(cart({{"action", "del"}, {"goodsid", "102"}}).has("list"));
 }
 
+TEST_F(CartActionsTest, AChangeReachesOnlyTheShoppersOwnLine) {
+    std::string otherToken = server->loginToken(server->createUser("13700000001", "pass-word-3"));
+    get({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "1"}, {"token", otherToken}});
+    auto othersCart = [&] { return get({{"c", "cart.index"}, {"token", otherToken}}).json; };
+    const kit::Value othersBefore = othersCart()["list"];
+    ASSERT_EQ(othersBefore.count(), 1u);
+
+    call({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "1"}});
+    struct Case {
+        const char* what;
+        std::multimap<std::string, std::string> params;
+    } cases[] = {
+        {"quantity", {{"action", "edit"}, {"goodsid", "101"}, {"num", "3"}}},
+        {"selection", {{"action", "edit"}, {"goodsid", "101"}, {"state", "0"}}},
+        {"deletion", {{"action", "del"}, {"goodsid", "101"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cart(c.params)["status"].intValue(), 200) << c.what;
+        EXPECT_EQ(othersCart()["list"], othersBefore) << "another shopper's line followed the " << c.what;
+    }
+}
+
 }  // namespace

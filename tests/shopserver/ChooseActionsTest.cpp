@@ -150,6 +150,15 @@ TEST_F(ChooseActionsTest, BrandPriceAndAttributeFilterTogether) {
     EXPECT_EQ(allPages({{"gcid", "1"}, {"zhid", "[]"}, {"brand", ""}}).size(), everything);
 }
 
+TEST_F(ChooseActionsTest, ThePriceBoundsKeepTheGoodsAtExactlyThatPrice) {
+    const std::vector<kit::Value> all = allPages({{"gcid", "1"}});
+    ASSERT_FALSE(all.empty());
+    const kit::Value& some = all[all.size() / 2];
+    const std::string price = some["goods_price"].text();
+    auto expected = seedIds([&](const kit::Value& g) { return g["goods_price"].doubleValue() == some["goods_price"].doubleValue(); });
+    EXPECT_EQ(idsOf(allPages({{"gcid", "1"}, {"pmin", price}, {"pmax", price}})), expected) << "at " << price;
+}
+
 TEST_F(ChooseActionsTest, StoresAndVideosMatchTheirNames) {
     kit::Value stores = list({{"keyword", "东京"}, {"cate", "3"}, {"page", "1"}});
     ASSERT_EQ(stores.count(), 1u);

@@ -113,6 +113,31 @@ TEST_F(OrderSubmitTest, RefusedSubmissionsChangeNothing) {
     EXPECT_EQ(submit({{"type", "1"}, {"num", "1"}, {"gdid", "1"}})["errmsg"].text(), "请添加地址");
 }
 
+TEST_F(OrderSubmitTest, ACancelledOrderGivesItsGoodsBackToTheStock) {
+    std::multimap<std::string, std::string> buyNow = {{"type", "1"}, {"num", "2"}, {"gdid", "1"}};
+    // A buy-now takes the variant of the shopper's cart line, which the order removes.
+    auto stock = [&] {
+        if (count("SELECT COUNT(*) AS n FROM cart") == 0) call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "1"}});
+        std::multimap<std::string, std::string> params = buyNow;
+        params.emplace("c", "order.index");
+        return call(params)["list"]["order"]["goodsList"][0]["goods"][0]["goods_stock"].integerValue();
+    };
+    long long before = stock();
+    ASSERT_GE(before, 4) << "the seed's goods needs a stock for two orders";
+
+    std::multimap<std::string, std::string> params = buyNow;
+    params.insert({{"addid", addAddress()}, {"payid", "1"}});
+    std::string orderId = submit(params)["msg"]["order_id"].text();
+    ASSERT_FALSE(orderId.empty());
+    EXPECT_EQ(stock(), before - 2);
+
+    kit::Value cancelled = call({{"c", "order.getOrderList"}, {"type", "5"}, {"action", "cancel"}, {"oid", orderId}});
+    ASSERT_EQ(cancelled["status"].intValue(), 200) << cancelled.description();
+    EXPECT_EQ(stock(), before) << "the cancelled order kept its goods from the stock";
+    EXPECT_EQ(submit(params)["status"].intValue(), 200);
+    EXPECT_EQ(stock(), before - 2);
+}
+
 TEST_F(OrderSubmitTest, AnUnpaidOrderIsPaidLaterOnlyByItsOwner) {
     call({{"c", "cart.add"}, {"goodsid", "101"}, {"num", "1"}});
     std::string orderId =
