@@ -2,6 +2,7 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/KeyboardAvoidance.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -59,11 +60,13 @@ void Keyboard::hide(const Window& window) {
     Rect hidden{0, screen.height(), screen.width(), state().height};
     state().visible = false;
     state().frame = hidden;
+    KeyboardAvoidance::release();
     announce(WillHideNotification, DidHideNotification, begin, hidden);
 }
 
 void Keyboard::reset() {
     state() = KeyboardState{};
+    KeyboardAvoidance::reset();
 }
 
 }  // namespace kit
