@@ -198,7 +198,9 @@ void ZTPopoverScreenView::loadAttributes(const std::shared_ptr<ScreenOtherView>&
 
 // Reset and confirm --------------------------------------------------------------------------------
 
+// A price still being typed is ended first, so that its end does not bring it back after the reset.
 void ZTPopoverScreenView::resetClick() {
+    endEditing();
     _selectDic = kit::Value::dictionary();
     if (auto brands = std::dynamic_pointer_cast<ScreenBrandView>(_tempView)) {
         brands->setBrandID("");
