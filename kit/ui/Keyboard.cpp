@@ -13,6 +13,7 @@ constexpr double defaultHeight = 216;
 
 struct KeyboardState {
     bool visible = false;
+    std::weak_ptr<const View> window;  // the window it rose over
     double height = defaultHeight;
     Rect frame;
 };
@@ -39,6 +40,9 @@ void announce(const std::string& willName, const std::string& didName, const Rec
 }  // namespace
 
 bool Keyboard::isVisible() { return state().visible; }
+bool Keyboard::isShownOn(const Window& window) {
+    return state().visible && state().window.lock().get() == &window;
+}
 Rect Keyboard::frame() { return state().frame; }
 double Keyboard::height() { return state().height; }
 void Keyboard::setHeight(double height) { state().height = height; }
@@ -50,6 +54,7 @@ void Keyboard::show(const Window& window) {
     Rect begin = state().visible ? state().frame : hidden;
     state().visible = true;
     state().frame = shown;
+    state().window = window.weak_from_this();
     announce(WillShowNotification, DidShowNotification, begin, shown);
 }
 

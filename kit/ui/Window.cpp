@@ -88,7 +88,7 @@ void Window::dropFirstResponder() {
 // The keyboard lies over the bottom of the window: what it covers takes no touches, only what
 // the overlay layer shows above everything.
 View::Ptr Window::hitTest(Point point) {
-    if (!Keyboard::isVisible() || !Keyboard::frame().contains(point)) return View::hitTest(point);
+    if (!Keyboard::isShownOn(*this) || !Keyboard::frame().contains(point)) return View::hitTest(point);
     if (isHidden() || !pointInside(point)) return nullptr;
     return _overlay ? _overlay->hitTest(point - _overlay->frame().origin) : nullptr;
 }

@@ -17,6 +17,8 @@
 #include "catalogue/ScreenOtherView.h"
 #include "catalogue/ZTPopoverScreenView.h"
 #include "kit/foundation/Json.h"
+#include "kit/render/Renderer.h"
+#include "kit/ui/Device.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ListTouch.h"
@@ -210,6 +212,50 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     EXPECT_FALSE(probe.last().has("brand"));
     EXPECT_EQ(list->goodsItemArray().count(), 10u);
     EXPECT_NE(list->screenview()->superview(), nullptr) << "reset leaves the pop-over open";
+}
+
+// A reset while a price is still being typed clears that price too: the edit ends first.
+TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
+    openCategory();
+    list->screenClick();
+    auto popover = list->screenview();
+    ASSERT_TRUE(waitFor([&] { return popover->brandArr().count() > 0; }));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "综合"));
+    ASSERT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+    auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
+    ASSERT_TRUE(kit::Touch::type(*window, "50"));
+    popover->resetBT()->sendActions(kit::ControlEvent::TouchUpInside);  // the button lies under the keyboard
+    ASSERT_TRUE(settled());
+    other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    EXPECT_EQ(other->minTF()->text(), "");
+    ASSERT_TRUE(kit::Touch::tapText(*window, "确认"));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(probe.last().has("pmin"));
+}
+
+// The pop-over is white at 0.95 over the list: dark goods behind it barely show.
+TEST_F(GoodsListViewControllerTest, ThePopoverHidesTheListBehindIt) {
+    openCategory();
+    list->screenClick();
+    auto popover = list->screenview();
+    ASSERT_TRUE(waitFor([&] { return popover->brandArr().count() > 0; }));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "综合"));
+    ASSERT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+    advance(1);
+    auto dark = kit::make<kit::View>(window->bounds());
+    dark->setBackgroundColor(kit::Color::blackColor());
+    window->insertSubviewBelow(dark, popover.get());
+    std::string path = home.path() + "/popover.png";
+    std::string error;
+    ASSERT_TRUE(kit::Renderer().writePng(*window, path, &error)) << error;
+    kit::Image picture = kit::Image::fromFile(path);
+    double scale = kit::Device::current().scale();
+    // Just above the buttons nothing of the pop-over's own is drawn.
+    kit::Rect reset = popover->resetBT()->convertRectTo(popover->resetBT()->bounds(), nullptr);
+    kit::Color seen = picture.colorAt(static_cast<int>(reset.midX() * scale), static_cast<int>((reset.minY() - 6) * scale));
+    for (double channel : {seen.red, seen.green, seen.blue}) EXPECT_NEAR(channel, 0.95, 0.02);
 }
 
 TEST_F(GoodsListViewControllerTest, ClosingThePopoverKeepsTheListsFilter) {
