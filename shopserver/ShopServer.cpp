@@ -67,6 +67,7 @@ ShopServer::ShopServer(ShopOptions options)
     _pictures.setUploadFolder(_dataFolder.subfolder("images"));
     registerActionGroups(_registry);
     _pictures.keepGeneratedIn(pictureFolderOf(_options));
+    _pictures.setCaptions(std::make_shared<PictureCaptions>(_catalogue));
 }
 
 ShopServer::~ShopServer() { stop(); }
