@@ -61,6 +61,16 @@ protected:
 
     kit::CollectionView& grid() { return *list->collectionview(); }
     // Waits for the loads under way (a loaded machine may take long; a passing wait ends at once).
+    // The category's filter pop-over on its "综合" tab, its groups loaded.
+    std::shared_ptr<kelvora::ZTPopoverScreenView> openOtherFilters() {
+        openCategory();
+        list->screenClick();
+        auto popover = list->screenview();
+        EXPECT_TRUE(waitFor([&] { return popover->brandArr().count() > 0; }));
+        EXPECT_TRUE(kit::Touch::tapText(*window, "综合"));
+        EXPECT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+        return popover;
+    }
     bool settled() {
         return waitFor([&] {
             return !kit::RefreshHeader::of(grid())->isRefreshing() && !kit::RefreshFooter::of(grid())->isRefreshing();
@@ -216,12 +226,7 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
 
 // A reset while a price is still being typed clears that price too: the edit ends first.
 TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
-    openCategory();
-    list->screenClick();
-    auto popover = list->screenview();
-    ASSERT_TRUE(waitFor([&] { return popover->brandArr().count() > 0; }));
-    ASSERT_TRUE(kit::Touch::tapText(*window, "综合"));
-    ASSERT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+    auto popover = openOtherFilters();
     auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
     ASSERT_TRUE(other);
     ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
@@ -237,12 +242,7 @@ TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
 
 // The pop-over is white at 0.95 over the list: dark goods behind it barely show.
 TEST_F(GoodsListViewControllerTest, ThePopoverHidesTheListBehindIt) {
-    openCategory();
-    list->screenClick();
-    auto popover = list->screenview();
-    ASSERT_TRUE(waitFor([&] { return popover->brandArr().count() > 0; }));
-    ASSERT_TRUE(kit::Touch::tapText(*window, "综合"));
-    ASSERT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+    auto popover = openOtherFilters();
     advance(1);
     auto dark = kit::make<kit::View>(window->bounds());
     dark->setBackgroundColor(kit::Color::blackColor());
