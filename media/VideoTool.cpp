@@ -56,6 +56,8 @@ std::shared_ptr<kit::Label> VideoTool::timeLabel() {
 }
 
 void VideoTool::didCreate() {
+    // Shrunk to a floating picture, the bar keeps its controls inside the picture.
+    setClipsToBounds(true);
     _minSpace = 30 * ratio();
     _maxSpace = 40 * ratio();
     auto self = std::static_pointer_cast<VideoTool>(shared_from_this());
