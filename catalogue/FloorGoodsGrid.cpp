@@ -36,6 +36,7 @@ void FloorGoodsGrid::buildGrid(const kit::Rect& frame) {
     double width = ((page ? page->bounds().width() : frame.width()) - 3 * spacing) * 0.5;
     layout->setItemSize({width, width * 499 / 345});
     _collectionview = kit::make<kit::CollectionView>(frame, layout);
+    _collectionview->setAutoresizingMask(kit::Autoresizing::FlexibleSize);  // a page sized by its container
     _collectionview->setBackgroundColor(kit::Color::fromRGB(240, 240, 240));
     _collectionview->registerClass<ItemCollectionViewCell>(ItemCollectionViewCell::reuseIdentifier);
     _collectionview->registerSupplementaryClass<CateHeaderCollectionReusableView>(

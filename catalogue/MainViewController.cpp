@@ -198,6 +198,9 @@ void MainViewController::viewDidAppear(bool animated) {
     retryTokenIfFailed();
     if (_spaceVC) return;
     _spaceVC = kit::make<SpaceViewController>();
+    // Over the home rather than in its place: the start screen's fade uncovers the home, not a
+    // white window.
+    _spaceVC->setModalPresentationStyle(kit::ModalPresentationStyle::OverFullScreen);
     std::weak_ptr<MainViewController> weakSelf = self();
     presentViewController(_spaceVC, false, [weakSelf] {
         auto strong = weakSelf.lock();

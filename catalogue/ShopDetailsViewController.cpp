@@ -50,6 +50,8 @@ void ShopDetailsViewController::viewDidLoad() {
     view()->setBackgroundColor(kit::Color::fromRGB(240, 240, 240));
     _shopInfoHeaderView = kit::make<ShopInfoHeaderView>();
     buildNavigationButtons();
+    // The header block lies under the bar by its own frames: the grid takes no inset from the bar.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     _floors = FloorGoodsGrid::create(view(), view()->bounds(), true);
     std::weak_ptr<ShopDetailsViewController> weakSelf = self();
     _floors->setGoodsTap([weakSelf](const kit::Value& goods) {

@@ -48,7 +48,8 @@ void ShopInfoHeaderView::setStatus(std::shared_ptr<BuyerModel> status) {
     _addressLB->setText(_status->area());
     _sunLB->setText(fansText(_status->funsNum()));
     const std::string& sign = _status->sign();
-    double height = Utility::getTextString(&sign, Palette::font(12), static_cast<float>(_addressLB->frame().width())).height;
+    // Measured in the font it is drawn with, so the last line is not cut.
+    double height = Utility::getTextString(&sign, _signLB->font(), static_cast<float>(_addressLB->frame().width())).height;
     _signLB->setFrame(kit::Rect(20, _sunLB->frame().maxY() + 38 * r, W - 40, height));
     _signLB->setText(sign);
     setFrame(kit::Rect(0, 64, W, _signLB->frame().maxY() + 30 * r));

@@ -438,7 +438,10 @@ void NewVideoDetailViewController::floatPlayer() {
 void NewVideoDetailViewController::dockPlayer() {
     if (!_videoView) return;
     FloatingPlayer::dockIn(_videoView, view());
-    if (_videoView->videoTool()) _videoView->videoTool()->closeButton()->setHidden(true);
+    if (auto tool = _videoView->videoTool()) {
+        tool->closeButton()->setHidden(true);
+        tool->starTime();  // back in the page the bar fades again
+    }
 }
 
 void NewVideoDetailViewController::motionEnded() {

@@ -115,7 +115,9 @@ void VideoDetailViewController::viewWillAppear(bool animated) {
 
 void VideoDetailViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    if (_playNO) FloatingPlayer::dockIn(_videoView, view());
+    if (!_playNO) return;
+    FloatingPlayer::dockIn(_videoView, view());
+    if (auto tool = _videoView->videoTool()) tool->starTime();  // back in the page the bar fades again
 }
 
 void VideoDetailViewController::viewWillDisappear(bool animated) {
@@ -217,7 +219,10 @@ void VideoDetailViewController::playVideoViewatStop() {
 void VideoDetailViewController::floatPlayer(bool withCloseButton) {
     if (!_videoView) return;
     FloatingPlayer::floatOver(_videoView);
-    if (withCloseButton && _videoView->videoTool()) _videoView->videoTool()->closeButton()->setFrame(kShakeCloseFrame);
+    if (withCloseButton && _videoView->videoTool()) {
+        _videoView->videoTool()->closeButton()->setFrame(kShakeCloseFrame);
+        _videoView->videoTool()->keepShown();
+    }
 }
 
 // A shake opens one of the video's goods at random, and floats a playing picture with its close button.

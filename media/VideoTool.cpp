@@ -39,6 +39,7 @@ VideoTool::~VideoTool() { _timer.invalidate(); }
 std::shared_ptr<kit::Button> VideoTool::imageButton(const char* normal, const char* selected,
                                                     void (VideoTool::*action)()) {
     auto button = kit::make<kit::Button>();
+    button->setClipsToBounds(true);  // a zero frame keeps the control out of sight
     button->setImage(kit::Image::named(normal));
     if (selected) button->setImage(kit::Image::named(selected), kit::ControlState::Selected);
     auto self = std::static_pointer_cast<VideoTool>(shared_from_this());
@@ -55,6 +56,8 @@ std::shared_ptr<kit::Label> VideoTool::timeLabel() {
 }
 
 void VideoTool::didCreate() {
+    // Shrunk to a floating picture, the bar keeps its controls inside the picture.
+    setClipsToBounds(true);
     _minSpace = 30 * ratio();
     _maxSpace = 40 * ratio();
     auto self = std::static_pointer_cast<VideoTool>(shared_from_this());
@@ -234,6 +237,14 @@ void VideoTool::AfterShakeFrame() {
     _slider->setHidden(true);
     _playButton->setHidden(true);
     _currentTimeLB->setHidden(true);
+    keepShown();
+}
+
+// A floating picture can always be closed: its close button shows and the bar does not fade.
+void VideoTool::keepShown() {
+    dropTimer();
+    setAlpha(1);
+    _closeButton->setHidden(false);
 }
 
 }  // namespace kelvora

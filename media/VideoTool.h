@@ -41,6 +41,8 @@ public:
     void crossScreen();
     void verticalScreen();
     void AfterShakeFrame();
+    // For a floating picture: the close button shows, the bar stays, no fade is pending.
+    void keepShown();
     // The video cannot be played: the bar stays, paused, at the start.
     void showStopped();
 

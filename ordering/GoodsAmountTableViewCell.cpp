@@ -45,7 +45,7 @@ void GoodsAmountTableViewCell::makeRows(double h) {
     const double r = ratio();
     const double w = kit::Screen::main().width();
     for (std::size_t i = 0; i < _titleLabels.size(); ++i) {
-        double y = kMargin * r + static_cast<double>(i) * kMargin * r;
+        double y = kMargin * r + static_cast<double>(i) * (h + kMargin * r);  // 30r between lines
         _titleLabels[i] = Palette::label(14, Palette::grey04());
         _titleLabels[i]->setFrame({kMargin * r, y, kLabelWidth, h});
         _titleLabels[i]->setText(kTitles[i]);

@@ -250,13 +250,14 @@ std::shared_ptr<kit::View> countingBackground() {
 
 // The image previewer's delete button, white for its black bar: a bin with a lid and a handle,
 // centred in the button's 65x35 points.
+// The waste bin: grey, so it shows on the previewer's black bar and on the white address rows.
 std::shared_ptr<kit::View> deleteButton() {
     auto root = canvas(65, 35);
-    root->addSubview(outline({29.5, 7.5, 6, 4}, kWhite, 1.5, 1));
-    root->addSubview(block({24, 10.5, 17, 2}, kWhite, 1));
-    root->addSubview(outline({26, 13.5, 13, 14.5}, kWhite, 1.5, 2));
-    root->addSubview(block({29.9, 16.5, 1.2, 8.5}, kWhite, 0.6));
-    root->addSubview(block({33.9, 16.5, 1.2, 8.5}, kWhite, 0.6));
+    root->addSubview(outline({29.5, 7.5, 6, 4}, kGrey, 1.5, 1));
+    root->addSubview(block({24, 10.5, 17, 2}, kGrey, 1));
+    root->addSubview(outline({26, 13.5, 13, 14.5}, kGrey, 1.5, 2));
+    root->addSubview(block({29.9, 16.5, 1.2, 8.5}, kGrey, 0.6));
+    root->addSubview(block({33.9, 16.5, 1.2, 8.5}, kGrey, 0.6));
     return root;
 }
 

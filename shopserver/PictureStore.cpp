@@ -23,6 +23,7 @@
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/Log.h"
+#include "shopserver/PictureDrawing.h"
 #include "shopserver/PictureFile.h"
 
 namespace shop {
@@ -123,7 +124,7 @@ std::optional<Picture> PictureStore::fromMemory(std::string_view name) {
 }
 
 std::optional<Picture> PictureStore::generatedInMemory(std::string_view name) {
-    std::optional<std::string> bytes = generate(name);
+    std::optional<std::string> bytes = generate(name, _captions.get());
     if (!bytes) return std::nullopt;
     Picture picture{"image/png", std::move(*bytes), ""};
     picture.etag = etagOf(picture.bytes);
@@ -138,7 +139,7 @@ std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name, bool
     std::string path = fileFor(name);
     std::shared_ptr<PictureFile> file = PictureFile::open(path);
     if (!file) {
-        std::optional<std::string> bytes = generate(name);
+        std::optional<std::string> bytes = generate(name, _captions.get());
         if (!bytes) return std::nullopt;
         if (!kit::AtomicFile::write(path, *bytes, 0600)) {
             kit::Log::print("shopserver: cannot keep the picture ", path);
@@ -153,9 +154,10 @@ std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name, bool
     return Picture{"image/png", std::move(*bytes), file->etag()};
 }
 
-// Named by a digest of the picture's name: no request chooses a path on disk.
+// Named by a digest of the picture's name: no request chooses a path on disk. The prefix marks the
+// captioned drawing, so pictures kept from the plain one are drawn again.
 std::string PictureStore::fileFor(std::string_view name) const {
-    return _folder + "/" + kit::Digest::sha1Hex(name) + ".png";
+    return _folder + "/" + kit::Digest::sha1Hex("captioned:" + std::string(name)) + ".png";
 }
 
 void PictureStore::setUploadFolder(std::string folder) {
@@ -206,13 +208,15 @@ bool PictureStore::isValidName(std::string_view name) {
     });
 }
 
-std::optional<std::string> PictureStore::generate(std::string_view name) {
+std::optional<std::string> PictureStore::generate(std::string_view name, const PictureCaptions* captions) {
     static const std::regex pattern(R"(^(.+)_([0-9]{1,4})x([0-9]{1,4})\.png$)");
     std::match_results<std::string_view::const_iterator> match;
     if (!std::regex_match(name.begin(), name.end(), match, pattern)) return std::nullopt;
     int width = std::stoi(match[2].str()), height = std::stoi(match[3].str());
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
-    std::vector<std::uint8_t> pixels = draw(std::string_view(&*match[1].first, match[1].length()), width, height);
+    std::string_view stem(&*match[1].first, static_cast<std::size_t>(match[1].length()));
+    std::optional<PictureCaption> caption = captions ? captions->forStem(stem) : std::nullopt;
+    std::vector<std::uint8_t> pixels = caption ? PictureDrawing::draw(*caption, width, height) : draw(stem, width, height);
     return encodePng(width, height, 3, pixels.data());
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The pictures the server serves under /images/<name>. A name of the form "<stem>_<W>x<H>.png"
-// is drawn on first request (a gradient and a few shapes coloured by the stem, so different
-// names look different) and kept: in a folder when the store has one (written once, read from
+// is drawn on first request (what the stem stands for, its name and kind on its category's
+// colour, when the captions know it; else a gradient and a few shapes coloured by the stem, so
+// different names look different) and kept: in a folder when the store has one (written once, read from
 // disk by every later request and every later run), else in memory. Other names are pictures
 // stored with put(), or uploads saved to their own folder. Every picture carries a validator
 // (etag) that changes when its bytes do. Safe to use from any thread.
 
 #include <functional>
 #include <map>
+#include "shopserver/PictureCaptions.h"
 #include <memory>
 #include <mutex>
 #include <cstdint>
@@ -49,10 +51,13 @@ public:
     // Removes a saved picture (one whose record was refused after all).
     void remove(std::string_view name);
 
+    // What the seed's pictures show; set before the store serves.
+    void setCaptions(std::shared_ptr<const PictureCaptions> captions) { _captions = std::move(captions); }
+
     // Whether a name is acceptable at all: letters, digits, "-", "_", "." and "/" only, no "..".
     static bool isValidName(std::string_view name);
     // The PNG bytes of a generated picture, or nothing when the name has no valid size.
-    static std::optional<std::string> generate(std::string_view name);
+    static std::optional<std::string> generate(std::string_view name, const PictureCaptions* captions = nullptr);
     // PNG bytes of 8-bit pixels (1 channel grey, 3 RGB), rows packed; nothing when it cannot encode.
     static std::optional<std::string> encodePng(int width, int height, int channels, const std::uint8_t* pixels);
 
@@ -72,6 +77,7 @@ private:
     std::map<std::string, Picture, std::less<>> _pictures;
     std::string _uploadFolder;
     std::function<bool(std::string_view)> _isUsed;
+    std::shared_ptr<const PictureCaptions> _captions;
 };
 
 }  // namespace shop

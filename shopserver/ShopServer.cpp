@@ -86,6 +86,7 @@ ShopServer::ShopServer(ShopOptions options)
     if (!_options.drawAnyPictureName) {
         _pictures.drawOnly([this](std::string_view name) { return _catalogue.usesPicture(name) || isActionPicture(name); });
     }
+    _pictures.setCaptions(std::make_shared<PictureCaptions>(_catalogue));
 }
 
 ShopServer::~ShopServer() { stop(); }

@@ -154,6 +154,24 @@ bool ScriptParser::readNumbers(std::string_view rest, std::size_t count, std::ve
     return true;
 }
 
+// "\"text\" left N": the quoted text, then a direction and a distance.
+bool ScriptParser::readDragText(std::string_view rest, ScriptStep& step, std::string& error) {
+    static const std::vector<std::string_view> directions = {"up", "down", "left", "right"};
+    std::size_t close = rest.find_last_of('"');
+    if (close == 0 || !readText(rest.substr(0, close + 1), step.text, error)) {
+        if (error.empty()) error = "the text has no closing quote";
+        return false;
+    }
+    auto parts = words(rest.substr(close + 1));
+    if (parts.size() != 2 || std::find(directions.begin(), directions.end(), parts[0]) == directions.end()) {
+        error = "drag \"text\" takes a direction and a distance (drag \"text\" left 120)";
+        return false;
+    }
+    step.kind = Kind::DragText;
+    step.direction = std::string(parts[0]);
+    return readNumbers(parts[1], 1, step.numbers, error);
+}
+
 // A quoted text may be followed by the most seconds to wait for it: tap "text" 30.
 bool ScriptParser::readTextAndPatience(std::string_view rest, ScriptStep& step, std::string& error) {
     std::string_view text = trim(rest);
@@ -204,13 +222,15 @@ std::optional<ScriptStep> ScriptParser::parseLine(std::string_view line, int num
         case Kind::Drag: {
             auto parts = words(rest);
             static const std::vector<std::string_view> directions = {"up", "down", "left", "right"};
-            if (!parts.empty() && std::find(directions.begin(), directions.end(), parts[0]) != directions.end()) {
+            if (!trim(rest).empty() && trim(rest).front() == '"') {
+                read = readDragText(trim(rest), step, error);
+            } else if (!parts.empty() && std::find(directions.begin(), directions.end(), parts[0]) != directions.end()) {
                 step.kind = Kind::DragBy;
                 step.text = std::string(parts[0]);
                 read = readNumbers(rest.substr(rest.find(parts[0]) + parts[0].size()), 1, step.numbers, error);
             } else {
                 read = readNumbers(rest, 4, step.numbers, error);
-                if (!read) error += " (drag X1 Y1 X2 Y2, or drag up|down|left|right N)";
+                if (!read) error += " (drag X1 Y1 X2 Y2, drag up|down|left|right N, or drag \"text\" left N)";
             }
             break;
         }

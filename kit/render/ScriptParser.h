@@ -26,6 +26,7 @@ public:
 
 private:
     static bool readText(std::string_view rest, std::string& text, std::string& error);
+    static bool readDragText(std::string_view rest, ScriptStep& step, std::string& error);
     static bool readTextAndPatience(std::string_view rest, ScriptStep& step, std::string& error);
     static bool readNumbers(std::string_view rest, std::size_t count, std::vector<double>& numbers, std::string& error);
 };

@@ -76,6 +76,7 @@ bool ScriptRunner::perform(const ScriptStep& step) {
         case Kind::TypeFile: return typeFile(step);
         case Kind::Drag:
         case Kind::DragBy: return drag(step);
+        case Kind::DragText: return dragText(step);
         case Kind::Back:
             if (!ScreenActions::goBack(_window)) return fail(step, "there is nothing to go back from");
             return true;
@@ -173,6 +174,21 @@ bool ScriptRunner::drag(const ScriptStep& step) {
         Point to = vertical ? Point{from.x, from.y + length} : Point{from.x + length, from.y};
         if (!ScreenActions::dragSlowly(_window, from, to)) return fail(step, "nothing in the middle of the screen takes a drag");
     }
+    return true;
+}
+
+// A finger put on the middle of what shows the text and moved that way, as a row is swiped.
+bool ScriptRunner::dragText(const ScriptStep& step) {
+    ScriptStep finding = step;
+    finding.numbers.clear();
+    auto view = findText(finding);
+    Point from;
+    if (!view || !Touch::visibleCenter(*view, from)) return fail(step, "no visible view shows \"" + step.text + "\"" + visibleTextsSummary());
+    double length = step.numbers[0];
+    Point way = step.direction == "left" ? Point{-length, 0}
+              : step.direction == "right" ? Point{length, 0}
+              : step.direction == "up" ? Point{0, -length} : Point{0, length};
+    if (!ScreenActions::dragSlowly(_window, from, from + way)) return fail(step, "nothing there takes a drag");
     return true;
 }
 

@@ -49,6 +49,7 @@ private:
     bool type(const ScriptStep& step);
     bool typeFile(const ScriptStep& step);
     bool drag(const ScriptStep& step);
+    bool dragText(const ScriptStep& step);
     bool shot(const ScriptStep& step);
     bool expect(const ScriptStep& step);
     bool runAction(const ScriptStep& step);

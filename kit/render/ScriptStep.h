@@ -9,6 +9,8 @@
 //                         "/" is taken from the application's home): a code a server wrote there
 //   drag X1 Y1 X2 Y2      drags a finger from one window point to another
 //   drag up|down|left|right N   drags the finger N points that way from the middle of the screen
+//   drag "text" up|down|left|right N   drags the finger N points that way from the middle of the
+//                         frontmost visible view showing the text (a row swiped to its delete button)
 //   back                  goes back (the navigation bar's back button, or closes a presented screen)
 //   tab N                 picks the Nth tab, counted from 1 at the left
 //   wait SECONDS          lets the application run for that long (replies arrive, timers fire)
@@ -31,10 +33,11 @@
 namespace kit {
 
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, TypeFile, Drag, DragBy, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run, Open };
+    enum class Kind { Tap, TapAt, Type, TypeFile, Drag, DragBy, DragText, Back, Tab, Wait, Shake, Turn, Shot, Expect, Run, Open };
 
     Kind kind = Kind::Wait;
-    std::string text;             // tap, type, expect, type-file's file; the direction of drag-by; shot's, run's and open's name
+    std::string text;             // tap, type, expect, drag-text, type-file's file; the direction of drag-by; shot's, run's and open's name
+    std::string direction;        // drag-text's direction
     std::vector<double> numbers;  // points, seconds, the tab's number
     std::vector<std::pair<std::string, std::string>> inputs;  // open's keys and values, in order
     int line = 0;                 // in the script, from 1

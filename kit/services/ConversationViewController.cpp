@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/Services.h"
+#include "kit/ui/Keyboard.h"
 
 namespace kit {
 namespace {
@@ -53,6 +55,12 @@ void ConversationViewController::viewDidLoad() {
     _pluginBoard->setItemHandler([](int, const std::string& title) {
         ServiceLog::shared().record("chat", "openPlugin", Value::dictionary({{"title", title}}));
     });
+    // The input bar rides on the keyboard, as a chat screen's does.
+    for (const std::string& name : {Keyboard::WillShowNotification, Keyboard::WillHideNotification}) {
+        NotificationCenter::defaultCenter().addObserver(shared_from_this(), name, [self](const Notification&) {
+            if (auto screen = self()) screen->placeBars();
+        });
+    }
 }
 
 void ConversationViewController::viewWillAppear(bool animated) {
@@ -64,7 +72,11 @@ void ConversationViewController::viewWillAppear(bool animated) {
 void ConversationViewController::placeBars() {
     Rect bounds = view()->bounds();
     double boardHeight = _pluginBoard->isHidden() ? 0 : ChatPluginBoard::Height;
-    double barTop = bounds.height() - boardHeight - ChatInputBar::Height;
+    double keyboardCover = 0;
+    if (auto window = view()->window(); window && Keyboard::isShownOn(*window)) {
+        keyboardCover = std::max(0.0, view()->convertRectTo(bounds, nullptr).maxY() - Keyboard::frame().y());
+    }
+    double barTop = bounds.height() - std::max(boardHeight, keyboardCover) - ChatInputBar::Height;
     _inputBar->setFrame({0, barTop, bounds.width(), ChatInputBar::Height});
     _pluginBoard->setFrame({0, bounds.height() - boardHeight, bounds.width(), ChatPluginBoard::Height});
     _notice->setFrame({0, barTop - 24, bounds.width(), 24});

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/KeyboardAvoidance.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -12,6 +13,7 @@ constexpr double defaultHeight = 216;
 
 struct KeyboardState {
     bool visible = false;
+    std::weak_ptr<const View> window;  // the window it rose over
     double height = defaultHeight;
     Rect frame;
 };
@@ -38,6 +40,9 @@ void announce(const std::string& willName, const std::string& didName, const Rec
 }  // namespace
 
 bool Keyboard::isVisible() { return state().visible; }
+bool Keyboard::isShownOn(const Window& window) {
+    return state().visible && state().window.lock().get() == &window;
+}
 Rect Keyboard::frame() { return state().frame; }
 double Keyboard::height() { return state().height; }
 void Keyboard::setHeight(double height) { state().height = height; }
@@ -49,6 +54,7 @@ void Keyboard::show(const Window& window) {
     Rect begin = state().visible ? state().frame : hidden;
     state().visible = true;
     state().frame = shown;
+    state().window = window.weak_from_this();
     announce(WillShowNotification, DidShowNotification, begin, shown);
 }
 
@@ -59,11 +65,13 @@ void Keyboard::hide(const Window& window) {
     Rect hidden{0, screen.height(), screen.width(), state().height};
     state().visible = false;
     state().frame = hidden;
+    KeyboardAvoidance::release();
     announce(WillHideNotification, DidHideNotification, begin, hidden);
 }
 
 void Keyboard::reset() {
     state() = KeyboardState{};
+    KeyboardAvoidance::reset();
 }
 
 }  // namespace kit

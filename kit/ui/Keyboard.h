@@ -2,6 +2,7 @@
 // kit::Keyboard: the on-screen keyboard. It rises when a text input becomes first responder and
 // falls when it resigns, posting the platform's notifications with the keyboard's frame.
 
+#include <memory>
 #include <string>
 
 #include "kit/ui/Geometry.h"
@@ -24,6 +25,8 @@ public:
     static constexpr double AnimationDuration = 0.25;
 
     static bool isVisible();
+    // Up over this window (a keyboard left up by a window that is gone covers no other).
+    static bool isShownOn(const Window& window);
     // In window coordinates: along the bottom edge when shown, just below it when hidden.
     static Rect frame();
     static double height();

@@ -87,7 +87,15 @@ bool ListTouch::tapItem(CollectionView& collectionView, const IndexPath& indexPa
 }
 
 bool ListTouch::swipeToDelete(TableView& tableView, const IndexPath& indexPath) {
-    return tableView.beginSwipeToDelete(indexPath);
+    if (indexPath.section < 0 || indexPath.section >= tableView.numberOfSections() || indexPath.row < 0 ||
+        indexPath.row >= tableView.numberOfRows(indexPath.section))
+        return false;
+    if (!tableView.cellForRow(indexPath)) tableView.scrollToRow(indexPath, TableViewScrollPosition::None, false);
+    auto cell = tableView.cellForRow(indexPath);
+    Point start;
+    if (!cell || !Touch::visibleCenter(*cell, start)) return false;
+    Touch::drag(*tableView.rootView(), start, start + Point{-3 * RowSwipe::RevealDistance, 0});
+    return tableView.swipedRow() == indexPath;
 }
 
 bool ListTouch::confirmDelete(TableView& tableView) {

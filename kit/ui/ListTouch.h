@@ -30,7 +30,8 @@ public:
     // Taps a row (scrolled into view first when needed) through the window's touches.
     static bool tapRow(TableView& tableView, const IndexPath& indexPath);
     static bool tapItem(CollectionView& collectionView, const IndexPath& indexPath);
-    // Swipes a row to the left to show its delete button; confirmDelete taps that button.
+    // Drags a finger sideways to the left across a row to show its delete button (true when it
+    // shows); confirmDelete taps that button.
     static bool swipeToDelete(TableView& tableView, const IndexPath& indexPath);
     static bool confirmDelete(TableView& tableView);
     static bool tapSectionIndex(TableView& tableView, const std::string& title);

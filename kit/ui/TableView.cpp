@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/PanGestureRecognizer.h"
 
 namespace kit {
 
@@ -23,6 +24,7 @@ TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), _sty
 void TableView::didCreate() {
     ScrollView::didCreate();
     setAlwaysBounceVertical(true);
+    _rowSwipe = RowSwipe::attach(*this);
     setBackgroundColor(_style == TableViewStyle::Grouped ? Color::groupTableViewBackgroundColor() : Color::whiteColor());
     registerHeaderFooter(titleViewIdentifier, [](const std::string& identifier) {
         return make<TableViewHeaderFooterView>(identifier);
@@ -635,16 +637,27 @@ bool TableView::selectRowAsUser(const IndexPath& indexPath) {
 void TableView::touchesBegan(const TouchPoint& touch) {
     _touchedRow = indexPathForRow(touch.locationIn(this));
     if (!_touchedRow) return ScrollView::touchesBegan(touch);  // no row: the touch goes on
+    _touchStart = touch.location;
+    _touchTravelled = false;
     auto watcher = delegate();
     bool selectable = _allowsSelection && (!_editing || _allowsSelectionDuringEditing);
     if (selectable && !_swipedRow && (!watcher || watcher->shouldHighlightRow(*this, *_touchedRow)))
         if (auto cell = _visible.at(*_touchedRow)) cell->setHighlighted(true);
 }
 
+// A finger that travels (sideways, where the table does not scroll) is no tap: the row lets go.
+void TableView::touchesMoved(const TouchPoint& touch) {
+    if (!_touchedRow) return ScrollView::touchesMoved(touch);
+    if (_touchTravelled || touch.location.distanceTo(_touchStart) < PanGestureRecognizer::Hysteresis) return;
+    _touchTravelled = true;
+    if (auto cell = _visible.at(*_touchedRow)) cell->setHighlighted(false);
+}
+
 void TableView::touchesEnded(const TouchPoint& touch) {
     auto keep = shared_from_this();
     auto row = std::exchange(_touchedRow, std::nullopt);
     if (!row) return ScrollView::touchesEnded(touch);
+    if (_touchTravelled) return;
     if (auto cell = _visible.at(*row)) cell->setHighlighted(false);
     if (indexPathForRow(touch.locationIn(this)) != row) return;
     selectRowAsUser(*row);
@@ -664,13 +677,18 @@ void TableView::setEditing(bool editing, bool animated) {
     for (auto& [path, cell] : _visible) cell->setEditing(editing, animated);
 }
 
-bool TableView::beginSwipeToDelete(const IndexPath& indexPath) {
-    auto keep = shared_from_this();
+bool TableView::canSwipeToDelete(const IndexPath& indexPath) {
     ensureLoaded();
     auto source = dataSource();
     auto watcher = delegate();
     if (!isValid(indexPath) || !source || !source->canEditRow(*this, indexPath)) return false;
-    if (watcher && watcher->editingStyleForRow(*this, indexPath) != TableViewCellEditingStyle::Delete) return false;
+    return !watcher || watcher->editingStyleForRow(*this, indexPath) == TableViewCellEditingStyle::Delete;
+}
+
+bool TableView::beginSwipeToDelete(const IndexPath& indexPath) {
+    auto keep = shared_from_this();
+    if (!canSwipeToDelete(indexPath)) return false;
+    auto watcher = delegate();
     endSwipeToDelete();
     if (!cellForRow(indexPath)) scrollToRow(indexPath, TableViewScrollPosition::None, false);
     auto cell = cellForRow(indexPath);

@@ -17,6 +17,7 @@
 
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/IndexPathSelection.h"
+#include "kit/ui/RowSwipe.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewDataSource.h"
@@ -151,7 +152,10 @@ public:
     // Editing ------------------------------------------------------------------------------------
     bool isEditing() const { return _editing; }
     void setEditing(bool editing, bool animated = false);
-    // A swipe to the left on a row: shows its delete button when the row may be deleted.
+    // Whether the data source lets the row be deleted by a swipe (the delegate's style is Delete).
+    bool canSwipeToDelete(const IndexPath& indexPath);
+    // A swipe to the left on a row (a sideways drag in the window, kit::RowSwipe): shows its
+    // delete button when the row may be deleted.
     bool beginSwipeToDelete(const IndexPath& indexPath);
     void endSwipeToDelete();
     std::optional<IndexPath> swipedRow() const { return _swipedRow; }
@@ -170,6 +174,7 @@ public:
 
     void layoutSubviews() override;
     void touchesBegan(const TouchPoint& touch) override;
+    void touchesMoved(const TouchPoint& touch) override;
     void touchesEnded(const TouchPoint& touch) override;
     void touchesCancelled(const TouchPoint& touch) override;
 
@@ -243,9 +248,12 @@ private:
     bool _allowsSelectionDuringEditing = false;
     IndexPathSelection _selected;
     std::optional<IndexPath> _touchedRow;
+    Point _touchStart;  // window point where the touch on _touchedRow began
+    bool _touchTravelled = false;
 
     bool _editing = false;
     std::optional<IndexPath> _swipedRow;
+    std::shared_ptr<RowSwipe> _rowSwipe;
 
     std::vector<std::string> _indexTitles;
     std::shared_ptr<View> _indexView;

@@ -255,13 +255,15 @@ void TableViewCell::layoutStyleViews(const Rect& content) {
         break;
     case TableViewCellStyle::Value1: {
         Size detail = fitted(_detailTextLabel);
-        Size text = fitted(_textLabel);
         double detailWidth = std::min(detail.width, available);
+        double textWidth = std::max(0.0, available - (detailWidth > 0 ? detailWidth + 6 : 0));
+        // A text of several lines wraps in the room the detail leaves, within the row's height.
+        Size text = _textLabel ? _textLabel->sizeThatFits({textWidth, 0}) : Size{};
+        text.height = std::min(text.height, content.height());
         if (_detailTextLabel)
             _detailTextLabel->setFrame({right - detailWidth, (content.height() - detail.height) / 2, detailWidth, detail.height});
         if (_textLabel)
-            _textLabel->setFrame({x, (content.height() - text.height) / 2,
-                                  std::max(0.0, std::min(text.width, available - detailWidth - 6)), text.height});
+            _textLabel->setFrame({x, (content.height() - text.height) / 2, std::min(text.width, textWidth), text.height});
         break;
     }
     case TableViewCellStyle::Value2: {

@@ -1,6 +1,7 @@
 #include "kit/ui/Window.h"
 
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/KeyboardAvoidance.h"
 #include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/ViewController.h"
 
@@ -69,6 +70,7 @@ bool Window::makeFirstResponder(View* view) {
     view->didBecomeFirstResponder();
     if (view->isTextInput()) {
         Keyboard::show(*this);
+        KeyboardAvoidance::reveal(*view);
     } else if (keyboardWasUp) {
         Keyboard::hide(*this);
     }
@@ -81,6 +83,14 @@ void Window::dropFirstResponder() {
     if (!current) return;
     current->didResignFirstResponder();
     if (current->isTextInput()) Keyboard::hide(*this);
+}
+
+// The keyboard lies over the bottom of the window: what it covers takes no touches, only what
+// the overlay layer shows above everything.
+View::Ptr Window::hitTest(Point point) {
+    if (!Keyboard::isShownOn(*this) || !Keyboard::frame().contains(point)) return View::hitTest(point);
+    if (isHidden() || !pointInside(point)) return nullptr;
+    return _overlay ? _overlay->hitTest(point - _overlay->frame().origin) : nullptr;
 }
 
 TouchDispatcher& Window::touchDispatcher() {

@@ -42,6 +42,7 @@ public:
     // Delivers touches at window points (kit::Touch drives these).
     TouchDispatcher& touchDispatcher();
 
+    Ptr hitTest(Point point) override;
     void didAddSubview(View* subview) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "shopserver/Catalogue.h"
+#include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 
@@ -26,8 +27,25 @@ kit::Value seedRecords(const Request& request, const char* collection, std::init
     return list;
 }
 
+// The shipping row says a parcel is on its way only when the shipping messages hold one.
+bool hasShipment(Request& request) {
+    std::optional<long long> user = request.userId();
+    if (!user) return false;
+    return !request.db()
+                .queryOne("SELECT s.order_id FROM order_shipping s JOIN orders o ON o.id = s.order_id "
+                          "WHERE o.user_id = ? LIMIT 1",
+                          {*user})
+                .isNil();
+}
+
 Reply messageList(Request& request) {
-    return Reply::success().list(seedRecords(request, "messages", {"title", "content", "type"}, "image"));
+    kit::Value list = seedRecords(request, "messages", {"title", "content", "type"}, "image");
+    bool shipped = hasShipment(request);
+    for (std::size_t i = 0; i < list.count() && !shipped; ++i) {
+        kit::Value message = list[i];  // shared: the change lands in the list
+        if (message["type"].stringValue() == "ship") message.set("content", "暂无物流消息");
+    }
+    return Reply::success().list(list);
 }
 
 Reply faqIndex(Request& request) {

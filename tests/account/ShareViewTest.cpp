@@ -129,7 +129,7 @@ TEST_F(ShareViewTest, SharesTheRecordToEachPlatformAndReportsTheOutcome) {
 
         Value share = lastShare();
         EXPECT_EQ(share["platform"].stringValue(), c.platform);
-        EXPECT_EQ(share["text"].stringValue(), "资生堂红腰子精华 50毫升原装进口，品质之选");
+        EXPECT_EQ(share["text"].stringValue(), "资生堂红腰子精华原装进口，品质之选");
         EXPECT_EQ(share["image"].stringValue(), "");
         EXPECT_EQ(share["resourceUrl"].stringValue(), server.baseAddress() + "images/goods-4_600x600.png");
         EXPECT_TRUE(share["presented"].boolValue());
@@ -275,7 +275,7 @@ TEST_F(ShareViewTest, ServerAnswersARecordForEveryKindAndItsLinkOpensAPage) {
         const char* image;
     };
     const Case cases[] = {
-        {"goods", "4", "资生堂红腰子精华 50毫升", "images/goods-4_600x600.png"},
+        {"goods", "4", "资生堂红腰子精华", "images/goods-4_600x600.png"},
         {"goods", "101", "花王妙而舒纸尿裤 54片", "images/goods-1_600x600.png"},  // a variant's id
         {"store", "2", "首尔美妆铺", "images/store-2_200x200.png"},
         {"video", "1", "三分钟学会日系淡妆", "images/video-1_640x360.png"},

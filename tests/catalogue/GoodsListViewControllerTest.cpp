@@ -17,6 +17,8 @@
 #include "catalogue/ScreenOtherView.h"
 #include "catalogue/ZTPopoverScreenView.h"
 #include "kit/foundation/Json.h"
+#include "kit/render/Renderer.h"
+#include "kit/ui/Device.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ListTouch.h"
@@ -68,6 +70,16 @@ protected:
         return kit::Touch::tap(field) && kit::Touch::type(*window, text);
     }
     // Waits for the loads under way (a loaded machine may take long; a passing wait ends at once).
+    // The category's filter pop-over on its "综合" tab, its groups loaded.
+    std::shared_ptr<kelvora::ZTPopoverScreenView> openOtherFilters() {
+        openCategory();
+        list->screenClick();
+        auto popover = list->screenview();
+        EXPECT_TRUE(waitFor([&] { return popover->brandArr().count() > 0; }));
+        EXPECT_TRUE(kit::Touch::tapText(*window, "综合"));
+        EXPECT_TRUE(waitFor([&] { return popover->otherArr().count() > 0; }));
+        return popover;
+    }
     bool settled() {
         return waitFor([&] {
             return !kit::RefreshHeader::of(grid())->isRefreshing() && !kit::RefreshFooter::of(grid())->isRefreshing();
@@ -225,22 +237,38 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     EXPECT_NE(list->screenview()->superview(), nullptr) << "reset leaves the pop-over open";
 }
 
-TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsBeingTypedClearsThatPriceToo) {
-    openCategory();
-    list->screenClick();
-    auto popover = list->screenview();
-    auto other = showOtherTab(*popover);
+// A reset while a price is still being typed clears that price too: the edit ends first.
+TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
+    auto popover = openOtherFilters();
+    auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
     ASSERT_TRUE(other);
-    ASSERT_TRUE(typeInto(*other->minTF(), "50"));
-    ASSERT_TRUE(kit::Touch::tapText(*window, "重置"));
+    ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
+    ASSERT_TRUE(kit::Touch::type(*window, "50"));
+    popover->resetBT()->sendActions(kit::ControlEvent::TouchUpInside);  // the button lies under the keyboard
     ASSERT_TRUE(settled());
-    auto shown = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->minTF()->text(), "");
+    other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    EXPECT_EQ(other->minTF()->text(), "");
     ASSERT_TRUE(kit::Touch::tapText(*window, "确认"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(list->selectDic()["pmin"].stringValue(), "") << "the typed price came back after the reset";
-    EXPECT_EQ(probe.last()["pmin"].stringValue(), "");
+    EXPECT_FALSE(probe.last().has("pmin"));
+}
+
+// The pop-over is white at 0.95 over the list: dark goods behind it barely show.
+TEST_F(GoodsListViewControllerTest, ThePopoverHidesTheListBehindIt) {
+    auto popover = openOtherFilters();
+    advance(1);
+    auto dark = kit::make<kit::View>(window->bounds());
+    dark->setBackgroundColor(kit::Color::blackColor());
+    window->insertSubviewBelow(dark, popover.get());
+    std::string path = home.path() + "/popover.png";
+    std::string error;
+    ASSERT_TRUE(kit::Renderer().writePng(*window, path, &error)) << error;
+    kit::Image picture = kit::Image::fromFile(path);
+    double scale = kit::Device::current().scale();
+    // Just above the buttons nothing of the pop-over's own is drawn.
+    kit::Rect reset = popover->resetBT()->convertRectTo(popover->resetBT()->bounds(), nullptr);
+    kit::Color seen = picture.colorAt(static_cast<int>(reset.midX() * scale), static_cast<int>((reset.minY() - 6) * scale));
+    for (double channel : {seen.red, seen.green, seen.blue}) EXPECT_NEAR(channel, 0.95, 0.02);
 }
 
 TEST_F(GoodsListViewControllerTest, ClosingThePopoverKeepsTheListsFilter) {

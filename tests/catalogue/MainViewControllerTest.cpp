@@ -181,6 +181,20 @@ TEST_F(MainViewControllerTest, LaunchCoversTheShellAsksForTheTokenOnceAndStartsT
     EXPECT_EQ(actions->snapshot(), std::vector<std::string>{"token.index"});
 }
 
+// As the start image fades on a later launch, what shows is the home, never an empty window.
+TEST_F(MainViewControllerTest, TheStartImageFadesIntoTheHome) {
+    launch();
+    ASSERT_TRUE(tokenAnswered());
+    advance(kelvora::SpaceViewController::startImageSeconds + 0.05);
+    ASSERT_TRUE(shell->presentedViewController()) << "still fading";
+    EXPECT_NE(shell->view()->superview(), nullptr);
+    EXPECT_TRUE(kit::Touch::showsText(*window, "首页"));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "Kelvora生活"));
+    advance(1.0);
+    EXPECT_FALSE(shell->presentedViewController());
+    EXPECT_TRUE(kit::Touch::showsText(*window, "首页"));
+}
+
 TEST_F(MainViewControllerTest, TheLifeTabLoadsItsBannerAndFeedOnlyAfterTheTokenAnswer) {
     logAction("home.index");
     logAction("home.getArtVideo");

@@ -11,6 +11,8 @@
 #include "catalogue/MainViewController.h"
 #include "catalogue/CateHeaderCollectionReusableView.h"
 #include "catalogue/ShopDetailsViewController.h"
+#include "catalogue/ShopInfoHeaderView.h"
+#include "kit/ui/Label.h"
 #include "catalogue/TabHomeViewController.h"
 #include "core/AppDelegate.h"
 #include "core/SUNSlideSwitchView.h"
@@ -65,6 +67,38 @@ TEST_F(PurchaseViewControllerTest, TheSeedsBannersAndFloorsFillTheLandingPage) {
     EXPECT_FALSE(tab->buyerBT()->isSelected());
     double block = landing->floors()->headerBottomView()->frame().height();
     EXPECT_DOUBLE_EQ(grid().frameForSupplementaryView(kit::CollectionView::sectionHeaderKind, 0).height(), block + 88 * kelvora::ratio());
+}
+
+// The page inside its container is shorter than the screen; the grid takes the page's height, so
+// scrolled to its end the last row lies inside what the page shows.
+TEST_F(PurchaseViewControllerTest, TheGridFitsItsPageSoTheLastRowCanBeSeen) {
+    openTab();
+    kit::Rect page = landing->view()->convertRectTo(landing->view()->bounds(), nullptr);
+    ASSERT_LT(page.height(), window->bounds().height() - 100);
+    EXPECT_DOUBLE_EQ(grid().frame().height(), page.height());
+    int last = grid().numberOfSections() - 1;
+    kit::IndexPath lastItem = kit::IndexPath::forItem(grid().numberOfItems(last) - 1, last);
+    grid().setContentOffset(grid().maximumContentOffset());
+    kit::Rect shown = grid().convertRectTo(grid().frameForItem(lastItem), nullptr);
+    EXPECT_LE(shown.maxY(), page.maxY());
+}
+
+// The store page opened from the store lists: its header lies right under the bar, the grid under
+// the bar taking no inset of the bar's, and the store's description shows to its last line.
+TEST_F(PurchaseViewControllerTest, TheStorePageHeaderSitsUnderTheBarWithItsWholeDescription) {
+    openTab();
+    auto model = kelvora::BuyerModel::statusWithDictionary(Value::dictionary(
+        {{"store_id", "1"}, {"store_name", "东京优选馆"},
+         {"store_description", "东京优选馆：海外直邮，正品保障，七天无理由退货。日本药妆与母婴好物，每周上新，支持七天无理由退货。"}}));
+    tab->gotoValue(*landing, Value::dictionary({{"type", "store"}, {"value", Value(model)}}));
+    auto store = std::dynamic_pointer_cast<kelvora::ShopDetailsViewController>(stack->topViewController());
+    ASSERT_NE(store, nullptr);
+    window->layoutIfNeeded();
+    auto header = store->shopInfoHeaderView();
+    EXPECT_DOUBLE_EQ(store->floors()->collectionview()->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(header->convertRectTo(header->bounds(), nullptr).minY(), 64);
+    auto sign = header->signLB();
+    EXPECT_GT(sign->frame().height(), sign->sizeThatFits({sign->frame().width(), 0}).height - 1);  // whole points
 }
 
 TEST_F(PurchaseViewControllerTest, FloorListsThatDisagreeShowTheShorterCountWithoutEmptyFloors) {

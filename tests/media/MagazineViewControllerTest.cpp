@@ -109,7 +109,7 @@ TEST_F(MagazineViewControllerTest, TheArticleIsBuiltFromItsRecord) {
     auto cell = row(*page, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->numberLB()->text(), "1");
-    EXPECT_EQ(cell->titleLB()->text(), "资生堂红腰子精华 50毫升");
+    EXPECT_EQ(cell->titleLB()->text(), "资生堂红腰子精华");
     EXPECT_EQ(cell->priceLB()->text(), "¥ 499.00");
     EXPECT_EQ(cell->lastPriceLB()->attributedText()->string(), "¥ 690.00");
     EXPECT_TRUE(cell->lastPriceLB()->attributedText()->runs().front().attributes.strikethrough);

@@ -130,6 +130,22 @@ TEST_F(VideoToolTest, LayoutsForThePageFullScreenAndFloating) {
     EXPECT_TRUE(bar->playButton()->isHidden()) << "only a new bar shows them again";
 }
 
+// Floated after a shake, the picture keeps its close button in sight: the bar shows, with the
+// button it had hidden in the page, and no longer fades.
+TEST_F(VideoToolTest, AFloatingPictureKeepsItsCloseButtonInSight) {
+    bar->crossScreen();
+    bar->starTime();
+    clock.advance(VideoTool::HideDelay + 1);
+    ASSERT_DOUBLE_EQ(bar->alpha(), 0);
+    bar->closeButton()->setHidden(true);  // as the page leaves it after a return
+    bar->AfterShakeFrame();
+    EXPECT_EQ(bar->closeButton()->frame(), (kit::Rect{0, 0, 40, 40}));
+    EXPECT_FALSE(bar->closeButton()->isHidden());
+    EXPECT_DOUBLE_EQ(bar->alpha(), 1);
+    clock.advance(2 * VideoTool::HideDelay);
+    EXPECT_DOUBLE_EQ(bar->alpha(), 1);
+}
+
 TEST_F(VideoToolTest, TheSliderTrackIsAHairline) {
     kelvora::CustomSlider slider;
     kit::Rect track = slider.trackRectForBounds(kit::Rect{0, 0, 200, 25});

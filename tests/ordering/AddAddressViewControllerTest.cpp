@@ -6,6 +6,7 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 #include "ordering/AddAddressViewController.h"
@@ -65,6 +66,12 @@ protected:
         typeInto("详细地址：", "东风路8号");
     }
 
+    // The save button lies under the keyboard: its return key puts it away first.
+    bool save() {
+        if (window->firstResponder()) kit::Touch::pressReturn(*window);
+        return kit::Touch::tapText(*window, "保存");
+    }
+
     void addStored(const std::string& name) {
         server.database().run("INSERT INTO addresses (user_id, true_name, mobile, id_card, province, city, area, "
                               "area_info, address, is_default) VALUES (?, ?, '13800000000', ?, '浙江省', '杭州市', "
@@ -89,7 +96,7 @@ TEST_F(AddAddressViewControllerTest, ANewAddressReachesTheDatabaseAsTyped) {
     EXPECT_TRUE(kit::Touch::showsText(*window, "添加收货地址"));
     // Quotes, Chinese text and a percent sign with two hex digits all stay as typed.
     fill("王\"小'明\"%41", "13912345678", kIdCard);
-    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(save());
     ASSERT_TRUE(waitFor([&] { return formClosed() && list->addresss().count() == 1; }));
     Value stored = addresses();
     ASSERT_EQ(stored.count(), 1u);
@@ -109,7 +116,7 @@ TEST_F(AddAddressViewControllerTest, AnEditedAddressKeepsItsRecordAndTakesTheNew
     EXPECT_TRUE(kit::Touch::showsText(*window, "修改收货地址"));
     EXPECT_TRUE(kit::Touch::showsText(*window, "浙江省杭州市西湖区"));
     typeInto("张三", "丰");
-    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(save());
     ASSERT_TRUE(waitFor([&] { return formClosed(); }));
     Value stored = addresses();
     ASSERT_EQ(stored.count(), 1u);
@@ -128,7 +135,7 @@ TEST_F(AddAddressViewControllerTest, IncompleteOrMalformedValuesGetTheMessageAnd
         SCOPED_TRACE(std::string(c.phone) + " " + c.idCard);
         auto form = openForm();
         fill("李四", c.phone, c.idCard);
-        ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+        ASSERT_TRUE(save());
         ASSERT_TRUE(waitFor([&] { return lastAlert()["message"].stringValue() == "请输入完整信息"; }));
         kit::AlertAnswer::byTitle("确定");
         EXPECT_FALSE(formClosed());
@@ -145,10 +152,29 @@ TEST_F(AddAddressViewControllerTest, AnEmptyFieldIsRefusedBeforeAnythingIsSent) 
     typeInto("身份证号码", kIdCard);
     typeInto("详细地址：", "东风路8号");
     // No wheel turned: the region is still empty.
-    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(save());
     EXPECT_EQ(lastAlert()["message"], Value("请输入完整信息"));
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(probe.count(), 0u);
+}
+
+// With the keyboard up the field being typed in shows above it, and a tap where the save button
+// lies under the keyboard saves nothing; once the return key has put the keyboard away it saves.
+TEST_F(AddAddressViewControllerTest, TheKeyboardCoversTheSaveButtonUntilItIsPutAway) {
+    ActionProbe probe(server, "address.add");
+    auto form = openForm();
+    fill("周八", "13912345678", kIdCard);
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    auto editing = window->firstResponder();
+    ASSERT_TRUE(editing);
+    EXPECT_LE(editing->convertRectTo(editing->bounds(), nullptr).maxY(), kit::Keyboard::frame().y());
+    EXPECT_FALSE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(probe.count(), 0u);
+    EXPECT_FALSE(formClosed());
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(waitFor([&] { return formClosed(); }));
+    EXPECT_EQ(probe.count(), 1u);
 }
 
 TEST_F(AddAddressViewControllerTest, ACityWithoutDistrictsIsItsProvincesArea) {
@@ -167,9 +193,9 @@ TEST_F(AddAddressViewControllerTest, ASecondTapWhileSavingMakesNoSecondAddress) 
     probe.holdWhen([](const Value&) { return true; });
     auto form = openForm();
     fill("赵六", "13912345678", kIdCard);
-    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(save());
     ASSERT_TRUE(waitFor([&] { return probe.count() == 1; }));
-    kit::Touch::tapText(*window, "保存");
+    save();
     probe.release();
     ASSERT_TRUE(waitFor([&] { return formClosed(); }));
     ASSERT_TRUE(waitForIdle());
@@ -180,7 +206,7 @@ TEST_F(AddAddressViewControllerTest, ASecondTapWhileSavingMakesNoSecondAddress) 
 TEST_F(AddAddressViewControllerTest, TheIdentityCardNumberNeverReachesTheLog) {
     auto form = openForm();
     fill("孙七", "13912345678", kIdCard);
-    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(save());
     ASSERT_TRUE(waitFor([&] { return formClosed() && list->addresss().count() == 1; }));
     std::vector<std::string> lines = logLines();
     ASSERT_FALSE(lines.empty());

@@ -1,8 +1,13 @@
 // The address list against the local shop server: the default mark, the checkout handed the
 // address at once, and a delete confirmed after a reload acting on the address it was asked for.
 
+#include <algorithm>
+
 #include "catalogue/ViewControllerDelegate.h"
+#include "kit/render/Renderer.h"
 #include "kit/ui/AlertAnswer.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Image.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
@@ -87,6 +92,28 @@ TEST_F(AddressViewControllerTest, TheDefaultMarkMovesTheDefaultAndHandsTheAddres
     EXPECT_FALSE(rowOf("张三")->normalAdsBT()->isSelected());
     Value stored = server.database().queryOne("SELECT id FROM addresses WHERE is_default = 1");
     EXPECT_EQ(stored["id"].integerValue(), second);
+}
+
+// The delete button shows on the white row: some of its pixels are clearly darker than the row.
+TEST_F(AddressViewControllerTest, TheDeleteButtonShowsOnItsRow) {
+    addStored("张三", true);
+    open();
+    ASSERT_TRUE(waitFor([&] { return rowOf("张三") != nullptr; }));
+    auto button = rowOf("张三")->deleteBT();
+    std::string path = home.path() + "/addresses.png";
+    std::string error;
+    ASSERT_TRUE(kit::Renderer().writePng(*window, path, &error)) << error;
+    kit::Image picture = kit::Image::fromFile(path);
+    double scale = kit::Device::current().scale();
+    kit::Rect area = button->convertRectTo(button->bounds(), nullptr);
+    double darkest = 1;
+    for (double y = area.minY(); y < area.maxY(); y += 0.5) {
+        for (double x = area.minX(); x < area.maxX(); x += 0.5) {
+            kit::Color seen = picture.colorAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+            darkest = std::min(darkest, (seen.red + seen.green + seen.blue) / 3);
+        }
+    }
+    EXPECT_LT(darkest, 0.75);
 }
 
 TEST_F(AddressViewControllerTest, DeletingAsksFirstAndActsOnTheAddressAskedForAfterAReload) {

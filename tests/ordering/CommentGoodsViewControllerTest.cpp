@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/MultiImagePickerController.h"
 #include "kit/ui/PhotoLibrary.h"
 #include "kit/ui/ProgressHUD.h"
@@ -61,7 +62,15 @@ protected:
         ASSERT_TRUE(kit::Touch::tap(*form.footerView()->textView()));
         ASSERT_TRUE(kit::Touch::type(*window, text));
     }
-    void submit(CommentGoodsViewController& form) { ASSERT_TRUE(kit::Touch::tap(*form.commentButton())); }
+    // The button lies under the keyboard: a touch on the footer itself, beside the text, puts the
+    // keyboard away first.
+    void submit(CommentGoodsViewController& form) {
+        if (kit::Keyboard::isVisible()) {
+            auto footer = form.footerView();
+            kit::Touch::tap(*window, footer->convertPointTo({footer->bounds().width() - 5, 5}, nullptr));
+        }
+        ASSERT_TRUE(kit::Touch::tap(*form.commentButton()));
+    }
     // The bytes of every photo stored for the goods.
     std::multiset<std::string> storedPhotos(const std::string& goodsId) {
         std::multiset<std::string> stored;

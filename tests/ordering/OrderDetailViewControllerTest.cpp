@@ -89,6 +89,20 @@ TEST_F(OrderDetailViewControllerTest, TheAmountsShowTheirSignsWithTheOrdersFigur
                          "¥ " + order["freight"].stringValue(), "¥ " + order["total"].stringValue()}));
 }
 
+// The logistics line runs over several lines in a row sized for all of them: none is cut.
+TEST_F(OrderDetailViewControllerTest, TheLogisticsLineShowsAllOfItsText) {
+    auto shipped = openDetail("3");
+    auto cell = shipped->tableview()->cellForRow({1, 0});
+    ASSERT_TRUE(cell && cell->textLabel());
+    auto line = cell->textLabel();
+    ASSERT_EQ(line->text().rfind("物流跟踪：", 0), 0u);
+    double oneLine = line->font().lineHeight();
+    double needed = line->sizeThatFits({line->frame().width(), 0}).height;
+    EXPECT_GT(needed, 1.5 * oneLine) << "the seeded notice is long enough to wrap";
+    EXPECT_GE(line->frame().height(), needed);
+    EXPECT_LE(line->frame().maxY(), cell->contentView()->bounds().height());
+}
+
 TEST_F(OrderDetailViewControllerTest, ReceiveAndDeleteFromTheBarReachTheDatabase) {
     auto detail = openDetail("3");
     tapBar(*detail, kOrderConfirm);

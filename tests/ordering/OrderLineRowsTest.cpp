@@ -271,6 +271,22 @@ TEST_F(OrderLineRowsTest, TotalsRowInTheCartAndAtTheCheckout) {
     }
 }
 
+// The five amount lines stand 30r apart, never touching, and the row is as high as what it holds:
+// in the cart the button ends 30r above the row's bottom, at the checkout the last line does.
+TEST_F(OrderLineRowsTest, TotalsLinesStandApartAndFillTheirRow) {
+    Value store = Value::dictionary({{"store_id", "3"}, {"total", "266.00"}, {"storelist", 1}});
+    auto cell = kit::make<GoodsAmountTableViewCell>(kit::TableViewCellStyle::Default, GoodsAmountTableViewCell::reuseID);
+    cell->configWithGoodsAmountTableViewCell(store, true);
+    const auto& titles = cell->titleLabels();
+    EXPECT_DOUBLE_EQ(titles[0]->frame().y(), 30 * r);
+    for (std::size_t i = 1; i < titles.size(); ++i) {
+        EXPECT_DOUBLE_EQ(titles[i]->frame().y(), titles[i - 1]->frame().maxY() + 30 * r) << i;
+        EXPECT_DOUBLE_EQ(cell->valueLabels()[i]->frame().y(), titles[i]->frame().y()) << i;
+    }
+    EXPECT_NEAR(cell->buyButton()->frame().maxY() + 30 * r, GoodsAmountTableViewCell::cellHeight(store, true), 1e-9);
+    EXPECT_NEAR(titles[4]->frame().maxY() + 30 * r, GoodsAmountTableViewCell::cellHeight(store, false), 1e-9);
+}
+
 TEST_F(OrderLineRowsTest, CheckoutButtonAsksForALoginFirst) {
     auto cell = kit::make<GoodsAmountTableViewCell>(kit::TableViewCellStyle::Default, GoodsAmountTableViewCell::reuseID);
     cell->setFrame({0, 0, screenWidth, 300});

@@ -167,6 +167,37 @@ TEST_F(ShoppingCartViewControllerTest, DeleteRemovesOnlyTheLineSwiped) {
     EXPECT_FALSE(cartLine("101").isNil());
 }
 
+// A finger dragged sideways across a line, on its picture or its text, in and out of edit mode,
+// uncovers "删除" and never opens the goods; a drag back covers it; "删除" deletes that line.
+TEST_F(ShoppingCartViewControllerTest, ASidewaysDragOnALineOffersDeleteAndNeverOpensTheGoods) {
+    putInCart("101", 1);
+    putInCart("102", 1);
+    open();
+    auto table = cart->tableview();
+    const auto line = kit::IndexPath::forRow(0, 0);
+    for (bool editing : {false, true}) {
+        if (editing) ASSERT_TRUE(kit::Touch::tapText(*window, "编辑"));
+        auto cell = rowCell(0, 0);
+        ASSERT_TRUE(cell);
+        for (kit::View* start : std::vector<kit::View*>{cell->pictureButton().get(), cell->titleLabel().get()}) {
+            kit::Point from;
+            ASSERT_TRUE(kit::Touch::visibleCenter(*start, from));
+            kit::Touch::drag(*window, from, from + kit::Point{-120, 0});
+            EXPECT_EQ(navigation->viewControllers().size(), 1u) << "editing " << editing;
+            ASSERT_EQ(table->swipedRow(), line) << "editing " << editing;
+            EXPECT_TRUE(kit::Touch::showsText(*window, "删除"));
+            kit::Touch::drag(*window, {60, from.y}, {200, from.y});
+            EXPECT_FALSE(table->swipedRow().has_value());
+            EXPECT_EQ(navigation->viewControllers().size(), 1u);
+        }
+    }
+    ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, kit::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(kit::Touch::tapText(*window, "删除"));
+    ASSERT_TRUE(waitFor([&] { return cartLine("102").isNil(); }));
+    EXPECT_FALSE(cartLine("101").isNil());
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
 TEST_F(ShoppingCartViewControllerTest, AStoresCheckoutOpensTheCheckoutForThatStore) {
     putInCart("101", 1);
     putInCart("201", 1);

@@ -40,9 +40,10 @@ TEST(ScriptParserTest, ReadsEachStep) {
         "shake\n"
         "shot home-1\n"
         "expect 购物车\n"
-        "tap \"横幅 1\" 30\n");
+        "tap \"横幅 1\" 30\n"
+        "drag \"花王 纸尿裤\" left 120\n");
     ASSERT_TRUE(result.ok()) << result.errors.front();
-    ASSERT_EQ(result.steps.size(), 12u);
+    ASSERT_EQ(result.steps.size(), 13u);
     const auto& s = result.steps;
     EXPECT_EQ(s[0].kind, Kind::Tap);
     EXPECT_EQ(s[0].text, "登录");
@@ -59,6 +60,10 @@ TEST(ScriptParserTest, ReadsEachStep) {
     EXPECT_EQ(s[10].text, "购物车");  // without quotes: the rest of the line
     EXPECT_EQ(s[11].text, "横幅 1");    // a number after the quotes: how long to wait for it
     EXPECT_EQ(s[11].numbers, (std::vector<double>{30}));
+    EXPECT_EQ(s[12].kind, Kind::DragText);  // a row swiped from the middle of what shows the text
+    EXPECT_EQ(s[12].text, "花王 纸尿裤");
+    EXPECT_EQ(s[12].direction, "left");
+    EXPECT_EQ(s[12].numbers, (std::vector<double>{120}));
 }
 
 TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
@@ -74,6 +79,9 @@ TEST(ScriptParserTest, ReportsEveryBadLineByNumber) {
         {"tap-at 10", "2 numbers"},
         {"tap-at 10 abc", "not a number"},
         {"drag sideways 10", "drag X1 Y1"},
+        {"drag \"row\" aside 10", "a direction and a distance"},
+        {"drag \"row\" left", "a direction and a distance"},
+        {"drag \"row left 10", "closing quote"},
         {"tab 0", "counted from 1"},
         {"tab 1.5", "counted from 1"},
         {"wait -1", "0 to 600"},

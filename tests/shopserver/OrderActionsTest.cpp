@@ -32,8 +32,8 @@ TEST_F(OrderActionsTest, BuyNowOrdersTheVariantAddedLastWithTheChosenQuantity) {
 TEST_F(OrderActionsTest, TaxedGoodsCarryTheirTaxInTheTotal) {
     call({{"c", "cart.add"}, {"goodsid", "901"}, {"num", "1"}});
     kit::Value order = call({{"c", "order.index"}, {"type", "1"}, {"num", "1"}, {"gdid", "9"}})["list"]["order"];
-    EXPECT_EQ(order["totalTax"].text(), "12.50");
-    EXPECT_DOUBLE_EQ(order["total"].doubleValue(), order["totalPrice"].doubleValue() + 12.5);
+    EXPECT_EQ(order["totalTax"].text(), "42.72");  // 11.9% of 359.00, as the tax notice says
+    EXPECT_DOUBLE_EQ(order["total"].doubleValue(), order["totalPrice"].doubleValue() + 42.72);
 }
 
 TEST_F(OrderActionsTest, NothingToOrderOrNoUserIsRefused) {

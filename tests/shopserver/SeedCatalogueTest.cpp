@@ -56,7 +56,7 @@ TEST_F(SeedCatalogueTest, HoldsEnoughRecordsForEveryHomeList) {
         EXPECT_EQ(idsOf(collection, e.id).count(""), 0u) << e.collection;
     }
     EXPECT_GE(catalogue.get("home")["feed"].count(), 30u) << "several pages of the home feed";
-    EXPECT_EQ(catalogue.find("goods", "goods_commonid", "4")["goods_name"].text(), "资生堂红腰子精华 50毫升");
+    EXPECT_EQ(catalogue.find("goods", "goods_commonid", "4")["goods_name"].text(), "资生堂红腰子精华");
     EXPECT_TRUE(catalogue.find("goods", "goods_commonid", "").isNil());
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopServerFixture.h"
+#include "shopserver/actions/SeedOrders.h"
 #include "tests/support/QrReader.h"
 
 namespace {
@@ -32,6 +33,24 @@ TEST_F(UserCentreActionsTest, MessagesOfEachKindWithPicturesOfThisServer) {
         EXPECT_EQ(getPath("/" + image.substr(server->baseAddress().size())).httpStatus, 200) << image;
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"ship", "activity", "kf"}));
+}
+
+// The shipping row says a parcel is on its way only when the shipping messages hold one.
+TEST_F(UserCentreActionsTest, TheShippingRowFollowsTheUsersShipments) {
+    auto shippingRow = [&](const std::string& token) {
+        kit::Value list = get({{"c", "message.Messagelist"}, {"token", token}}).json["list"];
+        for (const kit::Value& message : list.items()) {
+            if (message["type"].stringValue() == "ship") return message["content"].stringValue();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(shippingRow(newToken()), "暂无物流消息");
+    long long user = server->createUser("13900000001", "pass-word-1", "买家");
+    std::string token = server->loginToken(user);
+    EXPECT_EQ(shippingRow(token), "暂无物流消息");
+    shop::SeedOrders::giveTo(*server, user);
+    EXPECT_GT(get({{"c", "message.getOrderShip"}, {"token", token}}).json["list"]["msglist"].count(), 0u);
+    EXPECT_EQ(shippingRow(token), server->catalogue().find("messages", "type", "ship")["content"].stringValue());
 }
 
 TEST_F(UserCentreActionsTest, QuestionsComeWithTheirAnswersInOrder) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -251,6 +252,60 @@ TEST_F(TableViewTest, SwipeToDeleteCommitsTheRowItShows) {
     ASSERT_TRUE(ListTouch::swipeToDelete(*table, {0, 6}));
     table->reloadData();
     EXPECT_FALSE(ListTouch::confirmDelete(*table));
+}
+
+// A finger dragged sideways across a row: far enough to the left it uncovers the row's delete
+// button, back to the right it covers it again; a short drag or a row that cannot be deleted
+// uncovers nothing. None of these is a tap.
+TEST_F(TableViewTest, ASidewaysDragUncoversTheDeleteButtonAndIsNeverATap) {
+    source->editable = true;
+    table->reloadData();
+    auto middleOf = [&](int row) {
+        Point middle;
+        EXPECT_TRUE(Touch::visibleCenter(*table->cellForRow({0, row}), middle));
+        return middle;
+    };
+    auto selections = [&] {
+        return std::count_if(source->events.begin(), source->events.end(),
+                             [](const std::string& event) { return event.rfind("select", 0) == 0; });
+    };
+    struct Case {
+        int row;
+        double dx;
+        bool uncovers;
+    } cases[] = {{2, -90, true}, {2, -20, false}, {1, -90, false}, {2, 90, false}, {3, 12, false}};
+    for (const Case& c : cases) {
+        table->endSwipeToDelete();
+        source->events.clear();
+        Point from = middleOf(c.row);
+        Touch::drag(*window, from, from + Point{c.dx, 0});
+        EXPECT_EQ(table->swipedRow().has_value(), c.uncovers) << c.row << " by " << c.dx;
+        EXPECT_EQ(selections(), 0) << c.row << " by " << c.dx;
+    }
+    source->events.clear();
+    Point from = middleOf(4);
+    Touch::drag(*window, from, from + Point{-90, 0});
+    ASSERT_EQ(table->swipedRow(), (IndexPath{0, 4}));
+    EXPECT_EQ(table->cellForRow({0, 4})->deleteConfirmationButton()->displayedText(), "删除");
+    Touch::drag(*window, from + Point{-90, 0}, from);
+    EXPECT_FALSE(table->swipedRow().has_value());
+    EXPECT_EQ(selections(), 0);
+}
+
+// Around a list, a pager still turns for a sideways swipe on a row that cannot be deleted.
+TEST_F(TableViewTest, ASidewaysSwipeOnARowThatStaysTurnsThePagerAroundIt) {
+    source->editable = true;
+    auto pager = make<ScrollView>(Rect{0, 0, 320, 568});
+    pager->setPagingEnabled(true);
+    pager->setContentSize({640, 568});
+    window->addSubview(pager);
+    table->removeFromSuperview();
+    pager->addSubview(table);
+    table->reloadData();
+    ASSERT_TRUE(Touch::swipe(*table->cellForRow({0, 1}), SwipeDirection::Left, 200));
+    scope.advance(1);
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x, 320);
+    EXPECT_FALSE(table->swipedRow().has_value());
 }
 
 TEST_F(TableViewTest, ScrollToRowPositionsAndSectionIndex) {

@@ -1,0 +1,43 @@
+#include "kit/ui/RowSwipe.h"
+
+#include <cmath>
+
+#include "kit/ui/Make.h"
+#include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/TableView.h"
+
+namespace kit {
+
+std::shared_ptr<RowSwipe> RowSwipe::attach(TableView& table) {
+    std::shared_ptr<RowSwipe> swipe(new RowSwipe(table));
+    std::weak_ptr<RowSwipe> weak = swipe;
+    auto pan = make<PanGestureRecognizer>([weak](GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) self->handle(recognizer);
+    });
+    pan->setDelegate(swipe);
+    table.addGestureRecognizer(pan);
+    return swipe;
+}
+
+bool RowSwipe::shouldReceiveTouch(GestureRecognizer&, const TouchPoint& touch) {
+    _row = _table.indexPathForRow(touch.locationIn(&_table));
+    return _row.has_value();
+}
+
+bool RowSwipe::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    Point moved = static_cast<PanGestureRecognizer&>(recognizer).translationInView(&_table);
+    if (std::abs(moved.x) <= std::abs(moved.y) || !_row) return false;
+    return _table.swipedRow().has_value() || _table.canSwipeToDelete(*_row);
+}
+
+void RowSwipe::handle(GestureRecognizer& recognizer) {
+    if (recognizer.state() != GestureRecognizer::State::Ended || !_row) return;
+    double moved = static_cast<PanGestureRecognizer&>(recognizer).translationInView(&_table).x;
+    if (moved <= -RevealDistance && _table.canSwipeToDelete(*_row)) {
+        _table.beginSwipeToDelete(*_row);
+    } else {
+        _table.endSwipeToDelete();
+    }
+}
+
+}  // namespace kit
