@@ -9,13 +9,14 @@
 
 #include <functional>
 #include <map>
-#include "shopserver/PictureCaptions.h"
 #include <memory>
 #include <mutex>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "shopserver/PictureCaptions.h"
 
 namespace shop {
 
