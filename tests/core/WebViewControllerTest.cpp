@@ -8,7 +8,7 @@
 
 #include "account/ShareView.h"
 #include "app/MainStoryboard.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/RunLoop.h"
