@@ -1,7 +1,7 @@
 #include "catalogue/GoodsDetailViewController.h"
 
 #include "account/ChatViewController.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/CommentTableViewCell.h"
 #include "catalogue/DescribeTableViewCell.h"
 #include "catalogue/GoodsDetailFooterView.h"

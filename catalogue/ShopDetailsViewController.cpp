@@ -1,6 +1,6 @@
 #include "catalogue/ShopDetailsViewController.h"
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/ShopInfoHeaderView.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"

@@ -1,7 +1,7 @@
 #include "media/MagazineViewController.h"
 
 #include "account/LoginState.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/Notifications.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "account/ChatViewController.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "account/LoginState.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/Notifications.h"

@@ -1,6 +1,6 @@
 #include "ordering/PaySuccesViewController.h"
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"

@@ -1,6 +1,6 @@
 #include "ordering/couponWebViewController.h"
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "core/BaseView.h"
 #include "core/Palette.h"
 #include "core/Utility.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "app/MainStoryboard.h"
 #include "tests/support/StandInViewController.h"
 #include "core/ZTNetRequest.h"

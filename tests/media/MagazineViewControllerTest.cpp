@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainStoryboard.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
