@@ -11,6 +11,7 @@
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 #include "ordering/PaySuccesViewController.h"
+#include "ordering/PaymentDispatch.h"
 
 namespace kelvora {
 
@@ -70,7 +71,7 @@ PaymentScriptActions::Action payWith(kit::Window& window, void (*send)(const kit
 }  // namespace
 
 std::map<std::string, PaymentScriptActions::Action> PaymentScriptActions::actions(kit::Window& window) {
-    return {{"pay-alipay", payWith(window, &Utility::sendAlipay)}, {"pay-wechat", payWith(window, &Utility::sendWXPay)}};
+    return {{"pay-alipay", payWith(window, &PaymentDispatch::sendAlipay)}, {"pay-wechat", payWith(window, &PaymentDispatch::sendWXPay)}};
 }
 
 }  // namespace kelvora

@@ -24,6 +24,7 @@
 #include "ordering/GoodsAmountTableViewCell.h"
 #include "ordering/GoodsSectionView.h"
 #include "ordering/GoodsTableViewCell.h"
+#include "ordering/PaymentDispatch.h"
 #include "ordering/TBBaseGoodsFrame.h"
 #include "ordering/TBGoodsModel.h"
 
@@ -298,8 +299,8 @@ void PayViewController::startPayment(std::size_t methodIndex, const kit::Value& 
     std::string code = _payList[methodIndex]["payment_code"].stringValue();
     if (code != "alipay" && code != "wxpay") return;
     _orderID = payload["order_id"].stringValue();
-    if (code == "alipay") Utility::sendAlipay(payload);
-    else Utility::sendWXPay(payload);
+    if (code == "alipay") PaymentDispatch::sendAlipay(payload);
+    else PaymentDispatch::sendWXPay(payload);
 }
 
 void PayViewController::getOrderPayResult(const kit::Value& result) {

@@ -16,6 +16,7 @@
 #include "kit/services/Services.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Application.h"
+#include "ordering/PaymentDispatch.h"
 #include "shopserver/Database.h"
 #include "tests/ordering/WechatPayFixture.h"
 
@@ -71,7 +72,7 @@ protected:
 
 TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
     for (auto [button, result] : {std::pair{"确认支付", "alipaySuccess"}, std::pair{"取消", "alipayFail"}}) {
-        Utility::sendAlipay(payload());
+        PaymentDispatch::sendAlipay(payload());
         answerPayment(button);
         EXPECT_EQ(results().back(), result);
         EXPECT_EQ(*secondObserver, results());
@@ -96,7 +97,7 @@ TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
 }
 
 TEST_F(PaymentDispatchTest, AlipayRefusesATamperedOrderString) {
-    Utility::sendAlipay(payload());
+    PaymentDispatch::sendAlipay(payload());
     answerPayment("取消");
     std::string tampered = paidOrderString();
     tampered.replace(tampered.find("0.53"), 4, "0.01");
@@ -113,7 +114,7 @@ TEST_F(PaymentDispatchTest, AlipayResultStatusAsTextOrNumber) {
                                   std::pair{Value("6001"), "alipayFail"}, std::pair{Value("4000"), "alipayFail"},
                                   std::pair{Value(), "alipayFail"}}) {
         kit::Services::setAlipay(std::make_shared<AnsweringAlipay>(Value::dictionary({{"resultStatus", status}})));
-        Utility::sendAlipay(payload());
+        PaymentDispatch::sendAlipay(payload());
         EXPECT_EQ(results().back(), result) << status.description();
     }
 }
@@ -143,7 +144,7 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
          }) {
         SCOPED_TRACE(c.what);
         c.arrange();
-        Utility::sendAlipay(c.order);
+        PaymentDispatch::sendAlipay(c.order);
         EXPECT_EQ(lastAlert()["title"], Value("温馨提示"));
         EXPECT_EQ(lastAlert()["message"], Value(c.message));
         kit::AlertAnswer::byTitle("确定");
@@ -169,7 +170,7 @@ TEST_F(PaymentDispatchTest, WechatPaymentIsRecordedPaidByTheProvider) {
     };
     for (const Case& c : {Case{"3000000000", "确认支付", "WXSuccess", "SUCCESS", 20},
                           Case{"3000000001", "取消", "WXfail", "NOTPAY", 10}}) {
-        Utility::sendWXPay(payload(c.order));
+        PaymentDispatch::sendWXPay(payload(c.order));
         answerPayment(c.button);
         EXPECT_EQ(results().back(), c.result);
         EXPECT_EQ(*secondObserver, results());
@@ -187,19 +188,19 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
     auto wechat = kit::Services::local<kit::LocalWechatService>(kit::Services::wechat());
     ASSERT_TRUE(wechat);
     wechat->setInstalled(false);
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     EXPECT_EQ(lastAlert()["message"], Value("请检查微信是否已安装"));
     kit::AlertAnswer::byTitle("确定");
     wechat->setInstalled(true);
 
     kit::Config::shared().set("wxpay.key", "");
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     EXPECT_EQ(lastAlert()["message"], Value("缺少支付密钥，无法支付。"));
     kit::AlertAnswer::byTitle("确定");
     kit::Config::shared().set("wxpay.key", apiKey);
 
     answerWith(500, "服务器内部错误");
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     std::string message = lastAlert()["message"].stringValue();
     EXPECT_THAT(message, HasSubstr("接口返回错误！！！"));
     EXPECT_THAT(message, HasSubstr("获取prepayid失败！"));
@@ -210,7 +211,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 }
 
 TEST_F(PaymentDispatchTest, WechatRefusesARequestWhoseSignDoesNotHold) {
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     answerPayment("取消");
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");
     ASSERT_TRUE(sent);
