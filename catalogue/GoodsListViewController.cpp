@@ -13,6 +13,7 @@
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/RefreshFooter.h"
@@ -37,8 +38,6 @@ constexpr SortItem kSortItems[] = {
     {"折扣", "2", "arrow_down.png", "arrow_up.png"},
     {"销量", "4", "arrow_down.png", "arrow_up.png"},
 };
-
-constexpr double kMenuTop = 64;
 
 }  // namespace
 
@@ -76,7 +75,7 @@ void GoodsListViewController::viewDidLoad() {
 
 // Frame, font and colour before the items: the menu hands them to the items it is given.
 void GoodsListViewController::createMenu() {
-    _menu = kit::make<DefaultTopMenu>(kit::Rect(0, kMenuTop, kit::Screen::main().width(), 88 * ratio()));
+    _menu = kit::make<DefaultTopMenu>(kit::Rect(0, kit::NavigationBar::fullHeight, kit::Screen::main().width(), 88 * ratio()));
     _menu->setDefaultItemTextColor(Palette::grey02());
     _menu->setItemFont(Palette::font(14));
     std::vector<std::shared_ptr<TopMenuItem>> items;

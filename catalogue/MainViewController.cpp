@@ -22,6 +22,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Storyboard.h"
@@ -116,7 +117,7 @@ void MainViewController::makePages() {
 // Below the status and navigation bars, above the tab bar, in screen points.
 void MainViewController::makeSlideSwitchView() {
     kit::Rect screen = kit::Screen::main().bounds();
-    _slideSwitchView = kit::make<SUNSlideSwitchView>(kit::Rect{0, 64, screen.width(), screen.height() - 113});
+    _slideSwitchView = kit::make<SUNSlideSwitchView>(kit::Rect{0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight - kit::TabBar::barHeight});
     _slideSwitchView->setSlideSwitchViewDelegate(self());
     view()->addSubview(_slideSwitchView);
     _slideSwitchView->buildUI();

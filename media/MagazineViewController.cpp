@@ -10,6 +10,7 @@
 #include "core/ZTNetRequest.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
@@ -23,8 +24,6 @@
 namespace kelvora {
 
 namespace {
-
-constexpr double kTopBars = 64;
 constexpr const char* kPrompt = "Kelvora推荐";
 
 std::shared_ptr<HeaderDetailModel> headerModel(const kit::Value& record) {
@@ -64,7 +63,7 @@ void MagazineViewController::viewDidLoad() {
 
 void MagazineViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars});
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setDataSource(self<kit::TableViewDataSource>());
     _tableview->setDelegate(self<kit::TableViewDelegate>());

@@ -23,6 +23,7 @@
 #include "kit/ui/CollectionViewFlowLayout.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PageControl.h"
@@ -49,7 +50,6 @@ namespace {
 
 const char* const kCommentCell = "videoCommentCell";
 const char* const kPage = "VideoDetialPage";
-constexpr double kTopBars = 64;
 constexpr double kGridHeight = 200;
 
 bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
@@ -105,7 +105,7 @@ void NewVideoDetailViewController::viewDidLoad() {
 void NewVideoDetailViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
     _tableview = kit::make<kit::TableView>(
-        kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars - BottomBarHeight});
+        kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight - BottomBarHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setDataSource(self<kit::TableViewDataSource>());
     _tableview->setDelegate(self<kit::TableViewDelegate>());

@@ -13,6 +13,7 @@
 #include "kit/services/Services.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
@@ -28,8 +29,6 @@
 namespace kelvora {
 
 namespace {
-
-constexpr double kTopBars = 64;
 const char* const kPage = "VideoDetialPage";
 // Where the close button sits on a player floated by a shake: over its top-left corner.
 const kit::Rect kShakeCloseFrame{-10, -10, 50, 50};
@@ -80,7 +79,7 @@ void VideoDetailViewController::viewDidLoad() {
 
 void VideoDetailViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars});
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setDataSource(self<kit::TableViewDataSource>());
     _tableview->setDelegate(self<kit::TableViewDelegate>());

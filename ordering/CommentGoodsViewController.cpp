@@ -10,6 +10,7 @@
 #include "kit/net/HttpClient.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/WeakAction.h"
@@ -51,7 +52,7 @@ void CommentGoodsViewController::viewDidLoad() {
     setTitle("发表评论");
     view()->setBackgroundColor(kit::Color::whiteColor());
     const double r = ratio();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     const double h = kit::Screen::main().height();
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, view()->bounds().width(), h - 108 * r - 20 * r - top});
     _tableview->registerClass<GoodsTableViewCell>(GoodsTableViewCell::reuseID);

@@ -9,6 +9,7 @@
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Storyboard.h"
@@ -39,7 +40,7 @@ std::shared_ptr<OrderDetailViewController> OrderDetailViewController::self() {
 
 void OrderDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     const kit::Rect bounds = view()->bounds();
     _tableview = kit::make<kit::TableView>(
         kit::Rect{0, top, bounds.width(), bounds.height() - top - OrderDetailView::barHeight});

@@ -13,6 +13,7 @@
 #include "kit/services/WechatService.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
@@ -62,7 +63,7 @@ void PayViewController::viewDidLoad() {
             if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object);
         });
     kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top - kBarHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setTableFooterView(kit::make<kit::View>());

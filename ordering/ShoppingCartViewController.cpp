@@ -12,6 +12,7 @@
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
@@ -44,7 +45,7 @@ void ShoppingCartViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle("购物车");
     kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top});
     _tableview->setContentInset({0, 0, kTabBarHeight, 0});  // clear of the tab bar when it shows
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
