@@ -6,7 +6,6 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/services/Services.h"
@@ -24,7 +23,7 @@ constexpr double kPlatformButtonSide = 40;
 }  // namespace
 
 std::string ShareUSViewController::codeAddress() {
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     return ZTNetRequest::endpoint() + "?c=share.qrcode&client=1&token=" + kit::PercentEscape::escape(token);
 }
 

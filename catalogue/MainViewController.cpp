@@ -14,7 +14,6 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Color.h"
@@ -240,7 +239,7 @@ void MainViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, in
 // Routes --------------------------------------------------------------------------------------------
 
 std::string MainViewController::activityAddress(const std::string& activityID) {
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     return ZTNetRequest::endpoint() + "?c=special.spec&special_id=" + kit::PercentEscape::escape(activityID) +
            "&token=" + kit::PercentEscape::escape(token);
 }

@@ -41,6 +41,9 @@ public:
                      Completion success, Failure failure = {});
     // Obtains the server token (token.index) and stores it as UserToken before calling back.
     void getToken(Completion completion);
+    // The server token of this installation, as stored in the user defaults under "UserToken".
+    static std::string userToken();
+    static void setUserToken(const std::string& token);
 
     void showHUD(const std::string& text);
     void hideHUD(double afterSeconds = 0);

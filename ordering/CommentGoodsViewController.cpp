@@ -6,7 +6,6 @@
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Json.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Make.h"
@@ -111,7 +110,7 @@ void CommentGoodsViewController::textAccepted(const kit::Value& reply) {
 kit::Value CommentGoodsViewController::photoFields() const {
     kit::Value fields = kit::Value::dictionary({{"action", "submit"}, {"c", "order.orderCommentlist"}, {"client", "1"},
                                                 {"gid", _goodsID}, {"oid", _orderID}, {"type", "2"}});
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     if (!token.empty()) fields.set("token", token);
     return fields;
 }

@@ -8,7 +8,6 @@
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
@@ -245,7 +244,7 @@ void ShoppingCartViewController::activityDic(GoodsTableViewCell&, const kit::Val
     auto navigation = navigationController();
     if (!page || !navigation) return;
     std::string id = promotion["sp_id"].stringValue();
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     setHidesBottomBarWhenPushed(true);
     page->setValueForKey("titleStr", "活动");
     page->setValueForKey("activityID", id);
