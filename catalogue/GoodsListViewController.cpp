@@ -7,6 +7,7 @@
 #include "catalogue/TopMenuItem.h"
 #include "catalogue/ZTPopoverScreenView.h"
 #include "core/AppDelegate.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/foundation/Json.h"
@@ -223,12 +224,7 @@ std::shared_ptr<kit::CollectionViewCell> GoodsListViewController::cellForItem(ki
 
 void GoodsListViewController::didSelectItem(kit::CollectionView&, const kit::IndexPath& indexPath) {
     if (static_cast<std::size_t>(indexPath.item()) >= _goodsItemArray.count()) return;
-    auto stack = navigationController();
-    auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    if (!stack || !page) return;
-    setHidesBottomBarWhenPushed(true);
-    page->setValueForKey("goodID", _goodsItemArray[static_cast<std::size_t>(indexPath.item())]["goods_id"]);
-    stack->pushViewController(page, true);
+    GoodsPage::open(*this, _goodsItemArray[static_cast<std::size_t>(indexPath.item())]["goods_id"]);
 }
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #include "media/MagazineViewController.h"
 
 #include "account/LoginState.h"
+#include "core/GoodsPage.h"
 #include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
@@ -144,12 +145,7 @@ double MagazineViewController::heightForRow(kit::TableView&, const kit::IndexPat
 
 void MagazineViewController::didSelectRow(kit::TableView&, const kit::IndexPath& indexPath) {
     if (indexPath.section != 1) return;
-    auto goods = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!goods || !navigation) return;
-    setHidesBottomBarWhenPushed(true);
-    goods->setValueForKey("goodID", _goodsList[static_cast<std::size_t>(indexPath.row)]->status()->goodID);
-    navigation->pushViewController(goods, true);
+    GoodsPage::open(*this, _goodsList[static_cast<std::size_t>(indexPath.row)]->status()->goodID);
 }
 
 void MagazineViewController::willDisplayCell(kit::TableView& tableView, kit::TableViewCell& cell,

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "account/LoginState.h"
+#include "core/GoodsPage.h"
 #include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
@@ -185,12 +186,7 @@ void VideoDetailViewController::willDisplayCell(kit::TableView& tableView, kit::
 }
 
 void VideoDetailViewController::openGoods(const std::string& goodsID) {
-    auto goods = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!goods || !navigation) return;
-    setHidesBottomBarWhenPushed(true);
-    goods->setValueForKey("goodID", goodsID);
-    navigation->pushViewController(goods, true);
+    GoodsPage::open(*this, goodsID);
 }
 
 // Player ------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
@@ -214,13 +215,7 @@ void OrderDetailViewController::didSelectRow(kit::TableView& tableView, const ki
     if (indexPath.section == kPaymentLine && showsLogistics() && _orderModel) {
         performSegueWithIdentifier(trackSegue, _orderModel->order_id);
     } else if (indexPath.section == kGoods) {
-        auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-        auto navigation = navigationController();
-        if (page && navigation) {
-            page->setValueForKey("goodID", _goodsList.at(static_cast<std::size_t>(indexPath.row))->status()->goodID().value_or(""));
-            setHidesBottomBarWhenPushed(true);
-            navigation->pushViewController(page, true);
-        }
+        GoodsPage::open(*this, _goodsList.at(static_cast<std::size_t>(indexPath.row))->status()->goodID().value_or(""));
     }
     tableView.deselectRow(indexPath, true);
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/ZTCustom.h"
@@ -231,11 +232,7 @@ void ShoppingCartViewController::goodsID(GoodsTableViewCell&, const std::string&
 }
 
 void ShoppingCartViewController::openGoods(const std::string& goodsId) {
-    auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!page || !navigation) return;
-    page->setValueForKey("goodID", goodsId);
-    navigation->pushViewController(page, true);
+    GoodsPage::open(*this, goodsId, false);  // the cart's tab bar stays
 }
 
 void ShoppingCartViewController::activityDic(GoodsTableViewCell&, const kit::Value& promotion) {
