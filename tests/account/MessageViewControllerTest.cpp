@@ -35,7 +35,7 @@ protected:
         return -1;
     }
 
-    std::string topName() { return stack->topViewController()->storyboardIdentifier(); }
+    std::string topName() { return stack->topViewController()->typeName(); }
 
     std::shared_ptr<MessageViewController> centre;
     std::shared_ptr<kit::NavigationController> stack;

@@ -52,7 +52,7 @@ protected:
 
     bool loginPresented() { return tabs->presentedViewController() != nullptr; }
 
-    std::string topScene() { return stack->topViewController()->storyboardIdentifier(); }
+    std::string topScene() { return stack->topViewController()->typeName(); }
 
     long long user = 0;
     std::shared_ptr<MyViewController> centre;
