@@ -8,13 +8,10 @@ constexpr const char* kSoname = "libqrencode.so.4";
 }  // namespace
 
 bool QrencodeLibrary::load(std::string& error) {
-    _library = std::make_unique<kit::SharedLibrary>(kSoname);
-    if (!_library->isOpen() || !_library->find("QRcode_encodeString8bit", QRcode_encodeString8bit) ||
-        !_library->find("QRcode_free", QRcode_free)) {
-        error = _library->error();
-        return false;
-    }
-    return true;
+    return kit::openAndFind(_library, kSoname, error, [this](kit::SharedLibrary& library) {
+        return library.find("QRcode_encodeString8bit", QRcode_encodeString8bit) &&
+               library.find("QRcode_free", QRcode_free);
+    });
 }
 
 }  // namespace shop

@@ -11,19 +11,10 @@ namespace {
 }  // namespace
 
 bool IcuLibrary::load(std::string& error) {
-    _library = std::make_unique<SharedLibrary>("libicuuc.so." U_ICU_VERSION_SHORT);
-    if (!_library->isOpen()) {
-        error = _library->error();
-        return false;
-    }
-#define KIT_ICU_FIND(name)                                \
-    if (!_library->find(KIT_ICU_SYMBOL(name), name)) {    \
-        error = _library->error();                        \
-        return false;                                     \
-    }
-    KIT_ICU_FUNCTIONS(KIT_ICU_FIND)
+#define KIT_ICU_FIND(name) library.find(KIT_ICU_SYMBOL(name), name) &&
+    return openAndFind(_library, "libicuuc.so." U_ICU_VERSION_SHORT, error,
+                       [this](SharedLibrary& library) { return KIT_ICU_FUNCTIONS(KIT_ICU_FIND) true; });
 #undef KIT_ICU_FIND
-    return true;
 }
 
 }  // namespace kit
