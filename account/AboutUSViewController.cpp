@@ -6,14 +6,13 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 
 namespace kelvora {
 
 namespace {
-
-constexpr double kNavigationBarBottom = 64;
 constexpr const char* kWebPageScene = "WebViewController";
 
 }  // namespace
@@ -30,7 +29,7 @@ void AboutUSViewController::viewDidLoad() {
     const double r = ratio();
     const double w = view()->bounds().width();
     auto name = Palette::label(24, Palette::accent());
-    name->setFrame(kit::Rect(0, kNavigationBarBottom + 120 * r, w, 60 * r));
+    name->setFrame(kit::Rect(0, kit::NavigationBar::fullHeight + 120 * r, w, 60 * r));
     name->setTextAlignment(kit::TextAlignment::Center);
     name->setText("Kelvora全球购");
     view()->addSubview(name);

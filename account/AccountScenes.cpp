@@ -17,7 +17,6 @@
 #include "account/SettledViewController.h"
 #include "account/ShareUSViewController.h"
 #include "account/UserInfoViewController.h"
-#include "core/StandInViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
@@ -58,15 +57,6 @@ const std::vector<Segue>& segues() {
     return list;
 }
 
-// The user centre's screens that later work builds (the order list is the catalogue's): coupons and
-// addresses.
-const std::vector<std::string>& standInScenes() {
-    static const std::vector<std::string> scenes = {
-        "AddressViewController",
-    };
-    return scenes;
-}
-
 // Favourites, followed stores, messages, questions and settings, with the pages they open.
 void registerUserCentreListScenes(kit::Storyboard& storyboard) {
     storyboard.registerScene<MyLoveViewController>("MyLoveViewController");
@@ -100,7 +90,6 @@ void registerAccountScenes() {
     for (const Segue& segue : segues()) {
         storyboard->registerSegue(segue.source, segue.identifier, segue.destination, kit::SegueKind::Push);
     }
-    for (const std::string& scene : standInScenes()) StandInViewController::registerScene(*storyboard, scene);
 }
 
 }  // namespace kelvora

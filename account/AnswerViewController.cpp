@@ -4,12 +4,12 @@
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
 
 namespace {
-constexpr double kNavigationBarBottom = 64;
 }  // namespace
 
 AnswerViewController::AnswerViewController() {
@@ -22,7 +22,7 @@ void AnswerViewController::viewDidLoad() {
     kit::Rect screen = kit::Screen::main().bounds();
     view()->setBackgroundColor(Palette::background());
     _scrollview = kit::make<kit::ScrollView>(
-        kit::Rect(0, kNavigationBarBottom, screen.width(), screen.height() - kNavigationBarBottom));
+        kit::Rect(0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight));
     view()->addSubview(_scrollview);
     addTitle(screen.width());
     addAnswer(screen.width());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/services/ConversationViewController.h"
+#include "kit/ui/NavigationBar.h"
 
 namespace kelvora {
 
@@ -20,7 +21,7 @@ public:
     // Input bar type and style, and the message list's top, of the customer-service layout.
     static constexpr int inputBarType = 0;
     static constexpr int inputBarStyle = 7;
-    static constexpr double messageListTop = 64;
+    static constexpr double messageListTop = kit::NavigationBar::fullHeight;
 
     std::string typeName() const override { return "ChatViewController"; }
 

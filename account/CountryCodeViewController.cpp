@@ -11,6 +11,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -54,7 +55,7 @@ void CountryCodeViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     setTitle("选择国家和地区");
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, 64, bounds.width(), bounds.height() - 64});
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _tableview->setRowHeight(100 * ratio());
     _tableview->setDataSource(std::static_pointer_cast<CountryCodeViewController>(shared_from_this()));
     _tableview->setDelegate(std::static_pointer_cast<CountryCodeViewController>(shared_from_this()));

@@ -15,6 +15,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/WeakAction.h"
@@ -22,7 +23,7 @@
 namespace kelvora {
 namespace {
 
-constexpr double kFormTop = 64 + 30;
+constexpr double kFormTop = kit::NavigationBar::fullHeight + 30;
 constexpr double kRowGap = 12;
 
 bool isWebAddress(const std::string& text) { return text.starts_with("http://") || text.starts_with("https://"); }

@@ -11,6 +11,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ProgressHUD.h"
 #include "kit/ui/Storyboard.h"
@@ -22,7 +23,7 @@
 namespace kelvora {
 namespace {
 
-constexpr double kFormTop = 64 + 20;
+constexpr double kFormTop = kit::NavigationBar::fullHeight + 20;
 constexpr double kRowGap = 12;
 constexpr double kCodeButtonWidth = 110;
 

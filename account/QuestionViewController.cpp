@@ -7,6 +7,7 @@
 #include "core/TableViewSeparator.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/TableViewCell.h"
@@ -14,7 +15,6 @@
 namespace kelvora {
 
 namespace {
-constexpr double kNavigationBarBottom = 64;
 constexpr double kRowHeight = 88;  // design points
 constexpr const char* kCellIdentifier = "cell";
 }  // namespace
@@ -24,7 +24,7 @@ void QuestionViewController::viewDidLoad() {
     setTitle("常见问题");
     kit::Rect screen = kit::Screen::main().bounds();
     _tableview = kit::make<kit::TableView>(
-        kit::Rect(0, kNavigationBarBottom, screen.width(), screen.height() - kNavigationBarBottom));
+        kit::Rect(0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight));
     _tableview->setTableFooterView(kit::make<kit::View>());
     _tableview->setRowHeight(kRowHeight * ratio());
     auto self = std::static_pointer_cast<QuestionViewController>(shared_from_this());

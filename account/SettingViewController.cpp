@@ -13,6 +13,7 @@
 #include "kit/foundation/Paths.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 enum Row { AboutRow, ShareRow, ClearRow, RowCount };
 constexpr const char* kCellIdentifier = "cell";
-constexpr double kNavigationBarBottom = 64;
 constexpr double kBytesToMegabytes = 1.0 / 1024;
 
 std::string megabytesText(float megabytes) {
@@ -42,7 +42,7 @@ void SettingViewController::viewDidLoad() {
     setTitle("设置");
     kit::Rect screen = kit::Screen::main().bounds();
     _tableview = kit::make<kit::TableView>(
-        kit::Rect(0, kNavigationBarBottom, screen.width(), screen.height() - kNavigationBarBottom));
+        kit::Rect(0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight));
     _tableview->setDataSource(std::static_pointer_cast<SettingViewController>(shared_from_this()));
     _tableview->setDelegate(std::static_pointer_cast<SettingViewController>(shared_from_this()));
     view()->addSubview(_tableview);

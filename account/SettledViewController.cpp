@@ -3,6 +3,7 @@
 #include "core/Palette.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 
 namespace kelvora {
 
@@ -12,7 +13,7 @@ void SettledViewController::viewDidLoad() {
     view()->setBackgroundColor(kit::Color::whiteColor());
     double width = view()->bounds().width();
     auto heading = Palette::label(18, Palette::accent());
-    heading->setFrame({20, 64 + 30, width - 40, 30});
+    heading->setFrame({20, kit::NavigationBar::fullHeight + 30, width - 40, 30});
     heading->setText("成为Kelvora海外买手");
     view()->addSubview(heading);
     auto body = Palette::label(14, Palette::grey04());

@@ -6,26 +6,24 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/services/Services.h"
 #include "kit/services/SocialService.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 
 namespace kelvora {
 
 namespace {
-
-constexpr double kNavigationBarBottom = 64;
 constexpr double kCodeSide = 400;  // design points
 constexpr double kPlatformButtonSide = 40;
 
 }  // namespace
 
 std::string ShareUSViewController::codeAddress() {
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     return ZTNetRequest::endpoint() + "?c=share.qrcode&client=1&token=" + kit::PercentEscape::escape(token);
 }
 
@@ -41,7 +39,7 @@ void ShareUSViewController::viewDidLoad() {
 void ShareUSViewController::addCode() {
     const double r = ratio();
     const double w = view()->bounds().width();
-    _codeImage = kit::make<kit::ImageView>(kit::Rect((w - kCodeSide * r) / 2, kNavigationBarBottom + 80 * r,
+    _codeImage = kit::make<kit::ImageView>(kit::Rect((w - kCodeSide * r) / 2, kit::NavigationBar::fullHeight + 80 * r,
                                                      kCodeSide * r, kCodeSide * r));
     view()->addSubview(_codeImage);
     auto caption = Palette::label(14, Palette::grey06());

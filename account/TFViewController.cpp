@@ -7,6 +7,7 @@
 #include "core/ZTNetRequest.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ProgressHUD.h"
 #include "kit/ui/TextField.h"
@@ -23,7 +24,7 @@ void TFViewController::viewDidLoad() {
         }));
     view()->setBackgroundColor(kit::Color(240 / 255.0, 240 / 255.0, 240 / 255.0, 1));
     double width = view()->bounds().width();
-    _textField = kit::make<kit::TextField>(kit::Rect{0, 30 * ratio() + 64, width, 100 * ratio()});
+    _textField = kit::make<kit::TextField>(kit::Rect{0, 30 * ratio() + kit::NavigationBar::fullHeight, width, 100 * ratio()});
     _textField->setBackgroundColor(kit::Color::whiteColor());
     _textField->setTextColor(Palette::grey04());
     _textField->setFont(Palette::font(14));

@@ -18,6 +18,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ProgressHUD.h"
 #include "kit/ui/Storyboard.h"
@@ -58,7 +59,7 @@ void UserInfoViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle("个人资料");
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, 64, bounds.width(), bounds.height() - 64});
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _tableview->setBackgroundColor(kit::Color(0.96, 0.96, 0.96, 1));
     _tableview->setDataSource(self<UserInfoViewController>());
     _tableview->setDelegate(self<UserInfoViewController>());

@@ -1,5 +1,6 @@
 #include "app/AccountScriptActions.h"
 
+#include "core/ZTNetRequest.h"
 #include "kit/foundation/UserDefaults.h"
 #include "shopserver/Database.h"
 #include "shopserver/ShopServer.h"
@@ -23,9 +24,9 @@ long long scriptUser(shop::ShopServer& server) {
 bool logIn(shop::ShopServer& server) {
     long long userId = scriptUser(server);
     auto& defaults = kit::UserDefaults::standard();
-    std::string token = defaults.stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     if (token.empty()) {
-        defaults.setObject("UserToken", server.loginToken(userId));
+        ZTNetRequest::setUserToken(server.loginToken(userId));
     } else {
         server.bindToken(token, userId);
     }

@@ -6,7 +6,6 @@
 #include "account/AccountScenes.h"
 #include "catalogue/CatalogueScenes.h"
 #include "core/AppDelegate.h"
-#include "core/StandInViewController.h"
 #include "core/WebViewController.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
@@ -20,7 +19,6 @@ namespace {
 
 constexpr const char* kTabShellScene = "MainTabBarController";
 constexpr const char* kWebPageScene = "WebViewController";
-constexpr const char* kGoodsPageScene = "GoodsDetailViewController";
 
 struct Tab {
     const char* title;
@@ -39,11 +37,12 @@ const std::vector<Tab>& tabs() {
 
 std::shared_ptr<kit::ViewController> makeTabShell(const std::weak_ptr<kit::Storyboard>& weakStoryboard) {
     auto storyboard = weakStoryboard.lock();
+    if (!storyboard) return nullptr;
     auto shell = kit::make<kit::TabBarController>();
     std::vector<kit::ViewController::Ptr> stacks;
     for (const Tab& tab : tabs()) {
-        auto root = storyboard ? storyboard->instantiate(tab.rootScene) : nullptr;
-        if (!root) root = kit::make<StandInViewController>(tab.rootScene);
+        auto root = storyboard->instantiate(tab.rootScene);
+        if (!root) return nullptr;  // the storyboard has said which scene it lacks
         auto stack = kit::make<kit::NavigationController>(root);
         stack->setTabBarItem(kit::TabBarItem(tab.title, kit::Image()));
         stacks.push_back(stack);
@@ -57,9 +56,7 @@ std::shared_ptr<kit::ViewController> makeTabShell(const std::weak_ptr<kit::Story
 void registerMainStoryboard() {
     auto storyboard = kit::Storyboard::main();
     registerAccountScenes();
-    for (const Tab& tab : tabs()) StandInViewController::registerScene(*storyboard, tab.rootScene);
     storyboard->registerScene<WebViewController>(kWebPageScene);
-    StandInViewController::registerScene(*storyboard, kGoodsPageScene);  // the web page's in-app links open it
     registerOrderingScenes();
     registerMediaScenes();
     registerCatalogueScenes();

@@ -14,7 +14,6 @@
 #include "catalogue/ShopDetailsViewController.h"
 #include "catalogue/StoreListViewController.h"
 #include "catalogue/TabHomeViewController.h"
-#include "core/StandInViewController.h"
 #include "kit/ui/Storyboard.h"
 
 namespace kelvora {
@@ -35,25 +34,6 @@ const std::vector<HomeSegue>& homeSegues() {
         {"NewVideoDetailVC", "NewVideoDetailViewController"},
     };
     return segues;
-}
-
-// Scenes the home container opens, by storyboard identifier, until their own screens arrive.
-const std::vector<std::string>& standInScenes() {
-    static const std::vector<std::string> scenes = {
-        // Order list.
-        "MyOrderViewController",
-        // Video tab, video page and video list.
-        "HomeVideoViewController", "NewVideoDetailViewController", "VideoListViewController",
-        // Goods page and the web page screen.
-        "GoodsDetailViewController", "WebViewController",
-    };
-    return scenes;
-}
-
-// Keys the openers hand over beyond the stand-in's usual ones.
-const std::vector<std::string>& openerKeys() {
-    static const std::vector<std::string> keys = {"titleStr", "urlString", "couponsID"};
-    return keys;
 }
 
 // The search sheet, the goods list and the categories tab, with the tab's way to the list.
@@ -86,7 +66,6 @@ void registerCatalogueScenes() {
     for (const HomeSegue& segue : homeSegues()) {
         storyboard->registerSegue(kHomeScene, segue.identifier, segue.destination, kit::SegueKind::Push);
     }
-    for (const std::string& scene : standInScenes()) StandInViewController::registerScene(*storyboard, scene, openerKeys());
 }
 
 }  // namespace kelvora

@@ -9,6 +9,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/SearchBar.h"
@@ -22,7 +23,6 @@ namespace kelvora {
 namespace {
 
 constexpr const char* kGoodsListSegue = "GoodsListVC";
-constexpr double kBarsTop = 64;      // status and navigation bar
 constexpr double kTabBarHeight = 49;
 
 }  // namespace
@@ -42,7 +42,7 @@ void ClassViewController::viewDidLoad() {
 
 void ClassViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect(0, kBarsTop, bounds.width(), bounds.height() - kBarsTop - kTabBarHeight));
+    _tableview = kit::make<kit::TableView>(kit::Rect(0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight - kTabBarHeight));
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
     _tableview->setDataSource(self());

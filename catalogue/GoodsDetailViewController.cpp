@@ -1,7 +1,7 @@
 #include "catalogue/GoodsDetailViewController.h"
 
 #include "account/ChatViewController.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/CommentTableViewCell.h"
 #include "catalogue/DescribeTableViewCell.h"
 #include "catalogue/GoodsDetailFooterView.h"
@@ -354,7 +354,7 @@ void GoodsDetailViewController::rulesID(GoodsDetailView&, const std::string& rul
     auto screen = kit::Storyboard::main()->instantiateAs<WebViewController>("WebViewController");
     auto navigation = navigationController();
     if (!screen || !navigation) return;
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     screen->setTitleStr("活动");
     screen->setActivityID(rulesID);
     screen->setUrlString(ZTNetRequest::endpoint() + "?c=promotion.index&spid=" + kit::PercentEscape::escape(rulesID) +

@@ -7,12 +7,14 @@
 #include "catalogue/TopMenuItem.h"
 #include "catalogue/ZTPopoverScreenView.h"
 #include "core/AppDelegate.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/RefreshFooter.h"
@@ -37,8 +39,6 @@ constexpr SortItem kSortItems[] = {
     {"折扣", "2", "arrow_down.png", "arrow_up.png"},
     {"销量", "4", "arrow_down.png", "arrow_up.png"},
 };
-
-constexpr double kMenuTop = 64;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void GoodsListViewController::viewDidLoad() {
 
 // Frame, font and colour before the items: the menu hands them to the items it is given.
 void GoodsListViewController::createMenu() {
-    _menu = kit::make<DefaultTopMenu>(kit::Rect(0, kMenuTop, kit::Screen::main().width(), 88 * ratio()));
+    _menu = kit::make<DefaultTopMenu>(kit::Rect(0, kit::NavigationBar::fullHeight, kit::Screen::main().width(), 88 * ratio()));
     _menu->setDefaultItemTextColor(Palette::grey02());
     _menu->setItemFont(Palette::font(14));
     std::vector<std::shared_ptr<TopMenuItem>> items;
@@ -224,12 +224,7 @@ std::shared_ptr<kit::CollectionViewCell> GoodsListViewController::cellForItem(ki
 
 void GoodsListViewController::didSelectItem(kit::CollectionView&, const kit::IndexPath& indexPath) {
     if (static_cast<std::size_t>(indexPath.item()) >= _goodsItemArray.count()) return;
-    auto stack = navigationController();
-    auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    if (!stack || !page) return;
-    setHidesBottomBarWhenPushed(true);
-    page->setValueForKey("goodID", _goodsItemArray[static_cast<std::size_t>(indexPath.item())]["goods_id"]);
-    stack->pushViewController(page, true);
+    GoodsPage::open(*this, _goodsItemArray[static_cast<std::size_t>(indexPath.item())]["goods_id"]);
 }
 
 }  // namespace kelvora

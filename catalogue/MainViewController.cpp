@@ -14,7 +14,6 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Color.h"
@@ -22,6 +21,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Storyboard.h"
@@ -116,7 +116,7 @@ void MainViewController::makePages() {
 // Below the status and navigation bars, above the tab bar, in screen points.
 void MainViewController::makeSlideSwitchView() {
     kit::Rect screen = kit::Screen::main().bounds();
-    _slideSwitchView = kit::make<SUNSlideSwitchView>(kit::Rect{0, 64, screen.width(), screen.height() - 113});
+    _slideSwitchView = kit::make<SUNSlideSwitchView>(kit::Rect{0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight - kit::TabBar::barHeight});
     _slideSwitchView->setSlideSwitchViewDelegate(self());
     view()->addSubview(_slideSwitchView);
     _slideSwitchView->buildUI();
@@ -258,7 +258,7 @@ void MainViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, in
 // Routes --------------------------------------------------------------------------------------------
 
 std::string MainViewController::activityAddress(const std::string& activityID) {
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     return ZTNetRequest::endpoint() + "?c=special.spec&special_id=" + kit::PercentEscape::escape(activityID) +
            "&token=" + kit::PercentEscape::escape(token);
 }

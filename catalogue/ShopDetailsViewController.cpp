@@ -1,6 +1,7 @@
 #include "catalogue/ShopDetailsViewController.h"
 
-#include "account/ShareView.h"
+#include "core/GoodsPage.h"
+#include "core/ShareView.h"
 #include "catalogue/ShopInfoHeaderView.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
@@ -110,12 +111,7 @@ void ShopDetailsViewController::configUI(const kit::Value& detail) {
 }
 
 void ShopDetailsViewController::openGoods(const kit::Value& goods) {
-    auto stack = navigationController();
-    auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    if (!stack || !page) return;
-    setHidesBottomBarWhenPushed(true);
-    page->setValueForKey("goodID", goods["goods_id"].stringValue());
-    stack->pushViewController(page, true);
+    GoodsPage::open(*this, goods["goods_id"].stringValue());
 }
 
 // The button turns at once; a failed request turns it back. The count comes with the answer.

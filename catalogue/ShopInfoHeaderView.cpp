@@ -6,6 +6,7 @@
 #include "kit/foundation/Paths.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
@@ -52,7 +53,7 @@ void ShopInfoHeaderView::setStatus(std::shared_ptr<BuyerModel> status) {
     double height = Utility::getTextString(&sign, _signLB->font(), static_cast<float>(_addressLB->frame().width())).height;
     _signLB->setFrame(kit::Rect(20, _sunLB->frame().maxY() + 38 * r, W - 40, height));
     _signLB->setText(sign);
-    setFrame(kit::Rect(0, 64, W, _signLB->frame().maxY() + 30 * r));
+    setFrame(kit::Rect(0, kit::NavigationBar::fullHeight, W, _signLB->frame().maxY() + 30 * r));
     _bottomImage->setFrame(bounds());
 }
 

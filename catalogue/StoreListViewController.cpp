@@ -5,6 +5,7 @@
 #include "core/TableViewSeparator.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
@@ -14,7 +15,6 @@
 namespace kelvora {
 
 namespace {
-constexpr double kNavigationBarBottom = 64;
 }
 
 StoreListViewController::StoreListViewController() {
@@ -37,7 +37,7 @@ void StoreListViewController::viewDidLoad() {
     _paging->setCacheEnabled(false);
     // Below the navigation bar, which lies over the top of the screen.
     kit::Rect screen = kit::Screen::main().bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect(0, kNavigationBarBottom, screen.width(), screen.height() - kNavigationBarBottom));
+    _tableview = kit::make<kit::TableView>(kit::Rect(0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight));
     _tableview->setRowHeight(140 * ratio());
     _tableview->setTableFooterView(kit::make<kit::View>());
     _tableview->registerClass<NormalBigTableViewCell>(NormalBigTableViewCell::reuseIdentifier);

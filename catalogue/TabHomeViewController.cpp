@@ -11,11 +11,13 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
+#include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
 
 namespace kelvora {
@@ -48,7 +50,7 @@ void TabHomeViewController::viewDidLoad() {
     if (_vc1) _vc1->setDelegate(self());
     if (_vc2) _vc2->setDelegate(self());
     kit::Rect screen = kit::Screen::main().bounds();
-    _slideSwitchView = kit::make<SUNSlideSwitchView>(kit::Rect(0, 64, screen.width(), screen.height() - 113), true, 1);
+    _slideSwitchView = kit::make<SUNSlideSwitchView>(kit::Rect(0, kit::NavigationBar::fullHeight, screen.width(), screen.height() - kit::NavigationBar::fullHeight - kit::TabBar::barHeight), true, 1);
     _slideSwitchView->setSlideSwitchViewDelegate(self());
     view()->addSubview(_slideSwitchView);
     _slideSwitchView->buildUI();

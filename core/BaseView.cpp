@@ -1,5 +1,6 @@
 #include "core/BaseView.h"
 
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
@@ -33,7 +34,7 @@ void BaseView::buildPanel() {
     addSubview(_foldsView);
 }
 
-double BaseView::topPosition() const { return _NAVHEIGHT ? navigationBarBottom : 0; }
+double BaseView::topPosition() const { return _NAVHEIGHT ? kit::NavigationBar::fullHeight : 0; }
 
 void BaseView::show() {
     setHidden(false);

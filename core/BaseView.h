@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "kit/ui/Control.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/View.h"
 
 namespace kelvora {
@@ -21,8 +22,6 @@ class BaseView : public kit::View {
 public:
     static constexpr double animationDuration = 0.15;
     static constexpr double coverOpenAlpha = 0.4;
-    // Where a drop-down panel stops when it must stay below a navigation bar.
-    static constexpr double navigationBarBottom = 64;
 
     // The frame given is replaced by the main screen's bounds.
     explicit BaseView(kit::Rect frame = {});

@@ -3,6 +3,7 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 
@@ -42,7 +43,7 @@ void BaseViewController::buildOwnNavigationBar() {
     kit::TextAttributes title;
     title.color = kit::Color::whiteColor();
     _navBar->setTitleTextAttributes(title);
-    if (overlaps) _navBar->setFrame({area.x(), 0, area.width(), ownBarHeight});
+    if (overlaps) _navBar->setFrame({area.x(), 0, area.width(), kit::NavigationBar::fullHeight});
     view()->addSubview(_navBar);
 
     _navItem = std::make_shared<kit::NavigationItem>();

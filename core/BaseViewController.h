@@ -16,8 +16,7 @@ namespace kelvora {
 
 class BaseViewController : public kit::ViewController {
 public:
-    // Height of the own bar when it reaches under the status bar, and without it.
-    static constexpr double ownBarHeight = 64;
+    // Height of the own bar without the part under the status bar.
     static constexpr double ownBarContentHeight = 44;
 
     std::string typeName() const override { return "BaseViewController"; }

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
@@ -10,7 +11,7 @@ TabIndexView::TabIndexView(std::vector<std::string> titleList) : _titleList(std:
 
 void TabIndexView::didCreate() {
     double screenWidth = kit::Screen::main().width();
-    setFrame({0, 64, screenWidth, 88 * ratio()});
+    setFrame({0, kit::NavigationBar::fullHeight, screenWidth, 88 * ratio()});
     setBackgroundColor(kit::Color::whiteColor());
 
     addSubview(Palette::hairlineView(kit::Rect{0, height() - 0.5, width(), 0.5}));

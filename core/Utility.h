@@ -73,13 +73,6 @@ public:
     // Opens the application's page in the store (setting app.store.url); the enterprise
     // manifest install is not offered.
     static void gotoupdateapp(const std::string& manifestAddress);
-
-    // Payment of a shop payload {order_id, order_sn, total, success_callback}: signs an Alipay
-    // order or runs the WeChat Pay unified order and hands the result to the payment client; the
-    // outcome comes back as ORDER_PAY_NOTIFICATION. A payload or a key that cannot be paid with
-    // shows an alert and starts nothing. Defined with the ordering code (ordering/UtilityPay.cpp).
-    static void sendAlipay(const kit::Value& payload);
-    static void sendWXPay(const kit::Value& payload);
 };
 
 }  // namespace kelvora

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"

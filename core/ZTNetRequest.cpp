@@ -23,6 +23,7 @@ namespace kelvora {
 namespace {
 
 const char* const kTokenAction = "token.index";
+const char* const kUserTokenKey = "UserToken";
 const char* const kOfflineText = "请连接网络";
 const char* const kUploadText = "请稍等...";
 constexpr std::size_t kLoggedReplyBytes = 4096;
@@ -116,11 +117,15 @@ bool ZTNetRequest::changesData(const kit::Value& parameters) {
     return parameters.has("action") || isChangeAction(parameters["c"].stringValue());
 }
 
+std::string ZTNetRequest::userToken() { return kit::UserDefaults::standard().stringForKey(kUserTokenKey); }
+
+void ZTNetRequest::setUserToken(const std::string& token) { kit::UserDefaults::standard().setObject(kUserTokenKey, token); }
+
 kit::Value ZTNetRequest::withClientAndToken(const kit::Value& parameters) const {
     kit::Value sent = parameters.isDictionary() ? parameters.copy() : kit::Value::dictionary();
     if (sent["c"].stringValue() != kTokenAction) {
         sent.set("client", "1");
-        sent.set("token", kit::UserDefaults::standard().stringForKey("UserToken"));
+        sent.set("token", userToken());
     }
     return sent;
 }
@@ -268,9 +273,8 @@ void ZTNetRequest::getToken(Completion completion, Failure failure) {
     std::string member = memberId();
     if (!member.empty()) parameters.set("uid", member);
     requestAction("", parameters, "", true, [completion](kit::Value reply) {
-        auto& defaults = kit::UserDefaults::standard();
-        defaults.setObject("UserToken", reply["token"].stringValue());
-        defaults.synchronize();
+        setUserToken(reply["token"].stringValue());
+        kit::UserDefaults::standard().synchronize();
         if (completion) completion(reply);
     }, std::move(failure));
 }

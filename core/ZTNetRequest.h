@@ -43,6 +43,9 @@ public:
     // Obtains the server token (token.index) and stores it as UserToken before calling back;
     // `failure` runs when no token comes (a refusal, a transport failure, offline without a cache).
     void getToken(Completion completion, Failure failure = {});
+    // The server token of this installation, as stored in the user defaults under "UserToken".
+    static std::string userToken();
+    static void setUserToken(const std::string& token);
 
     void showHUD(const std::string& text);
     void hideHUD(double afterSeconds = 0);

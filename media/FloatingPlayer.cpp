@@ -4,6 +4,7 @@
 #include "core/Utility.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "media/PlayVideoView.h"
@@ -11,8 +12,6 @@
 namespace kelvora {
 
 namespace {
-
-constexpr double kTopBars = 64;
 
 void move(const std::shared_ptr<kit::View>& view, kit::Rect frame) {
     std::weak_ptr<kit::View> weakView = view;
@@ -30,7 +29,7 @@ void reparent(const std::shared_ptr<kit::View>& view, kit::View& parent) {
 
 }  // namespace
 
-kit::Rect FloatingPlayer::pageRect() { return kit::Rect{0, kTopBars, kit::Screen::main().width(), 400 * ratio()}; }
+kit::Rect FloatingPlayer::pageRect() { return kit::Rect{0, kit::NavigationBar::fullHeight, kit::Screen::main().width(), 400 * ratio()}; }
 
 kit::Rect FloatingPlayer::floatingRect() {
     double width = kit::Screen::main().width();

@@ -1,7 +1,8 @@
 #include "media/MagazineViewController.h"
 
 #include "account/LoginState.h"
-#include "account/ShareView.h"
+#include "core/GoodsPage.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/Notifications.h"
@@ -10,6 +11,7 @@
 #include "core/ZTNetRequest.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
@@ -23,8 +25,6 @@
 namespace kelvora {
 
 namespace {
-
-constexpr double kTopBars = 64;
 constexpr const char* kPrompt = "Kelvora推荐";
 
 std::shared_ptr<HeaderDetailModel> headerModel(const kit::Value& record) {
@@ -64,7 +64,7 @@ void MagazineViewController::viewDidLoad() {
 
 void MagazineViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars});
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setDataSource(self<kit::TableViewDataSource>());
     _tableview->setDelegate(self<kit::TableViewDelegate>());
@@ -145,12 +145,7 @@ double MagazineViewController::heightForRow(kit::TableView&, const kit::IndexPat
 
 void MagazineViewController::didSelectRow(kit::TableView&, const kit::IndexPath& indexPath) {
     if (indexPath.section != 1) return;
-    auto goods = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!goods || !navigation) return;
-    setHidesBottomBarWhenPushed(true);
-    goods->setValueForKey("goodID", _goodsList[static_cast<std::size_t>(indexPath.row)]->status()->goodID);
-    navigation->pushViewController(goods, true);
+    GoodsPage::open(*this, _goodsList[static_cast<std::size_t>(indexPath.row)]->status()->goodID);
 }
 
 void MagazineViewController::willDisplayCell(kit::TableView& tableView, kit::TableViewCell& cell,

@@ -1,6 +1,6 @@
 #include "media/MediaPageParts.h"
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"

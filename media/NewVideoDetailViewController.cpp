@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "account/ChatViewController.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
@@ -24,6 +24,7 @@
 #include "kit/ui/CollectionViewFlowLayout.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PageControl.h"
@@ -42,6 +43,7 @@
 #include "media/NewSABaseHeaderDetailFrame.h"
 #include "media/PlayVideoView.h"
 #include "media/VideoGoodsCommentTableViewCell.h"
+#include "media/VideoPageParts.h"
 #include "media/VideoTool.h"
 
 namespace kelvora {
@@ -49,8 +51,6 @@ namespace kelvora {
 namespace {
 
 const char* const kCommentCell = "videoCommentCell";
-const char* const kPage = "VideoDetialPage";
-constexpr double kTopBars = 64;
 constexpr double kGridHeight = 200;
 
 bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
@@ -106,7 +106,7 @@ void NewVideoDetailViewController::viewDidLoad() {
 void NewVideoDetailViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
     _tableview = kit::make<kit::TableView>(
-        kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars - BottomBarHeight});
+        kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight - BottomBarHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setDataSource(self<kit::TableViewDataSource>());
     _tableview->setDelegate(self<kit::TableViewDelegate>());
@@ -201,8 +201,7 @@ void NewVideoDetailViewController::buildSwimTab() {
 
 void NewVideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    kit::Services::analytics()->event("VideoDetial", kit::Value::dictionary({{"videoID", _videoID}}));
-    kit::Services::analytics()->beginLogPageView(kPage);
+    VideoPageParts::pageWillAppear(_videoID);
 }
 
 void NewVideoDetailViewController::viewDidAppear(bool animated) {
@@ -212,7 +211,7 @@ void NewVideoDetailViewController::viewDidAppear(bool animated) {
 
 void NewVideoDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    kit::Services::analytics()->endLogPageView(kPage);
+    VideoPageParts::pageWillDisappear();
 }
 
 // The loading replies keep the page until they have been applied.
@@ -395,20 +394,14 @@ void NewVideoDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView&
 
 void NewVideoDetailViewController::playClick(kit::Button&) {
     _isPlay = true;
-    _tableview->reloadData();
-    FloatingPlayer::play(_videoView, _configDic, self<PlayVideoDelegate>(), view());
+    VideoPageParts::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
 }
 
-void NewVideoDetailViewController::playVideoView(int orientation) {
-    _fullScreen = orientation != 1;
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(_fullScreen, false);
-}
+void NewVideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageParts::turn(*this, orientation); }
 
-// A stop or the end while floating brings the (now hidden) player back into the page.
 void NewVideoDetailViewController::playVideoViewatStop() {
     _isPlay = false;
-    FloatingPlayer::putBack(_videoView, view());
-    _tableview->reloadData();
+    VideoPageParts::stop(_videoView, *this, *_tableview);
 }
 
 // The state sent is the one the tap asked for; the heart and the bar follow only a success.
@@ -418,14 +411,9 @@ void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
     std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
     std::string videoID = _videoID;
     ZTNetRequest::request().requestAction("", parameters, "", false, [weakSelf, love, videoID](kit::Value reply) {
-        kit::NotificationCenter::defaultCenter().post(
-            kLoveVideoNotification,
-            kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
         auto page = weakSelf.lock();
-        if (!page) return;
-        page->_configDic.set("fav_video", love ? 1 : 0);
-        page->_loveVideoBT->setSelected(love);
-        if (page->_videoView && page->_videoView->videoTool()) page->_videoView->videoTool()->loveButton()->setSelected(love);
+        if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
+        VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
     });
 }
 

@@ -3,7 +3,8 @@
 #include <random>
 
 #include "account/LoginState.h"
-#include "account/ShareView.h"
+#include "core/GoodsPage.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/Notifications.h"
@@ -13,6 +14,7 @@
 #include "kit/services/Services.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
@@ -23,14 +25,12 @@
 #include "media/PlayVideoView.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/VideoOutletGoodsTableViewCell.h"
+#include "media/VideoPageParts.h"
 #include "media/VideoTool.h"
 
 namespace kelvora {
 
 namespace {
-
-constexpr double kTopBars = 64;
-const char* const kPage = "VideoDetialPage";
 // Where the close button sits on a player floated by a shake: over its top-left corner.
 const kit::Rect kShakeCloseFrame{-10, -10, 50, 50};
 
@@ -80,7 +80,7 @@ void VideoDetailViewController::viewDidLoad() {
 
 void VideoDetailViewController::buildTable() {
     kit::Rect bounds = view()->bounds();
-    _tableview = kit::make<kit::TableView>(kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars});
+    _tableview = kit::make<kit::TableView>(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setDataSource(self<kit::TableViewDataSource>());
     _tableview->setDelegate(self<kit::TableViewDelegate>());
@@ -109,8 +109,7 @@ void VideoDetailViewController::loadDetail() {
 
 void VideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    kit::Services::analytics()->event("VideoDetial", kit::Value::dictionary({{"videoID", _videoID}}));
-    kit::Services::analytics()->beginLogPageView(kPage);
+    VideoPageParts::pageWillAppear(_videoID);
 }
 
 void VideoDetailViewController::viewDidAppear(bool animated) {
@@ -122,7 +121,7 @@ void VideoDetailViewController::viewDidAppear(bool animated) {
 
 void VideoDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    kit::Services::analytics()->endLogPageView(kPage);
+    VideoPageParts::pageWillDisappear();
 }
 
 // Goods that are not records are left out, so every row has a record to read.
@@ -188,32 +187,21 @@ void VideoDetailViewController::willDisplayCell(kit::TableView& tableView, kit::
 }
 
 void VideoDetailViewController::openGoods(const std::string& goodsID) {
-    auto goods = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!goods || !navigation) return;
-    setHidesBottomBarWhenPushed(true);
-    goods->setValueForKey("goodID", goodsID);
-    navigation->pushViewController(goods, true);
+    GoodsPage::open(*this, goodsID);
 }
 
 // Player ------------------------------------------------------------------------------------------
 
 void VideoDetailViewController::playClick(kit::Button&) {
     _playNO = true;
-    _tableview->reloadData();
-    FloatingPlayer::play(_videoView, _configDic, self<PlayVideoDelegate>(), view());
+    VideoPageParts::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
 }
 
-void VideoDetailViewController::playVideoView(int orientation) {
-    _fullScreen = orientation != 1;
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(_fullScreen, false);
-}
+void VideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageParts::turn(*this, orientation); }
 
-// A stop or the end while floating brings the (now hidden) player back into the page.
 void VideoDetailViewController::playVideoViewatStop() {
     _playNO = false;
-    FloatingPlayer::putBack(_videoView, view());
-    _tableview->reloadData();
+    VideoPageParts::stop(_videoView, *this, *_tableview);
 }
 
 void VideoDetailViewController::floatPlayer(bool withCloseButton) {
@@ -244,14 +232,9 @@ void VideoDetailViewController::playVideoViewAtLove(bool love) {
     _favourites->send(
         "3", videoID, love,
         [weakSelf, love, videoID](kit::Value reply) {
-            kit::NotificationCenter::defaultCenter().post(
-                kLoveVideoNotification,
-                kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
             auto page = weakSelf.lock();
-            if (!page) return;
-            page->_configDic.set("fav_video", love ? 1 : 0);
-            page->_loveVideoBT->setSelected(love);
-            if (page->_videoView && page->_videoView->videoTool()) page->_videoView->videoTool()->loveButton()->setSelected(love);
+            if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
+            VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
         },
         {});
 }

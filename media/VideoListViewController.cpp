@@ -1,6 +1,7 @@
 #include "media/VideoListViewController.h"
 
 #include "kit/ui/CollectionView.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Storyboard.h"
@@ -25,8 +26,7 @@ void VideoListViewController::viewDidLoad() {
     _configDic.set("c", "goods.getAllChoose");
     auto self = std::static_pointer_cast<VideoListViewController>(shared_from_this());
     kit::Rect bounds = view()->bounds();
-    constexpr double kTopBars = 64;  // the grid starts below the status and navigation bars
-    _collectionview = VideoGrid::make(kit::Rect{0, kTopBars, bounds.width(), bounds.height() - kTopBars});
+    _collectionview = VideoGrid::make(kit::Rect{0, kit::NavigationBar::fullHeight, bounds.width(), bounds.height() - kit::NavigationBar::fullHeight});
     _collectionview->setDataSource(self);
     _collectionview->setDelegate(self);
     view()->addSubview(_collectionview);

@@ -11,6 +11,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/WeakAction.h"
@@ -44,7 +45,7 @@ void AddAddressViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     const double r = ratio();
     const kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top});
     _tableview->registerClass<TFDefaultsTableViewCell>(TFDefaultsTableViewCell::reuseID);
     _tableview->registerClass<TVDefaultsTableViewCell>(TVDefaultsTableViewCell::reuseID);

@@ -6,6 +6,7 @@
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "kit/ui/WeakAction.h"
@@ -28,7 +29,7 @@ void AddressViewController::viewDidLoad() {
     const double r = ratio();
     const double w = kit::Screen::main().width();
     kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->registerClass<AddressTableViewCell>(AddressTableViewCell::reuseID);

@@ -5,6 +5,7 @@
 #include "core/TableViewSeparator.h"
 #include "core/ZTNetRequest.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "ordering/CommentGoodsTableViewCell.h"
 
@@ -19,7 +20,7 @@ void CommentGoodsListViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     setTitle("评价晒单");
     view()->setBackgroundColor(kit::Color::whiteColor());
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(
         kit::Rect{0, top, view()->bounds().width(), view()->bounds().height() - top});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);

@@ -6,10 +6,10 @@
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Json.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/WeakAction.h"
@@ -51,7 +51,7 @@ void CommentGoodsViewController::viewDidLoad() {
     setTitle("发表评论");
     view()->setBackgroundColor(kit::Color::whiteColor());
     const double r = ratio();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     const double h = kit::Screen::main().height();
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, view()->bounds().width(), h - 108 * r - 20 * r - top});
     _tableview->registerClass<GoodsTableViewCell>(GoodsTableViewCell::reuseID);
@@ -110,7 +110,7 @@ void CommentGoodsViewController::textAccepted(const kit::Value& reply) {
 kit::Value CommentGoodsViewController::photoFields() const {
     kit::Value fields = kit::Value::dictionary({{"action", "submit"}, {"c", "order.orderCommentlist"}, {"client", "1"},
                                                 {"gid", _goodsID}, {"oid", _orderID}, {"type", "2"}});
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     if (!token.empty()) fields.set("token", token);
     return fields;
 }

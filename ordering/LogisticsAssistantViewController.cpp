@@ -4,6 +4,7 @@
 #include "core/Palette.h"
 #include "core/ZTNetRequest.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "ordering/LogisticsAssistantTableViewCell.h"
@@ -15,7 +16,7 @@ void LogisticsAssistantViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     setTitle("物流助手");
     view()->setBackgroundColor(Palette::background());
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(
         kit::Rect{0, top, view()->bounds().width(), view()->bounds().height() - top});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);

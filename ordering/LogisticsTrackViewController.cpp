@@ -4,6 +4,7 @@
 #include "core/BaseView.h"
 #include "core/ZTNetRequest.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "ordering/LogisticsTrackTableViewCell.h"
 #include "ordering/OrderStatusTableViewCell.h"
 
@@ -19,7 +20,7 @@ LogisticsTrackViewController::LogisticsTrackViewController() {
 void LogisticsTrackViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle("物流跟踪");
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(
         kit::Rect{0, top, view()->bounds().width(), view()->bounds().height() - top});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);

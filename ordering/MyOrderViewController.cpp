@@ -1,6 +1,7 @@
 #include "ordering/MyOrderViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/GoodsPage.h"
 #include "core/Notifications.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
@@ -126,12 +127,7 @@ void MyOrderViewController::orderTableViewCell(OrderTableViewCell&, unsigned ord
 }
 
 void MyOrderViewController::goodsID(GoodsTableViewCell&, const std::string& goodsId) {
-    auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!page || !navigation) return;
-    page->setValueForKey("goodID", goodsId);
-    setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(page, true);
+    GoodsPage::open(*this, goodsId);
 }
 
 void MyOrderViewController::getOrderPayResult(const kit::Value& result) {

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
@@ -9,6 +10,7 @@
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Storyboard.h"
@@ -39,7 +41,7 @@ std::shared_ptr<OrderDetailViewController> OrderDetailViewController::self() {
 
 void OrderDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     const kit::Rect bounds = view()->bounds();
     _tableview = kit::make<kit::TableView>(
         kit::Rect{0, top, bounds.width(), bounds.height() - top - OrderDetailView::barHeight});
@@ -220,13 +222,7 @@ void OrderDetailViewController::didSelectRow(kit::TableView& tableView, const ki
     if (indexPath.section == kPaymentLine && showsLogistics() && _orderModel) {
         performSegueWithIdentifier(trackSegue, _orderModel->order_id);
     } else if (indexPath.section == kGoods) {
-        auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-        auto navigation = navigationController();
-        if (page && navigation) {
-            page->setValueForKey("goodID", _goodsList.at(static_cast<std::size_t>(indexPath.row))->status()->goodID().value_or(""));
-            setHidesBottomBarWhenPushed(true);
-            navigation->pushViewController(page, true);
-        }
+        GoodsPage::open(*this, _goodsList.at(static_cast<std::size_t>(indexPath.row))->status()->goodID().value_or(""));
     }
     tableView.deselectRow(indexPath, true);
 }

@@ -4,6 +4,7 @@
 #include "core/ZTNetRequest.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/Make.h"
+#include "ordering/PaymentDispatch.h"
 
 namespace kelvora {
 
@@ -24,8 +25,8 @@ void OrderPaySheet::actionSheetClickedButtonAtIndex(kit::ActionSheet&, int butto
         {{"c", "order.gotopay"}, {"oid", _orderId}, {"payid", method["payment_id"].stringValue()}});
     std::string code = method["payment_code"].stringValue();
     ZTNetRequest::request().requestAction("", parameters, "", false, [code](kit::Value reply) {
-        if (code == "alipay") Utility::sendAlipay(reply["msg"]);
-        if (code == "wxpay") Utility::sendWXPay(reply["msg"]);
+        if (code == "alipay") PaymentDispatch::sendAlipay(reply["msg"]);
+        if (code == "wxpay") PaymentDispatch::sendWXPay(reply["msg"]);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "ordering/PaySuccesViewController.h"
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
@@ -8,14 +8,13 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/WeakAction.h"
 
 namespace kelvora {
 
 namespace {
-
-constexpr double kBarBottom = 64;
 constexpr double kMargin = 30;
 constexpr double kMarkSide = 120;
 constexpr double kButtonHeight = 80;
@@ -51,8 +50,8 @@ void PaySuccesViewController::viewDidLoad() {
     navigationItem()->setHidesBackButton(true);
     view()->setBackgroundColor(kit::Color::whiteColor());
     const double r = ratio();
-    addSuccessMark(kBarBottom + 80 * r);
-    addButtons(kBarBottom + 80 * r + kMarkSide * r + 200 * r);
+    addSuccessMark(kit::NavigationBar::fullHeight + 80 * r);
+    addButtons(kit::NavigationBar::fullHeight + 80 * r + kMarkSide * r + 200 * r);
     setOrderID(_orderID);
 }
 

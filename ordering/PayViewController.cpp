@@ -13,6 +13,7 @@
 #include "kit/services/WechatService.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBarController.h"
@@ -24,6 +25,7 @@
 #include "ordering/GoodsAmountTableViewCell.h"
 #include "ordering/GoodsSectionView.h"
 #include "ordering/GoodsTableViewCell.h"
+#include "ordering/PaymentDispatch.h"
 #include "ordering/TBBaseGoodsFrame.h"
 #include "ordering/TBGoodsModel.h"
 
@@ -61,7 +63,7 @@ void PayViewController::viewDidLoad() {
             if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object);
         });
     kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top - kBarHeight});
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     _tableview->setTableFooterView(kit::make<kit::View>());
@@ -303,8 +305,8 @@ void PayViewController::startPayment(std::size_t methodIndex, const kit::Value& 
     std::string code = _payList[methodIndex]["payment_code"].stringValue();
     if (code != "alipay" && code != "wxpay") return;
     _orderID = payload["order_id"].stringValue();
-    if (code == "alipay") Utility::sendAlipay(payload);
-    else Utility::sendWXPay(payload);
+    if (code == "alipay") PaymentDispatch::sendAlipay(payload);
+    else PaymentDispatch::sendWXPay(payload);
 }
 
 void PayViewController::getOrderPayResult(const kit::Value& result) {

@@ -2,16 +2,17 @@
 
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
@@ -44,7 +45,7 @@ void ShoppingCartViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle("购物车");
     kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _tableview = kit::make<kit::TableView>(kit::Rect{0, top, bounds.width(), bounds.height() - top});
     _tableview->setContentInset({0, 0, kTabBarHeight, 0});  // clear of the tab bar when it shows
     _tableview->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
@@ -231,11 +232,7 @@ void ShoppingCartViewController::goodsID(GoodsTableViewCell&, const std::string&
 }
 
 void ShoppingCartViewController::openGoods(const std::string& goodsId) {
-    auto page = kit::Storyboard::main()->instantiate("GoodsDetailViewController");
-    auto navigation = navigationController();
-    if (!page || !navigation) return;
-    page->setValueForKey("goodID", goodsId);
-    navigation->pushViewController(page, true);
+    GoodsPage::open(*this, goodsId, false);  // the cart's tab bar stays
 }
 
 void ShoppingCartViewController::activityDic(GoodsTableViewCell&, const kit::Value& promotion) {
@@ -244,7 +241,7 @@ void ShoppingCartViewController::activityDic(GoodsTableViewCell&, const kit::Val
     auto navigation = navigationController();
     if (!page || !navigation) return;
     std::string id = promotion["sp_id"].stringValue();
-    std::string token = kit::UserDefaults::standard().stringForKey("UserToken");
+    std::string token = ZTNetRequest::userToken();
     setHidesBottomBarWhenPushed(true);
     page->setValueForKey("titleStr", "活动");
     page->setValueForKey("activityID", id);

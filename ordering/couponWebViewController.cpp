@@ -1,6 +1,6 @@
 #include "ordering/couponWebViewController.h"
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "core/BaseView.h"
 #include "core/Palette.h"
 #include "core/Utility.h"
@@ -9,6 +9,7 @@
 #include "kit/net/HttpWebResourceLoader.h"
 #include "kit/services/Services.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/URLRequest.h"
 #include "kit/ui/WeakAction.h"
 
@@ -27,7 +28,7 @@ void couponWebViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     view()->setBackgroundColor(kit::Color::whiteColor());
     const kit::Rect bounds = view()->bounds();
-    const double top = BaseView::navigationBarBottom;
+    const double top = kit::NavigationBar::fullHeight;
     _couponWebView = kit::make<kit::WebView>(kit::Rect{0, top, bounds.width(), bounds.height() - top - bottomBarHeight});
     _couponWebView->setResourceLoader(std::make_shared<kit::HttpWebResourceLoader>());
     _couponWebView->scrollView()->setBounces(false);

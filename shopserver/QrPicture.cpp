@@ -4,16 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include <qrencode.h>
-
+#include "kit/foundation/Log.h"
 #include "shopserver/PictureStore.h"
+#include "shopserver/QrencodeLibrary.h"
 
 namespace shop {
 
 namespace {
 
 struct CodeFree {
-    void operator()(QRcode* code) const { QRcode_free(code); }
+    const QrencodeLibrary* library;
+    void operator()(QRcode* code) const { library->QRcode_free(code); }
 };
 
 constexpr std::uint8_t kDark = 0;
@@ -40,8 +41,15 @@ std::vector<std::uint8_t> draw(const QRcode& code) {
 
 std::optional<std::string> QrPicture::png(std::string_view text) {
     if (text.empty()) return std::nullopt;
+    std::string error;
+    const QrencodeLibrary* library = QrencodeLibrary::shared(error);
+    if (!library) {
+        kit::Log::print("share code: ", error);
+        return std::nullopt;
+    }
     std::string terminated(text);
-    std::unique_ptr<QRcode, CodeFree> code(QRcode_encodeString8bit(terminated.c_str(), 0, QR_ECLEVEL_M));
+    std::unique_ptr<QRcode, CodeFree> code(library->QRcode_encodeString8bit(terminated.c_str(), 0, QR_ECLEVEL_M),
+                                           CodeFree{library});
     if (!code) return std::nullopt;
     std::vector<std::uint8_t> pixels = draw(*code);
     int side = (code->width + 2 * kQuietModules) * kModulePixels;

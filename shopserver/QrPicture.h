@@ -1,6 +1,6 @@
 #pragma once
 // QrPicture: a QR code of a text as a PNG picture (black modules on white, with the four-module
-// quiet zone readers need), made with libqrencode.
+// quiet zone readers need), made with libqrencode (loaded on first use).
 
 #include <optional>
 #include <string>

@@ -34,6 +34,17 @@ private:
     std::string _error;
 };
 
+// For a table's load(): opens the library into `library`, then lets `findAll` look up the table's
+// functions in it; false, with the reason in `error`, when the library or a function is missing.
+template <class FindAll>
+bool openAndFind(std::unique_ptr<SharedLibrary>& library, const std::string& soname, std::string& error,
+                 FindAll findAll) {
+    library = std::make_unique<SharedLibrary>(soname);
+    if (library->isOpen() && findAll(*library)) return true;
+    error = library->error();
+    return false;
+}
+
 // A table of a library's functions (a class with `bool load(std::string& error)`), loaded the
 // first time it is asked for and then kept to the end of the process, since other threads may be
 // calling into it; null with the reason when it could not be loaded.

@@ -23,6 +23,8 @@ enum class BarStyle { Default, Black };
 class NavigationBar : public View {
 public:
     static constexpr double contentHeight = 44;
+    // The bar's height when it reaches under the 20-point status bar: where a screen's content starts.
+    static constexpr double fullHeight = 64;
 
     explicit NavigationBar(Rect frame = {});
     void didCreate() override;

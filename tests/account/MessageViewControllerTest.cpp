@@ -8,7 +8,6 @@
 #include "AccountFixture.h"
 #include "account/ChatViewController.h"
 #include "catalogue/NormalBigTableViewCell.h"
-#include "core/StandInViewController.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/Storyboard.h"
@@ -36,11 +35,7 @@ protected:
         return -1;
     }
 
-    std::string topName() {
-        auto top = stack->topViewController();
-        auto standIn = std::dynamic_pointer_cast<kelvora::StandInViewController>(top);
-        return standIn ? standIn->sceneName() : top->typeName();
-    }
+    std::string topName() { return stack->topViewController()->typeName(); }
 
     std::shared_ptr<MessageViewController> centre;
     std::shared_ptr<kit::NavigationController> stack;

@@ -8,7 +8,6 @@
 #include "AccountFixture.h"
 #include "account/UserHeaderView.h"
 #include "account/UserInfoViewController.h"
-#include "core/StandInViewController.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
@@ -54,10 +53,7 @@ protected:
 
     bool loginPresented() { return tabs->presentedViewController() != nullptr; }
 
-    std::string topScene() {
-        auto top = std::dynamic_pointer_cast<kelvora::StandInViewController>(stack->topViewController());
-        return top ? top->sceneName() : stack->topViewController()->typeName();
-    }
+    std::string topScene() { return stack->topViewController()->typeName(); }
 
     long long user = 0;
     std::shared_ptr<MyViewController> centre;

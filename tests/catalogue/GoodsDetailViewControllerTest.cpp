@@ -10,7 +10,6 @@
 #include "catalogue/GoodsSpecView.h"
 #include "catalogue/ShopDetailsViewController.h"
 #include "core/Notifications.h"
-#include "core/StandInViewController.h"
 #include "core/WebViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"
@@ -49,10 +48,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !page->bottomView()->isHidden(); }));
         advance(0.5);
         return page;
-    }
-
-    std::shared_ptr<kelvora::StandInViewController> top() const {
-        return std::dynamic_pointer_cast<kelvora::StandInViewController>(stack->topViewController());
     }
 
     std::shared_ptr<kit::NavigationController> stack;

@@ -13,7 +13,7 @@
 #include "catalogue/HomeLifeViewController.h"
 #include "core/Notifications.h"
 #include "core/SpaceViewController.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/PercentEscape.h"

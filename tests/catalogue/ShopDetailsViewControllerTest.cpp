@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "app/MainStoryboard.h"
 #include "catalogue/GoodsAllCate.h"
 #include "catalogue/GoodsCateHeader.h"

@@ -7,7 +7,7 @@
 
 #include "catalogue/ThemeActivitiesTableViewCell.h"
 #include "core/AppDelegate.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Label.h"

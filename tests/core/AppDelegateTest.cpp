@@ -13,7 +13,6 @@
 #include "app/MainStoryboard.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
-#include "core/StandInViewController.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/ManualClockScope.h"
@@ -417,8 +416,6 @@ protected:
 std::string rootSceneOf(const kit::ViewController::Ptr& tab) {
     auto stack = std::dynamic_pointer_cast<kit::NavigationController>(tab);
     if (!stack) return "not a navigation stack";
-    auto standIn = std::dynamic_pointer_cast<StandInViewController>(stack->topViewController());
-    if (standIn) return standIn->sceneName();
     return stack->topViewController() ? stack->topViewController()->storyboardIdentifier() : "an empty stack";
 }
 
@@ -441,30 +438,14 @@ TEST_F(MainStoryboardTest, TheInitialSceneIsTheTabShellWithFiveStacks) {
     EXPECT_EQ(shell->selectedIndex(), 0);
 }
 
-TEST_F(MainStoryboardTest, AFeatureSceneRegisteredFirstIsKept) {
-    auto loves = std::make_shared<kit::ViewController::Ptr>();
-    kit::Storyboard::main()->registerScene("LaterViewController", [loves] {
-        *loves = kit::make<kit::ViewController>();
-        return *loves;
-    });
-    StandInViewController::registerScene(*kit::Storyboard::main(), "LaterViewController");
-    auto screen = kit::Storyboard::main()->instantiate("LaterViewController");
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen, *loves) << "the stand-in did not replace the feature's scene";
-}
-
-TEST_F(MainStoryboardTest, StandInsListWhatTheyAreHanded) {
-    StandInViewController::registerScene(*kit::Storyboard::main(), "LaterViewController");
-    auto screen = kit::Storyboard::main()->instantiateAs<StandInViewController>("LaterViewController");
-    ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->setValueForKey("_goodID", "1024"));
-    EXPECT_TRUE(screen->setValueForKey("sourceDic", kit::Value::dictionary({{"c", "order.index"}})));
-    EXPECT_EQ(screen->valueForKey("goodID"), kit::Value("1024"));
-    screen->acceptKeys({"_couponID"});
-    EXPECT_TRUE(screen->setValueForKey("couponID", 7));
-    EXPECT_EQ(screen->handedValuesText(), "couponID: 7\ngoodID: 1024\nsourceDic: {c = order.index}");
-    screen->view();
-    EXPECT_TRUE(kit::Touch::showsText(*screen->view(), "LaterViewController"));
+TEST_F(MainStoryboardTest, ASceneTheStoryboardDoesNotKnowIsNotMade) {
+    registerMainStoryboard();
+    auto board = kit::Storyboard::main();
+    EXPECT_FALSE(board->hasScene("LaterViewController"));
+    EXPECT_EQ(board->instantiate("LaterViewController"), nullptr);
+    auto goods = board->instantiate("GoodsDetailViewController");  // the web page's in-app links open it
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->typeName(), "GoodsDetailViewController");
 }
 
 TEST_F(MainStoryboardTest, TheLoginSceneClosesItself) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "app/MainStoryboard.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/RunLoop.h"

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/MainStoryboard.h"
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Button.h"

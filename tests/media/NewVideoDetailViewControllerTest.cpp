@@ -12,7 +12,7 @@
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
 #include "core/Notifications.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"

@@ -10,7 +10,7 @@
 #include "app/MainStoryboard.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
-#include "core/StandInViewController.h"
+#include "tests/support/StandInViewController.h"
 #include "kit/foundation/Config.h"
 #include "kit/render/ScreenActions.h"
 #include "kit/services/LocalVideoCloudService.h"

@@ -97,8 +97,8 @@ TEST_F(MyOrderViewControllerTest, CancelReceiveAndDeleteReachTheDatabase) {
     auto list = openList("1");
     tapButton(*list, "1", kOrderCancel);
     EXPECT_EQ(lastAlert()["message"], Value("是否取消订单"));
-    answer("取消");
-    EXPECT_EQ(state(1), 10) << "取消 sends nothing";
+    answerWithoutRequest("取消");
+    EXPECT_EQ(state(1), 10);
     tapButton(*list, "1", kOrderCancel);
     answer("确定");
     EXPECT_EQ(state(1), 0);
@@ -165,7 +165,7 @@ TEST_F(MyOrderViewControllerTest, AFailedLaterPaymentSaysSoAndLeavesTheOrderUnpa
     tapButton(*list, "1", kOrderPay);
     ASSERT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
     ASSERT_TRUE(kit::AlertAnswer::byTitle("微信支付"));
-    answer("取消");
+    answerWithoutRequest("取消");
     ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value("支付失败"); }));
     EXPECT_EQ(state(1), 10);
     EXPECT_EQ(top(), list);

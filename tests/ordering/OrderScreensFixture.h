@@ -44,14 +44,23 @@ protected:
         kit::Value row = server.database().queryOne("SELECT state FROM orders WHERE id = ?", {orderId});
         return row.isNil() ? -1 : row["state"].integerValue();
     }
-    // Answers the frontmost alert or sheet by a button, then lets its request come back.
+    // Answers the frontmost alert or sheet by a button, then lets a request it sends come back (the
+    // loop is not idle while a transfer is out).
     void answer(const std::string& button) {
+        ASSERT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
+        ASSERT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
+        ASSERT_TRUE(waitForIdle());
+        advance(1);
+    }
+    // Answers the frontmost alert or sheet by a button that sends nothing, and checks that it did not.
+    void answerWithoutRequest(const std::string& button) {
         ASSERT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
         long long before = serverRequests();
         ASSERT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
-        waitFor([&] { return serverRequests() > before; }, 5);
-        waitForIdle();
+        ASSERT_TRUE(waitForIdle());
         advance(1);
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(serverRequests(), before) << button << " sent a request";
     }
     std::shared_ptr<kit::ViewController> top() { return navigation->topViewController(); }
 

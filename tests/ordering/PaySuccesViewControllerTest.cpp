@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 #include "core/Notifications.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/ServiceLog.h"

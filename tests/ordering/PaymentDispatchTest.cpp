@@ -16,6 +16,7 @@
 #include "kit/services/Services.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Application.h"
+#include "ordering/PaymentDispatch.h"
 #include "shopserver/Database.h"
 #include "tests/ordering/WechatPayFixture.h"
 
@@ -92,7 +93,7 @@ TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
     awaitingOrder("3000000001");
     for (const PaymentCase& c : {PaymentCase{"3000000001", "取消", "alipayFail", 10},
                                  PaymentCase{"3000000000", "确认支付", "alipaySuccess", 20}}) {
-        payShopOrder(&Utility::sendAlipay, c);
+        payShopOrder(&PaymentDispatch::sendAlipay, c);
     }
     std::string orderString = paidOrderString();
     std::size_t signAt = orderString.find("&sign=\"");
@@ -114,7 +115,7 @@ TEST_F(PaymentDispatchTest, AlipayPaidAndCancelledReachEveryObserver) {
 }
 
 TEST_F(PaymentDispatchTest, AlipayRefusesATamperedOrderString) {
-    Utility::sendAlipay(payload());
+    PaymentDispatch::sendAlipay(payload());
     answerPayment("取消");
     std::string tampered = paidOrderString();
     tampered.replace(tampered.find("0.53"), 4, "0.01");
@@ -131,7 +132,7 @@ TEST_F(PaymentDispatchTest, AlipayResultStatusAsTextOrNumber) {
                                   std::pair{Value("6001"), "alipayFail"}, std::pair{Value("4000"), "alipayFail"},
                                   std::pair{Value(), "alipayFail"}}) {
         kit::Services::setAlipay(std::make_shared<AnsweringAlipay>(Value::dictionary({{"resultStatus", status}})));
-        Utility::sendAlipay(payload());
+        PaymentDispatch::sendAlipay(payload());
         EXPECT_EQ(results().back(), result) << status.description();
     }
 }
@@ -162,7 +163,7 @@ TEST_F(PaymentDispatchTest, UnpayablePayloadsAndKeysShowWhyAndStartNothing) {
          }) {
         SCOPED_TRACE(c.what);
         c.arrange();
-        Utility::sendAlipay(c.order);
+        PaymentDispatch::sendAlipay(c.order);
         EXPECT_EQ(lastAlert()["title"], Value("温馨提示"));
         EXPECT_EQ(lastAlert()["message"], Value(c.message));
         kit::AlertAnswer::byTitle("确定");
@@ -180,7 +181,7 @@ TEST_F(PaymentDispatchTest, WechatPaymentIsRecordedPaidByTheProvider) {
     awaitingOrder("3000000001");
     for (const PaymentCase& c : {PaymentCase{"3000000000", "确认支付", "WXSuccess", 20},
                                  PaymentCase{"3000000001", "取消", "WXfail", 10}}) {
-        payShopOrder(&Utility::sendWXPay, c);
+        payShopOrder(&PaymentDispatch::sendWXPay, c);
         EXPECT_EQ(server.database().queryOne("SELECT state FROM wxpay_orders WHERE out_trade_no = ?", {c.order})["state"],
                   Value(c.orderState == 20 ? "SUCCESS" : "NOTPAY"));
     }
@@ -193,19 +194,19 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
     auto wechat = kit::Services::local<kit::LocalWechatService>(kit::Services::wechat());
     ASSERT_TRUE(wechat);
     wechat->setInstalled(false);
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     EXPECT_EQ(lastAlert()["message"], Value("请检查微信是否已安装"));
     kit::AlertAnswer::byTitle("确定");
     wechat->setInstalled(true);
 
     kit::Config::shared().set("wxpay.key", "");
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     EXPECT_EQ(lastAlert()["message"], Value("缺少支付密钥，无法支付。"));
     kit::AlertAnswer::byTitle("确定");
     kit::Config::shared().set("wxpay.key", apiKey);
 
     for (const char* total : {"0.00", "0", "0.535", "-1"}) {
-        Utility::sendWXPay(payload("3000000000", total));
+        PaymentDispatch::sendWXPay(payload("3000000000", total));
         EXPECT_EQ(lastAlert()["message"], Value("订单金额有误，无法支付。")) << total;
         kit::AlertAnswer::byTitle("确定");
     }
@@ -213,7 +214,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
     EXPECT_TRUE(server.database().query("SELECT * FROM wxpay_orders").items().empty());
 
     answerWith(500, "服务器内部错误");
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     std::string message = lastAlert()["message"].stringValue();
     EXPECT_THAT(message, HasSubstr("接口返回错误！！！"));
     EXPECT_THAT(message, HasSubstr("获取prepayid失败！"));
@@ -225,7 +226,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 
 TEST_F(PaymentDispatchTest, WechatRefusesARequestWhoseSignDoesNotHold) {
     awaitingOrder("3000000000");
-    Utility::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(payload());
     answerPayment("取消");
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");
     ASSERT_TRUE(sent);

@@ -1,4 +1,4 @@
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 
 #include <gtest/gtest.h>
 

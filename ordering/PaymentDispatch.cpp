@@ -1,4 +1,4 @@
-// Utility's payment operations, kept with the signing and unified-order code they drive.
+#include "ordering/PaymentDispatch.h"
 
 #include <optional>
 
@@ -75,42 +75,42 @@ kit::WechatPayReq wechatRequest(const kit::Value& request) {
 
 }  // namespace
 
-void Utility::sendAlipay(const kit::Value& payload) {
+void PaymentDispatch::sendAlipay(const kit::Value& payload) {
     const kit::Config& config = kit::Config::shared();
     if (config.get("alipay.partner").empty() || config.get("alipay.seller").empty()) {
-        topAlertView(kMissingPartner);
+        Utility::topAlertView(kMissingPartner);
         return;
     }
     std::optional<PayAmount> amount = PayAmount::parse(payload["total"]);
-    if (!amount) return topAlertView(kAmountRefused);
+    if (!amount) return Utility::topAlertView(kAmountRefused);
     Order order = alipayOrder(payload, *amount);
-    if (!canBeQuoted(order)) return topAlertView(kOrderRefused);
+    if (!canBeQuoted(order)) return Utility::topAlertView(kOrderRefused);
     kit::Log::print("orderSpec = out_trade_no ", order.tradeNO.value_or(""), ", total_fee ", *order.amount);
     std::string key = config.get("alipay.privatekey");
-    if (key.empty()) return topAlertView(kKeyMissing);
+    if (key.empty()) return Utility::topAlertView(kKeyMissing);
     std::string text = order.description();
     std::optional<std::string> signature = makeRSADataSigner(key)->signString(text);
-    if (!signature) return topAlertView(kKeyUnusable);
+    if (!signature) return Utility::topAlertView(kKeyUnusable);
     std::string orderString = text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"";
     kit::Services::alipay()->payOrder(orderString, kAlipayScheme, [](const kit::Value& result) {
         postResult(result["resultStatus"].intValue() == kAlipayPaid ? "alipaySuccess" : "alipayFail");
     });
 }
 
-void Utility::sendWXPay(const kit::Value& payload) {
+void PaymentDispatch::sendWXPay(const kit::Value& payload) {
     auto wechat = kit::Services::wechat();
-    if (!wechat->isWXAppInstalled() || !wechat->isWXAppSupportApi()) return topAlertView(kWechatMissing);
+    if (!wechat->isWXAppInstalled() || !wechat->isWXAppSupportApi()) return Utility::topAlertView(kWechatMissing);
     const kit::Config& config = kit::Config::shared();
     std::string appid = config.get("wechat.appid"), mchid = config.get("wxpay.mchid"), key = config.get("wxpay.key");
-    if (appid.empty() || mchid.empty() || key.empty()) return topAlertView(kKeyMissing);
-    if (!PayAmount::parse(payload["total"])) return topAlertView(kAmountRefused);
+    if (appid.empty() || mchid.empty() || key.empty()) return Utility::topAlertView(kKeyMissing);
+    if (!PayAmount::parse(payload["total"])) return Utility::topAlertView(kAmountRefused);
     payRequsestHandler handler;
     handler.init(appid, mchid);
     handler.setKey(key);
     std::optional<kit::Value> request = handler.sendPay_demo(payload);
     std::string debugLog = handler.getDebugifo();
     kit::Log::write(debugLog + "\n\n");
-    if (!request) return topAlertView(debugLog);
+    if (!request) return Utility::topAlertView(debugLog);
     wechat->sendReq(wechatRequest(*request));
 }
 

@@ -1,4 +1,4 @@
-#include "account/ShareView.h"
+#include "core/ShareView.h"
 
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
