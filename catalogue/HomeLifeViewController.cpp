@@ -101,14 +101,14 @@ void HomeLifeViewController::loadBanner() {
                                           });
 }
 
-// The reply's banner list is kept as it came (no copy: it may be very long).
+// The reply's banner list is kept as it came (no copy: it may be very long), and the carousel
+// reads each banner's picture address from it when it needs one.
 void HomeLifeViewController::configUI(const kit::Value& list) {
     kit::Value banners = list["banner"];
     _bannerArr = banners.isArray() ? banners : kit::Value::array();
-    InfiniteScrollItems images;
-    images.reserve(_bannerArr.count());
-    for (const kit::Value& banner : _bannerArr.items()) images.emplace_back(banner["image"].stringValue());
-    _bannerView->setImageArray(std::move(images));
+    _bannerView->setImageAddresses(_bannerArr.count(), [banners = _bannerArr](std::size_t index) {
+        return banners[index]["image"].stringValue();
+    });
 }
 
 void HomeLifeViewController::getListData(std::function<void()> completion) {

@@ -12,16 +12,6 @@ namespace kelvora {
 
 namespace {
 
-const std::string* addressOf(const InfiniteScrollItem& item) { return std::get_if<std::string>(&item); }
-
-// The resting picture is named by its address (for accessibility, and for scripts that tap one
-// banner); the picture sliding in is not, so a tap found by name never lands in the middle of a turn.
-std::string addressText(const InfiniteScrollItems& items, long index) {
-    if (index < 0 || index >= static_cast<long>(items.size())) return {};
-    const std::string* address = addressOf(items[static_cast<std::size_t>(index)]);
-    return address ? *address : std::string();
-}
-
 // The bundle's placeholder, or a plain light grey picture where the bundle has none.
 const kit::Image& placeholderImage() {
     static const kit::Image image = [] {
@@ -136,10 +126,24 @@ void InfiniteScrollView::setScrollViewContentSize() {
 void InfiniteScrollView::setImageArray(InfiniteScrollItems imageArray) {
     if (imageArray.empty()) return;
     _imageArray = std::move(imageArray);
-    for (std::size_t i = 0; i < _imageArray.size(); ++i) downloadImages(static_cast<int>(i));
+    _addressSource = nullptr;
+    _sourceCount = 0;
+    startAtFirst();
+}
+
+void InfiniteScrollView::setImageAddresses(std::size_t count, AddressSource address) {
+    if (count == 0 || !address) return;
+    _imageArray.clear();
+    _addressSource = std::move(address);
+    _sourceCount = count;
+    startAtFirst();
+}
+
+void InfiniteScrollView::startAtFirst() {
+    for (std::size_t i = 0; i < imageCount(); ++i) downloadImages(static_cast<int>(i));
     restartTurning();
     _currImageView->setImage(imageAt(0));
-    _currImageView->setAccessibilityLabel(addressText(_imageArray, 0));
+    _currImageView->setAccessibilityLabel(addressAt(0));
     _pageControl->setNumberOfPages(static_cast<int>(imageCount()));
     _pageControl->setCurrentPage(0);
     setScrollViewContentSize();
@@ -171,10 +175,9 @@ kit::ImageDownloader& InfiniteScrollView::downloader() {
 }
 
 void InfiniteScrollView::downloadImages(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= _imageArray.size()) return;
-    const std::string* found = addressOf(_imageArray[index]);
-    if (!found || found->empty()) return;
-    std::string address = *found;
+    if (index < 0) return;
+    std::string address = addressAt(static_cast<std::size_t>(index));
+    if (address.empty()) return;
     if (_imageDic.contains(address)) return;
     // The disk cache is read here, on the main loop, so a stored picture shows in this very turn.
     kit::Image stored = downloader().imageFromDisk(address);
@@ -196,14 +199,26 @@ void InfiniteScrollView::downloadImages(int index) {
 // for it; the current one shows it at once.
 void InfiniteScrollView::showLoadedImage(const std::string& address, const kit::Image& image) {
     _imageDic[address] = image;
-    if (addressText(_imageArray, _currIndex) == address) _currImageView->setImage(image);
+    if (_currIndex >= 0 && addressAt(static_cast<std::size_t>(_currIndex)) == address) _currImageView->setImage(image);
 }
 
+std::size_t InfiniteScrollView::imageCount() const { return _addressSource ? _sourceCount : _imageArray.size(); }
+
 kit::Image InfiniteScrollView::imageAt(std::size_t index) const {
-    if (index >= _imageArray.size()) return placeholderImage();
-    if (const auto* image = std::get_if<kit::Image>(&_imageArray[index])) return *image;
-    auto loaded = _imageDic.find(*addressOf(_imageArray[index]));
+    if (index >= imageCount()) return placeholderImage();
+    if (!_addressSource) {
+        if (const auto* image = std::get_if<kit::Image>(&_imageArray[index])) return *image;
+    }
+    auto loaded = _imageDic.find(addressAt(index));
     return loaded == _imageDic.end() ? placeholderImage() : loaded->second;
+}
+
+// The element's address; "" for a picture in memory or past the end.
+std::string InfiniteScrollView::addressAt(std::size_t index) const {
+    if (index >= imageCount()) return {};
+    if (_addressSource) return _addressSource(index);
+    const std::string* address = std::get_if<std::string>(&_imageArray[index]);
+    return address ? *address : std::string();
 }
 
 // Turning ----------------------------------------------------------------------------------------
@@ -239,7 +254,7 @@ void InfiniteScrollView::pauseScroll() {
     _pageControl->setCurrentPage(static_cast<int>(_currIndex));
     _currImageView->setFrame({w, 0, w, height()});
     _currImageView->setImage(imageAt(static_cast<std::size_t>(_currIndex)));
-    _currImageView->setAccessibilityLabel(addressText(_imageArray, _currIndex));
+    _currImageView->setAccessibilityLabel(addressAt(static_cast<std::size_t>(_currIndex)));
     _scrollView->setContentOffset({w, 0});
 }
 
@@ -289,7 +304,7 @@ void InfiniteScrollView::setPageImage(const kit::Image& pageImage, const kit::Im
 
 // A carousel without pictures has nothing to report: owners index their own lists with the index.
 void InfiniteScrollView::imageClick() {
-    if (_imageArray.empty()) return;
+    if (imageCount() == 0) return;
     if (auto d = delegate()) d->didSelectItemAtIndex(*this, _currIndex, _imageArray);
 }
 

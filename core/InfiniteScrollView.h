@@ -10,6 +10,7 @@
 // isOpenTimer, the delegate and the dot images, then hand over the pictures with setImageArray.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,9 +65,14 @@ public:
     void setImageArray(InfiniteScrollItems imageArray);
     // The same from a server list: texts are addresses; any other element shows the placeholder.
     void setImageArray(const kit::Value& imageArray);
+    // A list of `count` addresses that stays with its owner: the carousel asks for an element's
+    // address when it needs it and keeps nothing per element (imageArray() stays empty), so a
+    // very long list costs no memory here. An empty count is ignored.
+    using AddressSource = std::function<std::string(std::size_t index)>;
+    void setImageAddresses(std::size_t count, AddressSource address);
     // What shows for an element: the picture, the loaded picture or the placeholder. Worked out
     // when asked, so a long list costs no picture per element.
-    std::size_t imageCount() const { return _imageArray.size(); }
+    std::size_t imageCount() const;
     kit::Image imageAt(std::size_t index) const;
     // Loads the element at the index (memory table, disk cache, then the network).
     void downloadImages(int index);
@@ -112,10 +118,14 @@ public:
 private:
     void buildSubviews();
     void restartTurning();
+    void startAtFirst();
+    std::string addressAt(std::size_t index) const;
     void showLoadedImage(const std::string& address, const kit::Image& image);
     kit::ImageDownloader& downloader();
 
     InfiniteScrollItems _imageArray;
+    AddressSource _addressSource;  // instead of _imageArray when set
+    std::size_t _sourceCount = 0;
     std::map<std::string, kit::Image> _imageDic;  // address -> loaded picture
     std::set<std::string> _operationDic;          // addresses being fetched
     std::unique_ptr<kit::ImageDownloader> _downloader;

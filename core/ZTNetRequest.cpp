@@ -198,8 +198,10 @@ void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const 
         [bytes, reply, store = std::move(store)] {
             kit::JsonResult decoded =
                 kit::Json::decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-            std::string logged = decoded.ok() ? decoded.value.description() : decoded.error;
-            kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes));
+            // Only the part of the description that is logged is built, and the note names the
+            // reply's size.
+            std::string logged = decoded.ok() ? decoded.value.description(kLoggedReplyBytes) : decoded.error;
+            kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes, bytes->size()));
             *reply = decoded.value;
             if (store) store(*reply);  // before any screen shares the reply
         },

@@ -165,11 +165,13 @@ bool Log::isSecretKey(std::string_view key) { return secretEntry(key) != nullptr
 
 std::string Log::redact(std::string_view text) { return Redactor(text).run(); }
 
-std::string Log::excerpt(std::string_view text, std::size_t limit) {
+std::string Log::excerpt(std::string_view text, std::size_t limit) { return excerpt(text, limit, text.size()); }
+
+std::string Log::excerpt(std::string_view text, std::size_t limit, std::size_t wholeBytes) {
     if (text.size() <= limit) return std::string(text);
     std::size_t cut = limit;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
-    return std::string(text.substr(0, cut)) + "…(" + std::to_string(text.size()) + " bytes)";
+    return std::string(text.substr(0, cut)) + "…(" + std::to_string(wholeBytes) + " bytes)";
 }
 
 void Log::write(std::string_view line) {

@@ -32,6 +32,8 @@ public:
     // The text when it has at most `limit` bytes; otherwise its start (whole UTF-8 characters)
     // followed by "…(N bytes)", so that a large reply costs the log a few kilobytes.
     static std::string excerpt(std::string_view text, std::size_t limit);
+    // The same for a text already cut from a whole of `wholeBytes` bytes, which the note names.
+    static std::string excerpt(std::string_view text, std::size_t limit, std::size_t wholeBytes);
     static bool isSecretKey(std::string_view key);
 };
 

@@ -224,29 +224,44 @@ std::string Value::stringValue() const {
     }
 }
 
-std::string Value::description() const {
+std::string Value::description() const { return description(std::string::npos); }
+
+std::string Value::description(std::size_t limit) const {
+    std::string out;
+    describe(out, limit);
+    return out;
+}
+
+// Appends the description; stops adding elements once `out` is longer than `limit`.
+void Value::describe(std::string& out, std::size_t limit) const {
     switch (_type) {
-    case Type::Nil: return "(nil)";
-    case Type::Null: return "<null>";
-    case Type::Data: return "<" + std::to_string(bytesRef().size()) + " bytes>";
-    case Type::Object: return "<object>";
-    case Type::Array: {
-        std::string out = "(";
-        for (std::size_t i = 0; i < arrayRef().size(); ++i) {
-            out += (i ? ", " : "") + (arrayRef())[i].description();
+    case Type::Nil: out += "(nil)"; return;
+    case Type::Null: out += "<null>"; return;
+    case Type::Data: out += "<" + std::to_string(bytesRef().size()) + " bytes>"; return;
+    case Type::Object: out += "<object>"; return;
+    case Type::Array:
+        out += "(";
+        for (std::size_t i = 0; i < arrayRef().size() && out.size() <= limit; ++i) {
+            if (i) out += ", ";
+            arrayRef()[i].describe(out, limit);
         }
-        return out + ")";
-    }
+        out += ")";
+        return;
     case Type::Dictionary: {
-        std::string out = "{";
+        out += "{";
         bool first = true;
         for (const auto& [key, value] : dictionaryRef()) {
-            out += (first ? "" : "; ") + key + " = " + value.description();
+            if (out.size() > limit) break;
+            out += first ? "" : "; ";
+            out += key;
+            out += " = ";
+            value.describe(out, limit);
             first = false;
         }
-        return out + "}";
+        out += "}";
+        return;
     }
-    default: return stringValue();
+    default: out += stringValue();
     }
 }
 

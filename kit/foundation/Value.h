@@ -87,6 +87,8 @@ public:
     std::string stringValue() const;
     // Like stringValue, but containers and objects described (for logs).
     std::string description() const;
+    // The same, stopped soon after `limit` bytes: a log line of a large value never builds it whole.
+    std::string description(std::size_t limit) const;
 
     const std::string& text() const;  // the text, or the empty text when not a text
     const Bytes& data() const;        // the bytes, or empty
@@ -138,6 +140,7 @@ private:
     };
     std::shared_ptr<void> _ptr;
 
+    void describe(std::string& out, std::size_t limit) const;
     const std::string& textRef() const { return *static_cast<const std::string*>(_ptr.get()); }
     const Bytes& bytesRef() const { return *static_cast<const Bytes*>(_ptr.get()); }
     ArrayStorage& arrayRef() const { return *static_cast<ArrayStorage*>(_ptr.get()); }

@@ -204,14 +204,24 @@ void TableView::computeGeometry() {
             _rowHeights.push_back(height);
             y += height;
         }
-        section.footerTop = y;
         section.footerHeight = sane(watcher ? watcher->heightForFooter(*this, s) : automaticFooterHeight(s));
         y += section.footerHeight;
-        section.bottom = y;
     }
     if (_tableFooterView) y += _tableFooterView->height();
     _indexTitles = source ? source->sectionIndexTitles(*this) : std::vector<std::string>{};
     setContentSize({width(), y});
+}
+
+double TableView::footerTopOf(const Section& section) const {
+    if (section.rows == 0) return section.top + section.headerHeight;
+    auto last = static_cast<std::size_t>(section.firstRow + section.rows - 1);
+    return _rowTops[last] + _rowHeights[last];
+}
+
+int TableView::firstSectionBelow(double y) const {
+    auto found = std::partition_point(_sections.begin(), _sections.end(),
+                                      [&](const Section& section) { return bottomOf(section) <= y; });
+    return static_cast<int>(found - _sections.begin());
 }
 
 const std::string& TableView::sectionTitle(int section, bool header) const {
@@ -253,7 +263,7 @@ Rect TableView::rectForSection(int section) {
     ensureLoaded();
     if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
     auto& s = _sections[static_cast<std::size_t>(section)];
-    return {0, s.top, width(), s.bottom - s.top};
+    return {0, s.top, width(), bottomOf(s) - s.top};
 }
 
 Rect TableView::rectForHeader(int section) {
@@ -267,7 +277,7 @@ Rect TableView::rectForFooter(int section) {
     ensureLoaded();
     if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
     auto& s = _sections[static_cast<std::size_t>(section)];
-    return {0, s.footerTop, width(), s.footerHeight};
+    return {0, footerTopOf(s), width(), s.footerHeight};
 }
 
 std::optional<IndexPath> TableView::indexPathForRow(Point point) {
@@ -335,7 +345,7 @@ void TableView::tile() {
     tileSupplementary(top, bottom);
     if (_tableHeaderView) _tableHeaderView->setFrame({0, 0, width(), _tableHeaderView->height()});
     if (_tableFooterView) {
-        double y = _sections.empty() ? (_tableHeaderView ? _tableHeaderView->height() : 0) : _sections.back().bottom;
+        double y = _sections.empty() ? (_tableHeaderView ? _tableHeaderView->height() : 0) : bottomOf(_sections.back());
         _tableFooterView->setFrame({0, y, width(), _tableFooterView->height()});
     }
     if (_backgroundView) _backgroundView->setFrame(bounds());
@@ -348,7 +358,11 @@ void TableView::tileRows(double top, double bottom) {
     if (!_rowTops.empty() && bottom > top) {
         auto it = std::upper_bound(_rowTops.begin(), _rowTops.end(), top);
         std::size_t flat = it == _rowTops.begin() ? 0 : static_cast<std::size_t>(it - _rowTops.begin()) - 1;
-        std::size_t s = 0;
+        // The section of the first visible row, found by halving rather than walked to.
+        auto first = std::partition_point(_sections.begin(), _sections.end(), [&](const Section& section) {
+            return section.firstRow + section.rows <= static_cast<int>(flat);
+        });
+        auto s = static_cast<std::size_t>(first - _sections.begin());
         for (; flat < _rowTops.size() && _rowTops[flat] < bottom; ++flat) {
             while (static_cast<int>(flat) >= _sections[s].firstRow + _sections[s].rows) ++s;
             if (_rowHeights[flat] <= 0 || _rowTops[flat] + _rowHeights[flat] <= top) continue;
@@ -440,7 +454,7 @@ std::shared_ptr<View> TableView::makeSupplementary(int section, bool header) {
 Rect TableView::stickyHeaderRect(int section, double visibleTop) const {
     auto& s = _sections[static_cast<std::size_t>(section)];
     double y = s.top;
-    if (_style == TableViewStyle::Plain) y = std::max(s.top, std::min(visibleTop, s.footerTop - s.headerHeight));
+    if (_style == TableViewStyle::Plain) y = std::max(s.top, std::min(visibleTop, footerTopOf(s) - s.headerHeight));
     return {0, y, width(), s.headerHeight};
 }
 
@@ -449,9 +463,11 @@ void TableView::tileSupplementary(double top, double bottom) {
     double visibleTop = top + contentInset().top;
     auto update = [&](std::map<int, std::shared_ptr<View>>& views, bool header) {
         std::set<int> wanted;
-        for (int s = 0; s < static_cast<int>(_sections.size()); ++s) {
+        // Only sections that reach into the visible band can show a header or footer there.
+        for (int s = firstSectionBelow(top); s < static_cast<int>(_sections.size()); ++s) {
             auto& section = _sections[static_cast<std::size_t>(s)];
-            Rect rect = header ? stickyHeaderRect(s, visibleTop) : Rect{0, section.footerTop, width(), section.footerHeight};
+            if (section.top >= bottom) break;
+            Rect rect = header ? stickyHeaderRect(s, visibleTop) : Rect{0, footerTopOf(section), width(), section.footerHeight};
             if (rect.height() > 0 && rect.maxY() > top && rect.minY() < bottom) wanted.insert(s);
         }
         for (auto it = views.begin(); it != views.end();) {
@@ -466,7 +482,7 @@ void TableView::tileSupplementary(double top, double bottom) {
         }
         for (int s : wanted) {
             auto& section = _sections[static_cast<std::size_t>(s)];
-            Rect rect = header ? stickyHeaderRect(s, visibleTop) : Rect{0, section.footerTop, width(), section.footerHeight};
+            Rect rect = header ? stickyHeaderRect(s, visibleTop) : Rect{0, footerTopOf(section), width(), section.footerHeight};
             auto found = views.find(s);
             if (found == views.end()) {
                 auto view = makeSupplementary(s, header);

@@ -188,9 +188,12 @@ private:
         double footerHeight = 0;
         int rows = 0;
         int firstRow = 0;  // index of its first row in the flat row arrays
-        double footerTop = 0;
-        double bottom = 0;
     };
+    // Worked out from the rows rather than kept: a table may have a great many sections.
+    double footerTopOf(const Section& section) const;
+    double bottomOf(const Section& section) const { return footerTopOf(section) + section.footerHeight; }
+    // The first section that reaches below `y` (the count when none does).
+    int firstSectionBelow(double y) const;
 
     void ensureLoaded();
     void computeGeometry();

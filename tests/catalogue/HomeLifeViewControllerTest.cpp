@@ -128,7 +128,8 @@ TEST_F(HomeLifeViewControllerTest, FirstLoadFillsBannerAndFeedOnceAndRoutesTaps)
     fill();
     EXPECT_EQ(page->currentPage(), 1);
     EXPECT_TRUE(page->MARKER());
-    EXPECT_EQ(page->bannerView()->imageArray().size(), page->bannerArr().count());
+    EXPECT_EQ(page->bannerView()->imageCount(), page->bannerArr().count());
+    EXPECT_EQ(page->bannerView()->currImageView()->accessibilityLabel(), page->bannerArr()[0]["image"].stringValue());
     EXPECT_EQ(page->tableview()->tableHeaderView(), page->bannerView());
 
     Value first = page->listArr()[0];
@@ -338,9 +339,10 @@ TEST_F(HomeLifeViewControllerTest, FavouriteNotificationUpdatesOnlyTheRowOfItsKi
 TEST_F(HomeLifeViewControllerTest, BannerTapOutsideTheBannersDoesNothing) {
     fill();
     kelvora::InfiniteScrollItems items = page->bannerView()->imageArray();
+    std::size_t shown = page->bannerView()->imageCount();
     page->configUI(Value::dictionary({{"banner", Value::array()}}));
     EXPECT_EQ(page->bannerArr().count(), 0u);
-    EXPECT_EQ(page->bannerView()->imageArray().size(), items.size()) << "an empty banner list leaves the carousel";
+    EXPECT_EQ(page->bannerView()->imageCount(), shown) << "an empty banner list leaves the carousel";
     page->didSelectItemAtIndex(*page->bannerView(), 0, items);
     page->didSelectItemAtIndex(*page->bannerView(), -1, items);
     EXPECT_TRUE(recorder->routes.empty());

@@ -246,6 +246,31 @@ TEST_F(InfiniteScrollViewTest, AddressesLoadIntoTheDiskCacheNamedByTheWholeAddre
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// An owner's list read by index: it shows and turns like a list given whole, and the carousel
+// keeps no element of it; a list given whole replaces it.
+TEST_F(InfiniteScrollViewTest, AddressesReadFromTheOwnersListLoadAndTurnLikeAList) {
+    std::vector<std::string> owned = {picture("bannerA_60x30.png"), "", picture("bannerB_40x20.png")};
+    auto view = makeCarousel(false, 0);
+    view->setImageAddresses(0, [&](std::size_t i) { return owned.at(i); });
+    EXPECT_EQ(view->imageCount(), 0u) << "an empty list is ignored";
+    view->setImageAddresses(owned.size(), [&](std::size_t i) { return owned.at(i); });
+    EXPECT_EQ(view->imageCount(), 3u);
+    EXPECT_TRUE(view->imageArray().empty());
+    EXPECT_EQ(view->pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(view->currImageView()->accessibilityLabel(), owned[0]);
+    ASSERT_TRUE(waitFor([&] { return view->currImageView()->image().size().width == 60; }));
+    ASSERT_TRUE(waitFor([&] { return view->imageAt(2).size().width == 40; }));
+    EXPECT_TRUE(view->imageAt(1).sameAs(view->imageAt(5))) << "no address and past the end: the placeholder";
+
+    view->setDirection(2);
+    EXPECT_EQ(view->nextIndex(), 2) << "the previous of the first is the last";
+    EXPECT_EQ(view->otherImageView()->image().size().width, 40);
+
+    view->setImageArray(InfiniteScrollItems{pictures[1]});
+    EXPECT_EQ(view->imageCount(), 1u);
+    EXPECT_TRUE(view->imageAt(0).sameAs(pictures[1]));
+}
+
 TEST_F(InfiniteScrollViewTest, ACacheFileThatIsNoPictureIsFetchedAgain) {
     std::string address = picture("bannerC_30x10.png");
     std::string file = InfiniteScrollView::diskCachePath() + "/" + kit::Digest::sha1Hex(address);

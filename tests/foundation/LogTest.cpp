@@ -69,6 +69,7 @@ TEST(LogTest, ExcerptKeepsShortTextsAndCutsLongOnesOnACharacterWithTheSize) {
     EXPECT_EQ(Log::excerpt("ab中文", 4), "ab…(8 bytes)") << "a character is never split";
     std::string large(10 * 1024 * 1024, 'x');
     EXPECT_LT(Log::excerpt(large, 4096).size(), 4200u);
+    EXPECT_EQ(Log::excerpt("0123456789ab", 10, 5000), "0123456789…(5000 bytes)") << "a text cut from a larger whole";
 }
 
 TEST(LogTest, SinkAndFileReceiveRedactedLines) {

@@ -136,3 +136,19 @@ TEST(ValueTest, CarriesObjects) {
     EXPECT_EQ(v.stringValue(), "");
     EXPECT_TRUE(Value(std::shared_ptr<Model>()).isNil());
 }
+
+// A description for a log line stops soon after its limit, so a huge list is never described
+// whole; within the limit it is the full description.
+TEST(ValueTest, DescriptionWithALimitStopsSoonAfterIt) {
+    Value record = Value::dictionary({{"name", "x"}, {"list", Value::array({1, Value::null(), Value()})}});
+    EXPECT_EQ(record.description(), "{list = (1, <null>, (nil)); name = x}");
+    EXPECT_EQ(record.description(1000), record.description());
+
+    Value::ArrayStorage many(200000, Value::dictionary({{"a", 1}}));
+    Value huge = Value::fromArray(std::move(many));
+    std::string whole = huge.description();
+    std::string cut = huge.description(100);
+    EXPECT_GT(cut.size(), 100u);
+    EXPECT_LT(cut.size(), 120u);
+    EXPECT_EQ(cut.substr(0, 100), whole.substr(0, 100));
+}

@@ -170,6 +170,28 @@ TEST_F(TableViewTest, PerRowHeightsSectionsAndHeaderViewsPlaceTheRows) {
     EXPECT_DOUBLE_EQ(table->headerViewForSection(0)->frame().y(), 240 - 22);  // pushed up by the section's end
 }
 
+// Far down a table of many short sections the rows, the sticky header and the section geometry
+// belong to the section under the top edge, not to the first sections.
+TEST_F(TableViewTest, ManySectionsPlaceRowsAndHeadersFarDown) {
+    source->rowsPerSection.assign(20000, 2);
+    for (int s = 0; s < 20000; ++s) source->headerTitles.push_back("S" + std::to_string(s));
+    table->reloadData();
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 20000 * 110.0);  // 22 header + 2 rows of 44
+
+    table->setContentOffset({0, 10000 * 110.0 + 50});
+    ASSERT_FALSE(visible().empty());
+    EXPECT_EQ(visible().front(), (IndexPath{10000, 0}));
+    EXPECT_EQ(visible().back().section, 10005);
+    auto header = std::dynamic_pointer_cast<TableViewHeaderFooterView>(table->headerViewForSection(10000));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->textLabel()->text(), "S10000");
+    EXPECT_DOUBLE_EQ(header->frame().y(), 10000 * 110.0 + 50);  // stuck to the top edge
+    EXPECT_FALSE(table->headerViewForSection(0));
+    EXPECT_EQ(table->rectForSection(10000), (Rect{0, 1100000, 320, 110}));
+    EXPECT_EQ(table->rectForFooter(10000), (Rect{0, 1100110, 320, 0}));
+    EXPECT_EQ(table->rectForFooter(3), (Rect{0, 440, 320, 0}));
+}
+
 TEST_F(TableViewTest, TapsSelectRowsAsThePlatformDoes) {
     ASSERT_TRUE(ListTouch::tapRow(*table, {0, 2}));
     ASSERT_TRUE(ListTouch::tapRow(*table, {0, 5}));
