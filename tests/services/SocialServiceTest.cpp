@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "kit/foundation/Config.h"
 #include "kit/services/LocalSocialService.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -19,6 +20,12 @@ protected:
         social = Services::local<LocalSocialService>(Services::social());
         social->configureQQ("2316958403", "Gh7TkWp2eRzM9sVd", "http://share.local/social");
         social->configureWechat("wx4c1f97e2d05b6a38", "3c9e0b27d15a84f6e2c7093b8d4a1f65", "http://share.local/social");
+        // The installation's social-login secret, which the bundled settings no longer hold.
+        Config::shared().set("social.token.secret", "an-installations-own-secret");
+    }
+    void TearDown() override {
+        Config::shared().set("social.token.secret", "");
+        ServicesTest::TearDown();
     }
 
     std::shared_ptr<std::vector<SocialResponse>> share(SocialPlatform platform) {

@@ -165,10 +165,11 @@ TEST(ShopDatabaseTest, OrdersOfAnOlderDatabaseKeepTheirAddressAndTheirIdsAreNotG
     options.databasePath = file.path();
     shop::ShopServer server(options);
     shop::Database& db = server.database();
-    kit::Value kept = db.queryOne("SELECT * FROM order_addresses WHERE order_id = 5");
+    kit::Value kept = db.queryOne("SELECT *, unseal(id_card) AS card FROM order_addresses WHERE order_id = 5");
     EXPECT_EQ(kept["true_name"].text(), "张三");
     EXPECT_EQ(kept["address"].text(), "文三路1号");
-    EXPECT_EQ(kept["id_card"].text(), "11010519491231002X");
+    EXPECT_EQ(kept["card"].text(), "11010519491231002X");
+    EXPECT_NE(kept["id_card"].text(), "11010519491231002X") << "the copy of a clear card is sealed at start";
     db.run("UPDATE addresses SET true_name = '李四'");
     shop::ShopServer again(options);
     EXPECT_EQ(again.database().queryOne("SELECT true_name FROM order_addresses")["true_name"].text(), "张三")
