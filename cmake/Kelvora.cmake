@@ -1,5 +1,10 @@
 # Helpers shared by the build files.
 
+# The standard headers nearly every file includes, parsed once per library rather than once per
+# file: at -O0 reading them is most of a small file's compile time.
+set(KELVORA_PRECOMPILED_HEADERS
+  "$<$<COMPILE_LANGUAGE:CXX>:<algorithm>;<functional>;<map>;<memory>;<optional>;<string>;<string_view>;<vector>>")
+
 # kelvora_library(NAME "DIR[;DIR...]" DEPS...): a static library of every .cpp below the folders,
 # or an interface library while the folders hold no source yet.
 function(kelvora_library name dirs)
@@ -13,6 +18,7 @@ function(kelvora_library name dirs)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
+    target_precompile_headers(${name} PRIVATE ${KELVORA_PRECOMPILED_HEADERS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})

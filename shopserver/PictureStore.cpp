@@ -11,14 +11,7 @@
 #include <regex>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Digest.h"
