@@ -3,7 +3,7 @@
 # The standard headers nearly every file includes, parsed once per library rather than once per
 # file: at -O0 reading them is most of a small file's compile time.
 set(KELVORA_PRECOMPILED_HEADERS
-  "$<$<COMPILE_LANGUAGE:CXX>:<algorithm>;<functional>;<map>;<memory>;<optional>;<string>;<string_view>;<vector>>")
+  <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
 
 # kelvora_library(NAME "DIR[;DIR...]" DEPS...): a static library of every .cpp below the folders,
 # or an interface library while the folders hold no source yet.

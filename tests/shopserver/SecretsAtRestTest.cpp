@@ -123,7 +123,10 @@ TEST(FieldCipherTest, SealsFreshlyOpensOnlyUnderItsKeyAndPassesClearTextsOfOlder
     EXPECT_EQ(cipher.open(sealed), kIdCard);
     EXPECT_EQ(other.open(sealed), std::nullopt);
     std::string altered = sealed;
-    altered[altered.size() - 3] = altered[altered.size() - 3] == 'A' ? 'B' : 'A';
+    // A character in the middle carries six bits of the sealed bytes (one near the end may carry only
+    // padding bits, which a decoder ignores).
+    char& middle = altered[altered.size() / 2];
+    middle = middle == 'A' ? 'B' : 'A';
     EXPECT_EQ(cipher.open(altered), std::nullopt);
     EXPECT_EQ(cipher.open(kIdCard), kIdCard);
     EXPECT_EQ(cipher.seal(""), "");
