@@ -177,18 +177,26 @@ void GoodsDetailView::clearOptionalParts() {
 void GoodsDetailView::layoutBanner(const kit::Value& record) {
     const kit::Value pictures = record["imagelist"];
     if (!pictures.isArray()) return;
-    for (const auto& old : _bannerImageViews) old->removeFromSuperview();
+    for (const auto& [page, old] : _bannerImageViews) old->removeFromSuperview();
     _bannerImageViews.clear();
-    kit::Size page = _bannerView->frame().size;
-    for (std::size_t i = 0; i < pictures.count(); ++i) {
-        auto picture = aspectFillImageView();
-        picture->setFrame(kit::Rect{{static_cast<double>(i) * page.width, 0}, page});
-        _bannerImageViews.push_back(picture);
-        _bannerView->addSubview(picture);
-        loadPicture(picture, pictures[i]["goods_pic"]);
-    }
+    _bannerPictures = pictures;
     _pageControl->setPageNum(static_cast<long>(pictures.count()));
-    _bannerView->setContentSize(kit::Size{static_cast<double>(pictures.count()) * page.width, 0});
+    double pageWidth = _bannerView->frame().width();
+    _bannerView->setContentSize(kit::Size{static_cast<double>(pictures.count()) * pageWidth, 0});
+    showBannerPagesBeside(currentBannerPage());
+}
+
+void GoodsDetailView::showBannerPagesBeside(std::size_t page) {
+    kit::Size pageSize = _bannerView->frame().size;
+    std::size_t count = _bannerPictures.count();
+    for (std::size_t i = page == 0 ? 0 : page - 1; i <= page + 1 && i < count; ++i) {
+        if (_bannerImageViews.count(i)) continue;
+        auto picture = aspectFillImageView();
+        picture->setFrame(kit::Rect{{static_cast<double>(i) * pageSize.width, 0}, pageSize});
+        _bannerImageViews[i] = picture;
+        _bannerView->addSubview(picture);
+        loadPicture(picture, _bannerPictures[i]["goods_pic"]);
+    }
 }
 
 void GoodsDetailView::layoutName(const kit::Value& record) {
@@ -341,6 +349,10 @@ unsigned long GoodsDetailView::currentBannerPage() const {
 void GoodsDetailView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView) {
     if (&scrollView != _bannerView.get()) return;
     _pageControl->setCurrentPage(static_cast<long>(currentBannerPage()));
+}
+
+void GoodsDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    if (&scrollView == _bannerView.get()) showBannerPagesBeside(currentBannerPage());
 }
 
 void GoodsDetailView::bannerViewTapAction() {

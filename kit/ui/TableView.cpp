@@ -15,8 +15,9 @@ constexpr double groupedTitledHeight = 38;
 constexpr double groupedGap = 18;
 constexpr double indexWidth = 15;
 // Pieces (section starts, rows, section ends) a reload measures at once; the rest as they are
-// needed. Ample for any list a screen shows in full, short of a hostile reply's million.
-constexpr int eagerMeasureSteps = 100000;
+// needed. Ample for any list a screen shows in full (a row whose height is worked out from text
+// may cost a few microseconds), short of a hostile reply's million.
+constexpr int eagerMeasureSteps = 20000;
 const char* const titleViewIdentifier = "kit.TableView.title";
 
 double sane(double height) { return std::isfinite(height) && height > 0 ? height : 0; }

@@ -4,7 +4,7 @@
 // table of 10,000 rows keeps about one screen of cells alive. Row heights are asked once per
 // reload (and kept as offsets), so scrolling costs only the rows that come into view.
 //
-// A reload measures the sections and rows from the top, in order, up to a budget (about 100,000
+// A reload measures the sections and rows from the top, in order, up to a budget (about 20,000
 // sections and rows together); a table with more measures the rest as it is scrolled or asked
 // about it, so a reply of a million rows costs one screen's worth at once, not a million calls.
 // Until then the content size counts the unmeasured sections and rows at the average height of
