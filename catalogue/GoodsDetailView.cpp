@@ -26,6 +26,9 @@ namespace {
 
 const kit::Color kGrey128 = kit::Color::fromRGB(128, 128, 128);
 const char* const kFiveBlanks = "     ";
+// A goods' usual handful of pictures is made and loaded at once (the previewer shows them all);
+// a longer list gets its pages as the banner comes to them.
+constexpr std::size_t kBannerPagesMadeAtOnce = 20;
 const char* const kReferenceCaption = "国内参考价：";
 constexpr double kTaxWidth = 50;
 constexpr double kTaxHeight = 30;
@@ -189,7 +192,10 @@ void GoodsDetailView::layoutBanner(const kit::Value& record) {
 void GoodsDetailView::showBannerPagesBeside(std::size_t page) {
     kit::Size pageSize = _bannerView->frame().size;
     std::size_t count = _bannerPictures.count();
-    for (std::size_t i = page == 0 ? 0 : page - 1; i <= page + 1 && i < count; ++i) {
+    bool all = count <= kBannerPagesMadeAtOnce;
+    std::size_t first = all || page == 0 ? 0 : page - 1;
+    std::size_t last = all ? count : page + 2;
+    for (std::size_t i = first; i < last && i < count; ++i) {
         if (_bannerImageViews.count(i)) continue;
         auto picture = aspectFillImageView();
         picture->setFrame(kit::Rect{{static_cast<double>(i) * pageSize.width, 0}, pageSize});

@@ -48,9 +48,9 @@ public:
 
     std::shared_ptr<GoodsDetailDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<GoodsDetailDelegate>& delegate) { _delegate = delegate; }
-    // The banner's picture views made so far, by page: a page gets its view (and its picture
-    // starts loading) when it or a page beside it is shown, so a record of a great many pictures
-    // loads only those the shopper comes to.
+    // The banner's picture views made so far, by page: all of a goods' usual few pictures; of a
+    // long list, a page gets its view (and its picture starts loading) when it or a page beside it
+    // is shown, so a record of a great many pictures loads only those the shopper comes to.
     const std::map<std::size_t, std::shared_ptr<kit::ImageView>>& bannerImageViews() const { return _bannerImageViews; }
     double viewHeigth() const { return _viewHeigth; }
 

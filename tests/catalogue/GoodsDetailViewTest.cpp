@@ -267,7 +267,7 @@ TEST_F(GoodsDetailViewTest, BannerPagesMoveTheDotsAndTapsReportTheShownPage) {
     kit::Value record = fetchDetail("101");
     auto view = header(record);
     const auto& pictures = view->bannerImageViews();
-    ASSERT_EQ(pictures.size(), 2u);  // the page shown and the one beside it
+    ASSERT_EQ(pictures.size(), 3u);  // a short list: every page at once
     for (const auto& [page, picture] : pictures) {
         EXPECT_EQ(picture->frame(), (kit::Rect{{static_cast<double>(page) * W, 0}, {W, W}}));
         EXPECT_EQ(picture->contentMode(), kit::ContentMode::ScaleAspectFill);
@@ -285,15 +285,13 @@ TEST_F(GoodsDetailViewTest, BannerPagesMoveTheDotsAndTapsReportTheShownPage) {
         advance(1);
         EXPECT_EQ(view->pageControl()->currentPage(), page);
     }
-    ASSERT_EQ(pictures.size(), 3u);
-    EXPECT_EQ(pictures.at(2)->frame(), (kit::Rect{{2 * W, 0}, {W, W}}));
     ASSERT_TRUE(kit::Touch::tap(*banner));
     EXPECT_EQ(listener->bannerTaps, (std::vector<unsigned long>{0, 2}));
 
     // A second record replaces the pictures instead of stacking them.
     const auto old = pictures;
     view->configGoodsDetailView(fetchDetail("201"));
-    ASSERT_FALSE(view->bannerImageViews().empty());
+    ASSERT_EQ(view->bannerImageViews().size(), 3u);
     for (const auto& [page, picture] : old) EXPECT_EQ(picture->superview(), nullptr);
     for (const auto& [page, picture] : view->bannerImageViews()) EXPECT_EQ(picture->superview(), banner);
 }
