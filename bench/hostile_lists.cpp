@@ -1,13 +1,16 @@
 // The application under replies of 990,000 empty records (about 3 MB each, under the decoder's
 // cap of a million values), served by the local shop server as a hostile server would: the home
-// banners, the comments of a video page and the order list, one after the other in this process.
+// banners, the comments of a video page, the order list, and a goods page three times (its
+// pictures, its rules, then its description rows and, on its comments tab, its comments), one
+// after the other in this process.
 //  - HostileLists: counters peak_rss_mb (the process's high-water mark of resident memory after
-//    all three, the shop server and its replies included; the home tab stays, the video page and
-//    the order list are left after their turn), rss_budget_mb (400) and rss_ratio
-//    (target: below 1); longest_step_ms (the longest single turn of the main loop, layout of the
-//    window included), step_budget_ms (200) and step_ratio (target: below 1); per screen its own
-//    longest turn (banner_step_ms, comments_step_ms, orders_step_ms), and the high-water mark
-//    before the first (start_peak_mb, the replies made) and after each (banner_peak_mb, ...).
+//    all of them, the shop server and its replies included; the home tab stays, the other screens
+//    are left after their turn), rss_budget_mb (400) and rss_ratio (target: below 1);
+//    longest_step_ms (the longest single turn of the main loop, layout of the window included),
+//    step_budget_ms (200) and step_ratio (target: below 1); per screen its own longest turn
+//    (banner_step_ms, comments_step_ms, orders_step_ms, goods_pictures_step_ms,
+//    goods_rules_step_ms, goods_lists_step_ms), and the high-water mark before the first
+//    (start_peak_mb, the replies made) and after each (banner_peak_mb, ...).
 // A loaded machine lengthens the turns: compare runs made on the same machine state.
 
 #include <benchmark/benchmark.h>
@@ -23,8 +26,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/MainStoryboard.h"
+#include "catalogue/GoodsDetailViewController.h"
 #include "catalogue/HomeLifeViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ZTNetRequest.h"
@@ -127,10 +132,20 @@ public:
         });
     }
 
-    // Opens the screen on the stack and turns the loop until it shows what it was sent.
-    double open(const kit::ViewController::Ptr& screen, const std::function<bool()>& shown) {
+    // Opens the screen on the stack and turns the loop until it shows what it was sent; then, for
+    // each further step, does what a shopper does and turns the loop until that shows too.
+    struct Step {
+        std::function<void()> act;
+        std::function<bool()> shown;
+    };
+    double open(const kit::ViewController::Ptr& screen, const std::function<bool()>& shown,
+                const std::vector<Step>& then = {}) {
         _stack->pushViewController(screen, false);
         double longest = longestTurnUntil(*_window, shown);
+        for (const Step& step : then) {
+            step.act();
+            longest = std::max(longest, longestTurnUntil(*_window, step.shown));
+        }
         _stack->popToRootViewController(false);
         kit::RunLoop::main().drain();
         return longest;
@@ -168,13 +183,38 @@ void HostileLists(benchmark::State& state) {
         auto orders = board->instantiateAs<kelvora::MyOrderViewController>(kelvora::MyOrderViewController::sceneName);
         double orderList = world.open(orders, [&] { return orders->orderCount() == kRecords; });
         orders.reset();
+        state.counters["orders_peak_mb"] = peakRssMb();
+
+        // A goods page shows once its bottom bar does; each turn asks for another goods, so no
+        // cached answer stands in. The last turn also opens the comments tab.
+        world.answer("goods.getGoodsComment", R"({"status":200,"list":RECORDS})");
+        auto goodsPage = [&](const std::string& goodsId, const std::string& record, bool comments) {
+            world.answer("goods.getGoodDetail", R"({"status":200,"list":)" + record + "}");
+            auto goods = board->instantiateAs<kelvora::GoodsDetailViewController>("GoodsDetailViewController");
+            goods->setValueForKey("goodID", goodsId);
+            std::vector<World::Step> then;
+            if (comments) {
+                then.push_back({[goods] { goods->goodsDetailFooter(2); },
+                                [goods] { return goods->tableview()->numberOfRows(0) == static_cast<int>(kRecords); }});
+            }
+            return world.open(goods, [goods] { return goods->bottomView() && !goods->bottomView()->isHidden(); }, then);
+        };
+        double goodsPictures = goodsPage("1", R"({"goods_name":"x","imagelist":RECORDS})", false);
+        state.counters["goods_pictures_peak_mb"] = peakRssMb();
+        double goodsRules = goodsPage("2", R"({"goods_name":"x","goods_rules":RECORDS})", false);
+        state.counters["goods_rules_peak_mb"] = peakRssMb();
+        double goodsLists = goodsPage("3", R"({"goods_name":"x","desclist":RECORDS})", true);
+        state.counters["goods_lists_peak_mb"] = peakRssMb();
 
         state.counters["start_peak_mb"] = startPeak;
-        double longest = std::max({banners, comments, orderList});
+        double longest = std::max({banners, comments, orderList, goodsPictures, goodsRules, goodsLists});
         double peak = peakRssMb();
         state.counters["banner_step_ms"] = banners;
         state.counters["comments_step_ms"] = comments;
         state.counters["orders_step_ms"] = orderList;
+        state.counters["goods_pictures_step_ms"] = goodsPictures;
+        state.counters["goods_rules_step_ms"] = goodsRules;
+        state.counters["goods_lists_step_ms"] = goodsLists;
         state.counters["longest_step_ms"] = longest;
         state.counters["step_budget_ms"] = kStepBudgetMs;
         state.counters["step_ratio"] = longest / kStepBudgetMs;

@@ -26,6 +26,9 @@ namespace {
 
 const kit::Color kGrey128 = kit::Color::fromRGB(128, 128, 128);
 const char* const kFiveBlanks = "     ";
+// A goods' usual handful of pictures is made and loaded at once (the previewer shows them all);
+// a longer list gets its pages as the banner comes to them.
+constexpr std::size_t kBannerPagesMadeAtOnce = 20;
 const char* const kReferenceCaption = "国内参考价：";
 constexpr double kTaxWidth = 50;
 constexpr double kTaxHeight = 30;
@@ -177,18 +180,29 @@ void GoodsDetailView::clearOptionalParts() {
 void GoodsDetailView::layoutBanner(const kit::Value& record) {
     const kit::Value pictures = record["imagelist"];
     if (!pictures.isArray()) return;
-    for (const auto& old : _bannerImageViews) old->removeFromSuperview();
+    for (const auto& [page, old] : _bannerImageViews) old->removeFromSuperview();
     _bannerImageViews.clear();
-    kit::Size page = _bannerView->frame().size;
-    for (std::size_t i = 0; i < pictures.count(); ++i) {
-        auto picture = aspectFillImageView();
-        picture->setFrame(kit::Rect{{static_cast<double>(i) * page.width, 0}, page});
-        _bannerImageViews.push_back(picture);
-        _bannerView->addSubview(picture);
-        loadPicture(picture, pictures[i]["goods_pic"]);
-    }
+    _bannerPictures = pictures;
     _pageControl->setPageNum(static_cast<long>(pictures.count()));
-    _bannerView->setContentSize(kit::Size{static_cast<double>(pictures.count()) * page.width, 0});
+    double pageWidth = _bannerView->frame().width();
+    _bannerView->setContentSize(kit::Size{static_cast<double>(pictures.count()) * pageWidth, 0});
+    showBannerPagesBeside(currentBannerPage());
+}
+
+void GoodsDetailView::showBannerPagesBeside(std::size_t page) {
+    kit::Size pageSize = _bannerView->frame().size;
+    std::size_t count = _bannerPictures.count();
+    bool all = count <= kBannerPagesMadeAtOnce;
+    std::size_t first = all || page == 0 ? 0 : page - 1;
+    std::size_t last = all ? count : page + 2;
+    for (std::size_t i = first; i < last && i < count; ++i) {
+        if (_bannerImageViews.count(i)) continue;
+        auto picture = aspectFillImageView();
+        picture->setFrame(kit::Rect{{static_cast<double>(i) * pageSize.width, 0}, pageSize});
+        _bannerImageViews[i] = picture;
+        _bannerView->addSubview(picture);
+        loadPicture(picture, _bannerPictures[i]["goods_pic"]);
+    }
 }
 
 void GoodsDetailView::layoutName(const kit::Value& record) {
@@ -341,6 +355,10 @@ unsigned long GoodsDetailView::currentBannerPage() const {
 void GoodsDetailView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView) {
     if (&scrollView != _bannerView.get()) return;
     _pageControl->setCurrentPage(static_cast<long>(currentBannerPage()));
+}
+
+void GoodsDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    if (&scrollView == _bannerView.get()) showBannerPagesBeside(currentBannerPage());
 }
 
 void GoodsDetailView::bannerViewTapAction() {

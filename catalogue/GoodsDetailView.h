@@ -6,6 +6,7 @@
 // store block with its three guarantees, the promotion rules row when there are rules, and the
 // brand block; then it sets its own height.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,13 +41,17 @@ public:
 
     // Banner: the page dots follow the page the banner came to rest on.
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+    // Banner: the pages coming into view get their pictures.
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     // Banner tap: tells the delegate the page now shown.
     void bannerViewTapAction();
 
     std::shared_ptr<GoodsDetailDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<GoodsDetailDelegate>& delegate) { _delegate = delegate; }
-    // The banner's picture views in page order.
-    const std::vector<std::shared_ptr<kit::ImageView>>& bannerImageViews() const { return _bannerImageViews; }
+    // The banner's picture views made so far, by page: all of a goods' usual few pictures; of a
+    // long list, a page gets its view (and its picture starts loading) when it or a page beside it
+    // is shown, so a record of a great many pictures loads only those the shopper comes to.
+    const std::map<std::size_t, std::shared_ptr<kit::ImageView>>& bannerImageViews() const { return _bannerImageViews; }
     double viewHeigth() const { return _viewHeigth; }
 
     const std::shared_ptr<kit::ScrollView>& bannerView() const { return _bannerView; }
@@ -91,9 +96,11 @@ private:
     void layoutRules(const kit::Value& record);
     void layoutBrand(const kit::Value& record);
     unsigned long currentBannerPage() const;
+    void showBannerPagesBeside(std::size_t page);
 
     std::weak_ptr<GoodsDetailDelegate> _delegate;
-    std::vector<std::shared_ptr<kit::ImageView>> _bannerImageViews;
+    kit::Value _bannerPictures;  // the record's picture list
+    std::map<std::size_t, std::shared_ptr<kit::ImageView>> _bannerImageViews;
     double _viewHeigth = 0;
 
     std::shared_ptr<kit::ScrollView> _bannerView;

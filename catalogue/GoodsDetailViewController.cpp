@@ -54,7 +54,22 @@ std::shared_ptr<kit::Button> barButton(const std::string& title, const kit::Colo
 
 }  // namespace
 
-GoodsDetailViewController::GoodsDetailViewController() {
+GoodsDetailViewController::GoodsDetailViewController()
+    : _goodsTextArray([](const kit::Value& element) {
+          auto frame = std::make_shared<SABasePhotoItemFrame>();
+          frame->setStatus(PhotoItmes::statusWithObject(element));
+          return frame;
+      }),
+      _goodsSpecArray([](const kit::Value& element) {
+          auto frame = std::make_shared<SABaseDescribeFrame>();
+          frame->setStauts(DescribeModel::statusWithObject(element));
+          return frame;
+      }),
+      _goodsCommArray([](const kit::Value& element) {
+          auto frame = std::make_shared<SABaseCommentFrame>();
+          frame->setStatus(CommentModel::statusWithDictionary(element));
+          return frame;
+      }) {
     declareKey("goodID", [this](const kit::Value& value) { _goodID = value.stringValue(); },
                [this] { return kit::Value(_goodID); });
 }
@@ -85,7 +100,7 @@ void GoodsDetailViewController::viewDidLoad() {
     kit::Value parameters = kit::Value::dictionary({{"c", "goods.getGoodDetail"}, {"goodsid", _goodID}});
     std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
     ZTNetRequest::request().requestAction("", parameters, "", true, [weakSelf](kit::Value reply) {
-        kit::Log::write("商品详情数据===" + reply.description());
+        kit::Log::write("商品详情数据===" + ZTNetRequest::loggedReply(reply));
         if (auto page = weakSelf.lock()) page->configUI(reply["list"]);
     });
 }
@@ -179,16 +194,8 @@ void GoodsDetailViewController::configUI(const kit::Value& record) {
     }
     layoutBottomBar(selfSold);
     _bottomView->setHidden(false);
-    for (const kit::Value& element : record["desclist"].items()) {
-        auto frame = std::make_shared<SABasePhotoItemFrame>();
-        frame->setStatus(PhotoItmes::statusWithObject(element));
-        _goodsTextArray.push_back(frame);
-    }
-    for (const kit::Value& element : record["goodsdesc"].items()) {
-        auto frame = std::make_shared<SABaseDescribeFrame>();
-        frame->setStauts(DescribeModel::statusWithObject(element));
-        _goodsSpecArray.push_back(frame);
-    }
+    _goodsTextArray.append(record["desclist"]);
+    _goodsSpecArray.append(record["goodsdesc"]);
     if (!_goodsDetailView) {
         _goodsDetailView = kit::make<GoodsDetailView>();
         _goodsDetailView->configGoodsDetailView(record);
@@ -230,11 +237,7 @@ void GoodsDetailViewController::getCommentList() {
             Utility::topAlertView("暂无评论");
             return;
         }
-        for (const kit::Value& element : reply["list"].items()) {
-            auto frame = std::make_shared<SABaseCommentFrame>();
-            frame->setStatus(CommentModel::statusWithDictionary(element));
-            page->_goodsCommArray.push_back(frame);
-        }
+        page->_goodsCommArray.append(reply["list"]);
         page->_tableview->reloadData();
     });
 }
@@ -251,9 +254,9 @@ int GoodsDetailViewController::numberOfRows(kit::TableView&, int) {
 double GoodsDetailViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
     auto row = static_cast<std::size_t>(indexPath.row);
     switch (_goodsDetailType) {
-    case 0: return row < _goodsTextArray.size() ? _goodsTextArray[row]->cellHeight() : 0;
-    case 1: return row < _goodsSpecArray.size() ? _goodsSpecArray[row]->cellHeight() : 0;
-    case 2: return row < _goodsCommArray.size() ? _goodsCommArray[row]->cellHeight() : 0;
+    case 0: return row < _goodsTextArray.size() ? _goodsTextArray.at(row)->cellHeight() : 0;
+    case 1: return row < _goodsSpecArray.size() ? _goodsSpecArray.at(row)->cellHeight() : 0;
+    case 2: return row < _goodsCommArray.size() ? _goodsCommArray.at(row)->cellHeight() : 0;
     default: return 0;
     }
 }
@@ -263,16 +266,16 @@ std::shared_ptr<kit::TableViewCell> GoodsDetailViewController::cellForRow(kit::T
     auto row = static_cast<std::size_t>(indexPath.row);
     if (_goodsDetailType == 1) {
         auto cell = tableView.dequeueReusableCellAs<DescribeTableViewCell>(kDescribeCell, indexPath);
-        if (row < _goodsSpecArray.size()) cell->setCellFrame(_goodsSpecArray[row]);
+        if (row < _goodsSpecArray.size()) cell->setCellFrame(_goodsSpecArray.at(row));
         return cell;
     }
     if (_goodsDetailType == 0) {
         auto cell = tableView.dequeueReusableCellAs<PhotoItemTableViewCell>(kPhotoCell, indexPath);
-        if (row < _goodsTextArray.size()) cell->setCellFrame(_goodsTextArray[row]);
+        if (row < _goodsTextArray.size()) cell->setCellFrame(_goodsTextArray.at(row));
         return cell;
     }
     auto cell = tableView.dequeueReusableCellAs<CommentTableViewCell>(kCommentCell, indexPath);
-    if (row < _goodsCommArray.size()) cell->setCellFrame(_goodsCommArray[row]);
+    if (row < _goodsCommArray.size()) cell->setCellFrame(_goodsCommArray.at(row));
     return cell;
 }
 
@@ -366,11 +369,10 @@ void GoodsDetailViewController::rulesID(GoodsDetailView&, const std::string& rul
 void GoodsDetailViewController::didTapBannerAtIndex(GoodsDetailView& header, kit::ScrollView&, unsigned long index) {
     std::vector<PreviewerObj> pictures;
     std::size_t start = 0;
-    const auto& views = header.bannerImageViews();
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        if (views[i]->image().isNull()) continue;  // not arrived yet
-        if (i < index) ++start;
-        pictures.push_back(PreviewerObj::withImage(views[i]->image()));
+    for (const auto& [page, view] : header.bannerImageViews()) {
+        if (view->image().isNull()) continue;  // not arrived yet (or not come to)
+        if (page < index) ++start;
+        pictures.push_back(PreviewerObj::withImage(view->image()));
     }
     if (pictures.empty()) return;
     UIImagePreviewerView::showWithObjArray(std::move(pictures), std::min(start, pictures.size() - 1));

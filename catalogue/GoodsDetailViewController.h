@@ -12,6 +12,7 @@
 #include "catalogue/GoodsDetailDelegate.h"
 #include "catalogue/GoodsDetailFooterDelegate.h"
 #include "catalogue/GoodsSpecDelegate.h"
+#include "core/LazyModels.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
@@ -120,9 +121,10 @@ private:
     std::shared_ptr<kit::Button> _addShopCartBT;
     std::shared_ptr<kit::Button> _buyBT;
 
-    std::vector<std::shared_ptr<SABasePhotoItemFrame>> _goodsTextArray;
-    std::vector<std::shared_ptr<SABaseDescribeFrame>> _goodsSpecArray;
-    std::vector<std::shared_ptr<SABaseCommentFrame>> _goodsCommArray;
+    // The rows of the three tabs, each made when the table reaches it: a record may list a great many.
+    LazyModels<SABasePhotoItemFrame> _goodsTextArray;
+    LazyModels<SABaseDescribeFrame> _goodsSpecArray;
+    LazyModels<SABaseCommentFrame> _goodsCommArray;
     kit::Value _shopDetail = kit::Value::dictionary();
     long _goodsDetailType = 0;
     int commentCurrentPage = 1;

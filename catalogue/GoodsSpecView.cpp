@@ -84,7 +84,7 @@ void GoodsSpecView::requestData(const kit::Value& valueIds) {
     ZTNetRequest::request().requestAction("", _sourceDic, "", true, [weakSelf, request](kit::Value reply) {
         auto self = weakSelf.lock();
         if (!self || request != self->_latestRequest) return;  // a newer choice is on its way
-        kit::Log::write("商品规格specView的数据===" + reply.description());
+        kit::Log::write("商品规格specView的数据===" + ZTNetRequest::loggedReply(reply));
         if (reply["list"].isDictionary()) self->configData(reply["list"]);
     });
 }

@@ -140,7 +140,7 @@ void InfiniteScrollView::setImageAddresses(std::size_t count, AddressSource addr
 }
 
 void InfiniteScrollView::startAtFirst() {
-    for (std::size_t i = 0; i < imageCount(); ++i) downloadImages(static_cast<int>(i));
+    loadPicturesBeside(0);
     restartTurning();
     _currImageView->setImage(imageAt(0));
     _currImageView->setAccessibilityLabel(addressAt(0));
@@ -193,6 +193,14 @@ void InfiniteScrollView::downloadImages(int index) {
         self->_operationDic.erase(address);
         if (!image.isNull()) self->showLoadedImage(address, image);
     });
+}
+
+// The current element and the two a turn can bring in (the list wraps): a long list loads only
+// the pictures the shopper comes to.
+void InfiniteScrollView::loadPicturesBeside(long index) {
+    auto count = static_cast<long>(imageCount());
+    if (count == 0) return;
+    for (long offset : {0L, 1L, -1L}) downloadImages(static_cast<int>(((index + offset) % count + count) % count));
 }
 
 // Every element of the current list with that address takes the picture, whichever list asked
@@ -251,6 +259,7 @@ void InfiniteScrollView::pauseScroll() {
     if (w <= 0 || imageCount() == 0 || _scrollView->contentOffset().x / w == 1) return;
     if (_nextIndex < 0 || _nextIndex >= static_cast<long>(imageCount())) _nextIndex = 0;
     _currIndex = _nextIndex;
+    loadPicturesBeside(_currIndex);
     _pageControl->setCurrentPage(static_cast<int>(_currIndex));
     _currImageView->setFrame({w, 0, w, height()});
     _currImageView->setImage(imageAt(static_cast<std::size_t>(_currIndex)));

@@ -74,7 +74,8 @@ public:
     // when asked, so a long list costs no picture per element.
     std::size_t imageCount() const;
     kit::Image imageAt(std::size_t index) const;
-    // Loads the element at the index (memory table, disk cache, then the network).
+    // Loads the element at the index (memory table, disk cache, then the network). The carousel
+    // loads the element shown and its two neighbours, at the start and after every turn.
     void downloadImages(int index);
 
     // Turning -----------------------------------------------------------------------------------
@@ -119,6 +120,7 @@ private:
     void buildSubviews();
     void restartTurning();
     void startAtFirst();
+    void loadPicturesBeside(long index);
     std::string addressAt(std::size_t index) const;
     void showLoadedImage(const std::string& address, const kit::Image& image);
     kit::ImageDownloader& downloader();

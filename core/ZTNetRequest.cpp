@@ -104,6 +104,10 @@ std::string ZTNetRequest::combinationParams(const kit::Value& parameters) {
     return out;
 }
 
+std::string ZTNetRequest::loggedReply(const kit::Value& reply) {
+    return kit::Log::excerpt(reply.description(kLoggedReplyBytes), kLoggedReplyBytes);
+}
+
 std::string ZTNetRequest::dictionaryToJson(const kit::Value& dictionary) {
     return kit::Json::encode(dictionary, true);
 }
@@ -167,7 +171,7 @@ void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completio
         if (failure) failure();
         return;
     }
-    kit::Log::write("收到缓存信息 = " + stored.description());
+    kit::Log::write("收到缓存信息 = " + loggedReply(stored));
     if (success) success(stored);
 }
 

@@ -54,6 +54,8 @@ public:
     // "/key:value" for every pair (the cache key's tail); "" for an empty dictionary.
     static std::string combinationParams(const kit::Value& parameters);
     static std::string dictionaryToJson(const kit::Value& dictionary);
+    // A reply as a log line shows it: its start, a few kilobytes, however large the reply.
+    static std::string loggedReply(const kit::Value& reply);
     void clearCache() { _cache.removeCache(); }
 
     // The shop endpoint (setting shop.endpoint) and the cache key of a caller's parameters: the

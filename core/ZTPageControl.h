@@ -1,7 +1,9 @@
 #pragma once
 // A row of page dots drawn with two images (normal and selected), centred horizontally on the
 // screen. The dots are the control's buttons, in page order; setting the images after the dots
-// were built does not restyle them. Set both images before setPageNum.
+// were built does not restyle them. Set both images before setPageNum. No more dots are made than
+// fit across the screen: with more pages, the dots stand for a window of pages that follows the
+// current one (the first dot stands for firstDotPage()).
 
 #include <memory>
 #include <string>
@@ -30,8 +32,9 @@ public:
     // Rebuilds the dots (the first selected) and the control's frame; currentPage becomes 0.
     void setPageNum(long count);
     long currentPage() const { return _currentPage; }
-    // Moves the selection; the current index or one outside the dots changes nothing.
+    // Moves the selection; the current index or one outside the pages changes nothing.
     void setCurrentPage(long index);
+    long firstDotPage() const { return _firstDotPage; }
 
     // A stored value; the dots do not depend on it (the layer's border stays untouched).
     float borderWidth() const { return _borderWidth; }
@@ -41,10 +44,13 @@ public:
     std::vector<std::shared_ptr<kit::Button>> dots() const;
 
 private:
+    static long dotCapacity();
+
     kit::Image _normalImage;
     kit::Image _selectImage;
     long _pageNum = 0;
     long _currentPage = 0;
+    long _firstDotPage = 0;
     float _borderWidth = 0;
 };
 

@@ -96,10 +96,6 @@ void MyOrderViewController::takeList(const kit::Value& reply) {
     _goodsList = LazyModels<TBBaseGoodsFrame::Frames>(list, [](const kit::Value& order) {
         return std::make_shared<TBBaseGoodsFrame::Frames>(TBBaseGoodsFrame::framesWithLines(order["goodlist"]));
     });
-    _goodsCounts.assign(_orderList.size(), 0);
-    for (std::size_t i = 0; i < _goodsCounts.size(); ++i) {
-        _goodsCounts[i] = static_cast<std::uint32_t>(list[i]["goodlist"].count());
-    }
     _payList = reply["paylist"];
     if (_tableview) _tableview->reloadData();
 }
@@ -154,9 +150,10 @@ void MyOrderViewController::prepareForSegue(kit::StoryboardSegue& segue, const k
 
 int MyOrderViewController::numberOfSections(kit::TableView&) { return static_cast<int>(_orderList.size()); }
 
-// The goods rows are counted from the record, so an order's frames are made only when needed.
+// The goods rows are counted from the record when the table reaches the order, so an order's
+// frames are made only when needed.
 int MyOrderViewController::numberOfRows(kit::TableView&, int section) {
-    return static_cast<int>(_goodsCounts.at(static_cast<std::size_t>(section))) + 1;
+    return static_cast<int>(_orderList.record(static_cast<std::size_t>(section))["goodlist"].count()) + 1;
 }
 
 std::shared_ptr<kit::TableViewCell> MyOrderViewController::cellForRow(kit::TableView& tableView,

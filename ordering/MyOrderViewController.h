@@ -6,10 +6,8 @@
 // answer is the refreshed list. Pays an order later through OrderPaySheet and observes the
 // payment result for as long as it lives.
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/BaseViewController.h"
 #include "core/TabIndexView.h"
@@ -82,7 +80,6 @@ private:
     // Made as their sections show: an answer may hold a great many orders.
     LazyModels<OrderModel> _orderList;
     LazyModels<TBBaseGoodsFrame::Frames> _goodsList;
-    std::vector<std::uint32_t> _goodsCounts;  // per order, from its record
     kit::Value _payList;
     long long _loadSerial = 0;  // the latest request; older answers are dropped
     std::shared_ptr<TabIndexView> _tabIndexView;

@@ -14,6 +14,10 @@ constexpr double titledHeaderHeight = 22;
 constexpr double groupedTitledHeight = 38;
 constexpr double groupedGap = 18;
 constexpr double indexWidth = 15;
+// Pieces (section starts, rows, section ends) a reload measures at once; the rest as they are
+// needed. Ample for any list a screen shows in full (a row whose height is worked out from text
+// may cost a few microseconds), short of a hostile reply's million.
+constexpr int eagerMeasureSteps = 20000;
 const char* const titleViewIdentifier = "kit.TableView.title";
 
 double sane(double height) { return std::isfinite(height) && height > 0 ? height : 0; }
@@ -174,48 +178,119 @@ void TableView::ensureLoaded() {
 void TableView::computeGeometry() {
     _loaded = true;
     auto source = dataSource();
-    auto watcher = delegate();
-    int count = source ? std::max(0, source->numberOfSections(*this)) : 0;
-    _sections.assign(static_cast<std::size_t>(count), Section{});
+    _sectionCount = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    _sections.clear();
+    _lastSectionOpen = false;
     _headerTitles.clear();
     _footerTitles.clear();
-    std::size_t total = 0;
-    for (int s = 0; s < count; ++s) {
-        auto& section = _sections[static_cast<std::size_t>(s)];
-        section.rows = std::max(0, source->numberOfRows(*this, s));
-        if (std::string title = source->titleForHeader(*this, s); !title.empty()) _headerTitles[s] = std::move(title);
-        if (std::string title = source->titleForFooter(*this, s); !title.empty()) _footerTitles[s] = std::move(title);
-        total += static_cast<std::size_t>(section.rows);
-    }
     _rowTops.clear();
     _rowHeights.clear();
-    _rowTops.reserve(total);
-    _rowHeights.reserve(total);
-    double y = _tableHeaderView ? _tableHeaderView->height() : 0;
-    for (int s = 0; s < count; ++s) {
-        auto& section = _sections[static_cast<std::size_t>(s)];
-        section.top = y;
-        section.headerHeight = sane(watcher ? watcher->heightForHeader(*this, s) : automaticHeaderHeight(s));
-        y += section.headerHeight;
-        section.firstRow = static_cast<int>(_rowTops.size());
-        for (int r = 0; r < section.rows; ++r) {
-            double height = sane(watcher ? watcher->heightForRow(*this, IndexPath{s, r}) : _rowHeight);
-            _rowTops.push_back(y);
-            _rowHeights.push_back(height);
-            y += height;
-        }
-        section.footerHeight = sane(watcher ? watcher->heightForFooter(*this, s) : automaticFooterHeight(s));
-        y += section.footerHeight;
+    _measuredBottom = _tableHeaderView ? _tableHeaderView->height() : 0;
+    _measuredRowHeights = 0;
+    for (int step = 0; step < eagerMeasureSteps && measureNext(); ++step) {
     }
-    if (_tableFooterView) y += _tableFooterView->height();
     _indexTitles = source ? source->sectionIndexTitles(*this) : std::vector<std::string>{};
-    setContentSize({width(), y});
+    updateContentSize();
 }
 
+bool TableView::measureNext() {
+    if (_measuring) return false;
+    _measuring = true;
+    bool measured = measureStep();
+    _measuring = false;
+    return measured;
+}
+
+bool TableView::measureStep() {
+    auto watcher = delegate();
+    if (_lastSectionOpen) {
+        int index = static_cast<int>(_sections.size()) - 1;
+        int measuredRows = static_cast<int>(_rowTops.size()) - _sections.back().firstRow;
+        if (measuredRows < _sections.back().rows) {
+            double height = sane(watcher ? watcher->heightForRow(*this, IndexPath{index, measuredRows}) : _rowHeight);
+            _rowTops.push_back(_measuredBottom);
+            _rowHeights.push_back(height);
+            _measuredBottom += height;
+            _measuredRowHeights += height;
+            return true;
+        }
+        double footer = sane(watcher ? watcher->heightForFooter(*this, index) : automaticFooterHeight(index));
+        _sections.back().footerHeight = footer;
+        _measuredBottom += footer;
+        _lastSectionOpen = false;
+        return true;
+    }
+    if (static_cast<int>(_sections.size()) >= _sectionCount) return false;
+    auto source = dataSource();
+    int index = static_cast<int>(_sections.size());
+    Section section;
+    section.top = _measuredBottom;
+    section.firstRow = static_cast<int>(_rowTops.size());
+    if (source) {
+        section.rows = std::max(0, source->numberOfRows(*this, index));
+        if (std::string title = source->titleForHeader(*this, index); !title.empty()) _headerTitles[index] = std::move(title);
+        if (std::string title = source->titleForFooter(*this, index); !title.empty()) _footerTitles[index] = std::move(title);
+    }
+    _sections.push_back(section);
+    _lastSectionOpen = true;
+    double header = sane(watcher ? watcher->heightForHeader(*this, index) : automaticHeaderHeight(index));
+    _sections.back().headerHeight = header;
+    _measuredBottom += header;
+    return true;
+}
+
+void TableView::measureWhile(const std::function<bool()>& unmeasured) {
+    bool measured = false;
+    while (unmeasured() && measureNext()) measured = true;
+    if (measured) updateContentSize();
+}
+
+void TableView::measureDownTo(double y) {
+    measureWhile([&] { return _measuredBottom <= y; });
+}
+
+void TableView::measureSection(int section, bool toItsEnd) {
+    measureWhile([&] {
+        int measured = static_cast<int>(_sections.size());
+        return measured <= section || (toItsEnd && measured == section + 1 && _lastSectionOpen);
+    });
+}
+
+void TableView::measureRow(const IndexPath& indexPath) {
+    measureWhile([&] { return !isMeasured(indexPath); });
+}
+
+bool TableView::isMeasured(const IndexPath& indexPath) const {
+    if (indexPath.section < 0 || indexPath.row < 0) return true;
+    if (indexPath.section >= static_cast<int>(_sections.size())) return false;
+    auto& section = _sections[static_cast<std::size_t>(indexPath.section)];
+    return indexPath.row >= section.rows || static_cast<std::size_t>(section.firstRow + indexPath.row) < _rowTops.size();
+}
+
+double TableView::sectionsBottom() const {
+    if (allMeasured()) return _measuredBottom;
+    double rowEstimate = _rowTops.empty() ? _rowHeight : _measuredRowHeights / static_cast<double>(_rowTops.size());
+    double rest = 0;
+    if (_lastSectionOpen) {
+        auto& open = _sections.back();
+        rest += static_cast<double>(open.rows - (static_cast<int>(_rowTops.size()) - open.firstRow)) * rowEstimate;
+    }
+    int closed = static_cast<int>(_sections.size()) - (_lastSectionOpen ? 1 : 0);
+    double closedBottom = _lastSectionOpen ? _sections.back().top : _measuredBottom;
+    double sectionEstimate = closed > 0 ? (closedBottom - _sections.front().top) / closed : rowEstimate;
+    rest += static_cast<double>(_sectionCount - static_cast<int>(_sections.size())) * sectionEstimate;
+    return _measuredBottom + rest;
+}
+
+void TableView::updateContentSize() {
+    setContentSize({width(), sectionsBottom() + (_tableFooterView ? _tableFooterView->height() : 0)});
+}
+
+// An open section ends, so far, at its last measured row.
 double TableView::footerTopOf(const Section& section) const {
-    if (section.rows == 0) return section.top + section.headerHeight;
-    auto last = static_cast<std::size_t>(section.firstRow + section.rows - 1);
-    return _rowTops[last] + _rowHeights[last];
+    auto end = std::min(static_cast<std::size_t>(section.firstRow + section.rows), _rowTops.size());
+    if (end <= static_cast<std::size_t>(section.firstRow)) return section.top + section.headerHeight;
+    return _rowTops[end - 1] + _rowHeights[end - 1];
 }
 
 int TableView::firstSectionBelow(double y) const {
@@ -236,20 +311,25 @@ void TableView::geometryChanged() {
     tile();
 }
 
-bool TableView::isValid(const IndexPath& indexPath) const {
-    return indexPath.section >= 0 && indexPath.section < static_cast<int>(_sections.size()) && indexPath.row >= 0 &&
-           indexPath.row < _sections[static_cast<std::size_t>(indexPath.section)].rows;
+bool TableView::isValid(const IndexPath& indexPath) {
+    measureRow(indexPath);
+    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(_sections.size()) || indexPath.row < 0) return false;
+    auto& section = _sections[static_cast<std::size_t>(indexPath.section)];
+    return indexPath.row < section.rows && static_cast<std::size_t>(section.firstRow + indexPath.row) < _rowTops.size();
 }
 
 int TableView::numberOfSections() {
     ensureLoaded();
-    return static_cast<int>(_sections.size());
+    return _sectionCount;
 }
 
 int TableView::numberOfRows(int section) {
     ensureLoaded();
-    if (section < 0 || section >= static_cast<int>(_sections.size())) return 0;
-    return _sections[static_cast<std::size_t>(section)].rows;
+    if (section < 0 || section >= _sectionCount) return 0;
+    measureSection(section, false);
+    if (section < static_cast<int>(_sections.size())) return _sections[static_cast<std::size_t>(section)].rows;
+    auto source = dataSource();  // asked while the table measures an earlier section
+    return source ? std::max(0, source->numberOfRows(*this, section)) : 0;
 }
 
 Rect TableView::rectForRow(const IndexPath& indexPath) {
@@ -261,6 +341,7 @@ Rect TableView::rectForRow(const IndexPath& indexPath) {
 
 Rect TableView::rectForSection(int section) {
     ensureLoaded();
+    measureSection(section, true);
     if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
     auto& s = _sections[static_cast<std::size_t>(section)];
     return {0, s.top, width(), bottomOf(s) - s.top};
@@ -268,6 +349,7 @@ Rect TableView::rectForSection(int section) {
 
 Rect TableView::rectForHeader(int section) {
     ensureLoaded();
+    measureSection(section, false);
     if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
     auto& s = _sections[static_cast<std::size_t>(section)];
     return {0, s.top, width(), s.headerHeight};
@@ -275,6 +357,7 @@ Rect TableView::rectForHeader(int section) {
 
 Rect TableView::rectForFooter(int section) {
     ensureLoaded();
+    measureSection(section, true);
     if (section < 0 || section >= static_cast<int>(_sections.size())) return {};
     auto& s = _sections[static_cast<std::size_t>(section)];
     return {0, footerTopOf(s), width(), s.footerHeight};
@@ -282,6 +365,7 @@ Rect TableView::rectForFooter(int section) {
 
 std::optional<IndexPath> TableView::indexPathForRow(Point point) {
     ensureLoaded();
+    measureDownTo(point.y);
     if (_rowTops.empty() || point.x < 0 || point.x >= width()) return std::nullopt;
     auto it = std::upper_bound(_rowTops.begin(), _rowTops.end(), point.y);
     if (it == _rowTops.begin()) return std::nullopt;
@@ -341,12 +425,12 @@ void TableView::tile() {
     if (contentSize().width != width()) setContentSize({width(), contentSize().height});
     double top = contentOffset().y;
     double bottom = top + height();
+    measureDownTo(bottom);
     tileRows(top, bottom);
     tileSupplementary(top, bottom);
     if (_tableHeaderView) _tableHeaderView->setFrame({0, 0, width(), _tableHeaderView->height()});
     if (_tableFooterView) {
-        double y = _sections.empty() ? (_tableHeaderView ? _tableHeaderView->height() : 0) : bottomOf(_sections.back());
-        _tableFooterView->setFrame({0, y, width(), _tableFooterView->height()});
+        _tableFooterView->setFrame({0, sectionsBottom(), width(), _tableFooterView->height()});
     }
     if (_backgroundView) _backgroundView->setFrame(bounds());
     layoutSectionIndex();
@@ -540,6 +624,7 @@ bool TableView::selectSectionIndexTitle(const std::string& title) {
     auto source = dataSource();
     if (it == _indexTitles.end() || !source) return false;
     int section = source->sectionForSectionIndexTitle(*this, title, static_cast<int>(it - _indexTitles.begin()));
+    measureSection(section, false);
     if (section < 0 || section >= static_cast<int>(_sections.size())) return false;
     setContentOffset(clampedOffset({contentOffset().x, _sections[static_cast<std::size_t>(section)].top}), false);
     return true;

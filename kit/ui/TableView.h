@@ -4,6 +4,12 @@
 // table of 10,000 rows keeps about one screen of cells alive. Row heights are asked once per
 // reload (and kept as offsets), so scrolling costs only the rows that come into view.
 //
+// A reload measures the sections and rows from the top, in order, up to a budget (about 20,000
+// sections and rows together); a table with more measures the rest as it is scrolled or asked
+// about it, so a reply of a million rows costs one screen's worth at once, not a million calls.
+// Until then the content size counts the unmeasured sections and rows at the average height of
+// those measured. Measuring goes in order, so a measured row never moves.
+//
 // The data source and the delegate are held weakly; the delegate is also the scroll delegate.
 
 #include <functional>
@@ -192,11 +198,26 @@ private:
     // Worked out from the rows rather than kept: a table may have a great many sections.
     double footerTopOf(const Section& section) const;
     double bottomOf(const Section& section) const { return footerTopOf(section) + section.footerHeight; }
-    // The first section that reaches below `y` (the count when none does).
+    // The first measured section that reaches below `y` (the measured count when none does).
     int firstSectionBelow(double y) const;
 
     void ensureLoaded();
     void computeGeometry();
+    // Measures the next piece in order: a section's start (its rows, titles and header), one of
+    // its rows, or its end (its footer). False when everything is measured (or measuring is
+    // under way: a data source that asks the table while it is measured gets what is known).
+    bool measureNext();
+    bool measureStep();
+    void measureWhile(const std::function<bool()>& unmeasured);
+    void measureDownTo(double y);
+    // Through the start of the section, or its end as well.
+    void measureSection(int section, bool toItsEnd);
+    void measureRow(const IndexPath& indexPath);
+    bool isMeasured(const IndexPath& indexPath) const;
+    bool allMeasured() const { return !_lastSectionOpen && static_cast<int>(_sections.size()) >= _sectionCount; }
+    // Where the sections end: measured, or estimated while some are not.
+    double sectionsBottom() const;
+    void updateContentSize();
     // The section's header or footer title; "" when it has none.
     const std::string& sectionTitle(int section, bool header) const;
     void tile();
@@ -206,7 +227,7 @@ private:
     void recycleAll();
     void recycleSupplementary();
     void configureCell(TableViewCell& cell, const IndexPath& indexPath);
-    bool isValid(const IndexPath& indexPath) const;
+    bool isValid(const IndexPath& indexPath);  // measures through the row
     std::shared_ptr<View> makeSupplementary(int section, bool header);
     Rect stickyHeaderRect(int section, double visibleTop) const;
     void layoutSectionIndex();
@@ -231,9 +252,14 @@ private:
 
     bool _loaded = false;
     bool _tiling = false;
-    std::vector<Section> _sections;
-    std::vector<double> _rowTops;     // flat, all sections
-    std::vector<double> _rowHeights;  // flat, all sections
+    int _sectionCount = 0;
+    std::vector<Section> _sections;   // those measured, from the first; the last may be open
+    bool _lastSectionOpen = false;    // the last measured section still lacks rows or its footer
+    bool _measuring = false;
+    double _measuredBottom = 0;       // the end of what is measured
+    double _measuredRowHeights = 0;   // their sum, for the estimate of the rest
+    std::vector<double> _rowTops;     // flat, the measured rows of all sections
+    std::vector<double> _rowHeights;  // flat, the measured rows of all sections
     // Titles of the sections that have one: a table may have a great many untitled sections.
     std::unordered_map<int, std::string> _headerTitles;
     std::unordered_map<int, std::string> _footerTitles;

@@ -267,15 +267,15 @@ TEST_F(GoodsDetailViewTest, BannerPagesMoveTheDotsAndTapsReportTheShownPage) {
     kit::Value record = fetchDetail("101");
     auto view = header(record);
     const auto& pictures = view->bannerImageViews();
-    ASSERT_EQ(pictures.size(), 3u);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        EXPECT_EQ(pictures[i]->frame(), (kit::Rect{{static_cast<double>(i) * W, 0}, {W, W}}));
-        EXPECT_EQ(pictures[i]->contentMode(), kit::ContentMode::ScaleAspectFill);
+    ASSERT_EQ(pictures.size(), 3u);  // a short list: every page at once
+    for (const auto& [page, picture] : pictures) {
+        EXPECT_EQ(picture->frame(), (kit::Rect{{static_cast<double>(page) * W, 0}, {W, W}}));
+        EXPECT_EQ(picture->contentMode(), kit::ContentMode::ScaleAspectFill);
     }
     EXPECT_EQ(view->bannerView()->contentSize(), (kit::Size{3 * W, 0}));
     EXPECT_EQ(view->pageControl()->pageNum(), 3);
     EXPECT_TRUE(waitFor([&] {
-        return std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return !p->image().isNull(); });
+        return std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return !p.second->image().isNull(); });
     }));
 
     auto banner = view->bannerView();
@@ -292,10 +292,33 @@ TEST_F(GoodsDetailViewTest, BannerPagesMoveTheDotsAndTapsReportTheShownPage) {
     const auto old = pictures;
     view->configGoodsDetailView(fetchDetail("201"));
     ASSERT_EQ(view->bannerImageViews().size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(old[i]->superview(), nullptr);
-        EXPECT_EQ(view->bannerImageViews()[i]->superview(), banner);
-    }
+    for (const auto& [page, picture] : old) EXPECT_EQ(picture->superview(), nullptr);
+    for (const auto& [page, picture] : view->bannerImageViews()) EXPECT_EQ(picture->superview(), banner);
+}
+
+// A record of a thousand pictures: only the page shown and those beside it get a view and load
+// their picture; pages far off are left alone until the banner comes to them.
+TEST_F(GoodsDetailViewTest, ABannerOfManyPicturesLoadsOnlyThePagesNearTheShownOne) {
+    kit::Value record = fetchDetail("101");
+    kit::Value many = kit::Value::array();
+    for (int i = 0; i < 1000; ++i) many.append(kit::Value::dictionary({{"goods_pic", "/pictures/" + std::to_string(i)}}));
+    record.set("imagelist", many);
+    auto view = header(record);
+    auto pages = [&] {
+        std::vector<std::size_t> made;
+        for (const auto& [page, picture] : view->bannerImageViews()) made.push_back(page);
+        return made;
+    };
+    EXPECT_EQ(pages(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(view->bannerView()->contentSize(), (kit::Size{1000 * W, 0}));
+    EXPECT_EQ(view->pageControl()->pageNum(), 1000);
+    EXPECT_LT(view->pageControl()->dots().size(), 40u);
+
+    view->bannerView()->setContentOffset({500 * W, 0});
+    EXPECT_EQ(pages(), (std::vector<std::size_t>{0, 1, 499, 500, 501}));
+    EXPECT_EQ(view->bannerImageViews().at(500)->frame(), (kit::Rect{{500 * W, 0}, {W, W}}));
+    view->bannerView()->setContentOffset({999 * W, 0});
+    EXPECT_EQ(pages(), (std::vector<std::size_t>{0, 1, 499, 500, 501, 998, 999}));
 }
 
 TEST_F(GoodsDetailViewTest, TabBarReportsOnlyChangesAndMovesTheUnderline) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "kit/foundation/Digest.h"
 #include "kit/ui/ListTouch.h"
@@ -269,6 +270,24 @@ TEST_F(InfiniteScrollViewTest, AddressesReadFromTheOwnersListLoadAndTurnLikeALis
     view->setImageArray(InfiniteScrollItems{pictures[1]});
     EXPECT_EQ(view->imageCount(), 1u);
     EXPECT_TRUE(view->imageAt(0).sameAs(pictures[1]));
+}
+
+// A thousand addresses: the carousel asks only for those of the picture shown and of the two a
+// turn can bring in (the last is the first's neighbour), and after a turn for the next one on.
+TEST_F(InfiniteScrollViewTest, ALongListLoadsOnlyThePicturesBesideTheShownOne) {
+    std::set<std::size_t> asked;
+    auto view = makeCarousel(true, 0);
+    view->setImageAddresses(1000, [&](std::size_t i) {
+        asked.insert(i);
+        return picture("none-" + std::to_string(i) + ".png");
+    });
+    EXPECT_EQ(asked, (std::set<std::size_t>{0, 1, 999}));
+    advance(5 + kit::ScrollView::animationDuration);
+    ASSERT_EQ(view->currIndex(), 1);
+    EXPECT_EQ(asked, (std::set<std::size_t>{0, 1, 2, 999}));
+    advance(5);
+    ASSERT_EQ(view->currIndex(), 2);
+    EXPECT_EQ(asked, (std::set<std::size_t>{0, 1, 2, 3, 999}));
 }
 
 TEST_F(InfiniteScrollViewTest, ACacheFileThatIsNoPictureIsFetchedAgain) {

@@ -73,3 +73,27 @@ TEST_F(ZTPageControlTest, WithoutImagesTheDotsArePlainAndOtherSubviewsStay) {
     plain->setBorderWidth(2);  // stored only: the layer draws no border
     EXPECT_EQ(plain->kit::View::borderWidth(), 0);
 }
+
+// A thousand pages make only the dots that fit across the screen; they follow the current page,
+// the selected dot standing for it.
+TEST_F(ZTPageControlTest, MorePagesThanFitShowAWindowOfDotsAroundTheCurrentOne) {
+    control->setPageNum(1000);
+    EXPECT_EQ(control->pageNum(), 1000);
+    ASSERT_EQ(control->dots().size(), 21u);  // (320 - 9) / 15 + 1
+    EXPECT_EQ(control->frame(), (kit::Rect{(320 - 309) / 2.0, 200, 309, 9}));
+    EXPECT_EQ(selection(), "1" + std::string(20, '0'));
+    struct Case {
+        long page;
+        long firstDot;
+    } cases[] = {{20, 0}, {21, 1}, {500, 480}, {999, 979}, {979, 979}, {978, 978}, {0, 0}};
+    for (const Case& c : cases) {
+        control->setCurrentPage(c.page);
+        EXPECT_EQ(control->currentPage(), c.page);
+        EXPECT_EQ(control->firstDotPage(), c.firstDot) << c.page;
+        std::string marks(21, '0');
+        marks[static_cast<std::size_t>(c.page - c.firstDot)] = '1';
+        EXPECT_EQ(selection(), marks) << c.page;
+    }
+    control->setCurrentPage(1000);  // past the pages: nothing
+    EXPECT_EQ(control->currentPage(), 0);
+}

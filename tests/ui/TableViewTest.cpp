@@ -192,6 +192,76 @@ TEST_F(TableViewTest, ManySectionsPlaceRowsAndHeadersFarDown) {
     EXPECT_EQ(table->rectForFooter(3), (Rect{0, 440, 320, 0}));
 }
 
+// A million rows of uneven heights: a reload measures only a part from the top; a row far down is
+// measured when it is reached, in order, so it lands where the heights above it put it, the rows
+// measured before keep their places, and the content size ends exact once the last row is known.
+TEST_F(TableViewTest, AMillionRowsAreMeasuredAsTheyAreReached) {
+    struct Uneven : Source {
+        double heightForRow(TableView&, const IndexPath& path) override {
+            ++heightRequests;
+            return 20 + (path.row % 5) * 10;
+        }
+    };
+    auto uneven = std::make_shared<Uneven>();
+    uneven->rowsPerSection = {1000000};
+    table->setDataSource(uneven);
+    table->setDelegate(uneven);
+    table->reloadData();
+    EXPECT_LT(uneven->heightRequests, 200000);
+    EXPECT_EQ(visible().front(), (IndexPath{0, 0}));
+    EXPECT_EQ(table->numberOfRows(0), 1000000);
+    Rect early = table->rectForRow({0, 10});
+
+    auto topOf = [](int row) {
+        double y = 0;
+        for (int r = 0; r < row; ++r) y += 20 + (r % 5) * 10;
+        return y;
+    };
+    table->scrollToRow({0, 765432}, TableViewScrollPosition::Top, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, topOf(765432));
+    ASSERT_FALSE(visible().empty());
+    EXPECT_EQ(visible().front(), (IndexPath{0, 765432}));
+    EXPECT_DOUBLE_EQ(table->cellForRow({0, 765432})->frame().y(), topOf(765432));
+    EXPECT_EQ(table->indexPathForRow({10, topOf(765440) + 1}), (IndexPath{0, 765440}));
+    EXPECT_LT(uneven->heightRequests, 800000);
+    EXPECT_EQ(table->rectForRow({0, 10}), early);
+
+    table->setContentOffset({0, table->contentSize().height - 568});  // to the end, as far as it is known
+    EXPECT_EQ(table->rectForRow({0, 999999}), (Rect{0, topOf(999999), 320, 20 + (999999 % 5) * 10}));
+    EXPECT_DOUBLE_EQ(table->contentSize().height, topOf(1000000));
+    EXPECT_EQ(uneven->heightRequests, 1000000);  // each asked once
+}
+
+// 300,000 sections of none to two rows: far down, the rows, the sticky header and the section's
+// geometry are those of the section reached, measured when it is reached.
+TEST_F(TableViewTest, SectionsFarBeyondWhatAReloadMeasuresPlaceTheirRowsAndHeaders) {
+    struct Titled : Source {
+        std::string titleForHeader(TableView&, int section) override { return "S" + std::to_string(section); }
+    };
+    auto titled = std::make_shared<Titled>();
+    titled->rowsPerSection.resize(300000);
+    for (std::size_t s = 0; s < titled->rowsPerSection.size(); ++s) titled->rowsPerSection[s] = static_cast<int>(s % 3);
+    table->setDataSource(titled);
+    table->setDelegate(titled);
+    table->reloadData();
+    // Every three sections: three 22-point headers and three 44-point rows.
+    auto sectionTop = [](int section) { return section / 3 * 198.0 + (section % 3 == 2 ? 88 : section % 3 * 22); };
+    EXPECT_EQ(table->numberOfSections(), 300000);
+    EXPECT_NEAR(table->contentSize().height, 100000 * 198.0, 100000 * 198.0 / 100);  // estimated from those measured
+
+    table->setContentOffset({0, sectionTop(250001) + 30});
+    ASSERT_FALSE(visible().empty());
+    EXPECT_EQ(visible().front(), (IndexPath{250001, 0}));
+    auto header = std::dynamic_pointer_cast<TableViewHeaderFooterView>(table->headerViewForSection(250001));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->textLabel()->text(), "S250001");
+    EXPECT_DOUBLE_EQ(header->frame().y(), sectionTop(250001) + 30);  // stuck to the top edge
+    EXPECT_EQ(table->rectForSection(250001), (Rect{0, sectionTop(250001), 320, 22 + 88}));
+    EXPECT_EQ(table->rectForRow({250001, 1}), (Rect{0, sectionTop(250001) + 66, 320, 44}));
+    EXPECT_EQ(table->rectForHeader(299999), (Rect{0, sectionTop(299999), 320, 22}));
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 100000 * 198.0);  // all measured: exact
+}
+
 TEST_F(TableViewTest, TapsSelectRowsAsThePlatformDoes) {
     ASSERT_TRUE(ListTouch::tapRow(*table, {0, 2}));
     ASSERT_TRUE(ListTouch::tapRow(*table, {0, 5}));
