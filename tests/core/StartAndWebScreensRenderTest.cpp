@@ -10,6 +10,7 @@
 #include "core/WebViewController.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/render/Renderer.h"
+#include "kit/services/MoviePlayer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Image.h"
@@ -62,8 +63,13 @@ TEST_F(StartAndWebScreensRenderTest, StartScreenDrawsTheStartImageThenTheGuide) 
     auto first = kit::make<kelvora::SpaceViewController>();
     root->presentViewController(first, false);
     advance(0.3);
+    // The start image has faded out over the video layer, which is black until the decoder's first
+    // frame is shown (frames are shown on the main loop, which does not run during the shot) and then
+    // shows the video, whose picture may be of any colour there.
+    bool frameShown = first->moviePlayer()->framesShown() > 0;
     kit::Image guide = shoot("start-first-launch");
-    EXPECT_TRUE(near(at(guide, 10, middle + 100), kit::Color::blackColor()));  // the video layer
+    EXPECT_EQ(first->startImageView()->superview(), nullptr);
+    if (!frameShown) EXPECT_TRUE(near(at(guide, 10, middle + 100), kit::Color::blackColor()));
     kit::Rect button = first->experienceBtn()->frame();
     bool buttonDrawn = false;
     for (double x = button.minX(); x < button.maxX() && !buttonDrawn; x += 1)
