@@ -248,10 +248,13 @@ bool Launcher::chooseShopServer(std::string& error) {
     return useLocalPayments(error);
 }
 
-// The local shop server also stands in for WeChat Pay; the payments need merchant keys.
+// The local shop server also stands in for WeChat Pay and Alipay; the payments need merchant keys.
 bool Launcher::useLocalPayments(std::string& error) {
     if (kit::Config::shared().get("wxpay.endpoint").empty()) {
         kit::Config::shared().set("wxpay.endpoint", _server->baseAddress() + "pay/unifiedorder");
+    }
+    if (kit::Config::shared().get("alipay.gateway").empty()) {
+        kit::Config::shared().set("alipay.gateway", _server->baseAddress() + "alipay/pay");
     }
     return LocalMerchantKeys::prepare(error);
 }

@@ -1,18 +1,14 @@
 #include "app/LocalMerchantKeys.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/rsa.h>
-#include <openssl/x509.h>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "kit/foundation/AtomicFile.h"
-#include "kit/foundation/Base64.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/RsaSha1.h"
 
 namespace kelvora {
 
@@ -20,8 +16,7 @@ namespace {
 
 constexpr int kRsaBits = 1024;
 constexpr std::size_t kApiKeyLength = 32;
-const char* const kKeys[] = {"alipay.privatekey", "alipay.publickey", "alipay.provider.privatekey",
-                             "alipay.provider.publickey", "wxpay.key", "social.token.secret"};
+const char* const kKeys[] = {"alipay.privatekey", "alipay.publickey", "wxpay.key", "social.token.secret"};
 // Made as random letters when missing.
 const char* const kLetterKeys[] = {"wxpay.key", "social.token.secret"};
 
@@ -30,40 +25,17 @@ struct PairNames {
     const char* privateKey;
     const char* publicKey;
 };
-// The merchant's pair signs orders; Alipay's own pair (which Alipay alone would hold) signs the
-// notifications its stand-in sends the shop.
-constexpr PairNames kPairs[] = {{"alipay.privatekey", "alipay.publickey"},
-                                {"alipay.provider.privatekey", "alipay.provider.publickey"}};
-
-struct PkeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-
-// The DER form written by an i2d function, as base64 on one line.
-template <class Encode>
-std::string derBase64(EVP_PKEY* key, Encode encode) {
-    int length = encode(key, nullptr);
-    if (length <= 0) return {};
-    std::vector<unsigned char> der(static_cast<std::size_t>(length));
-    unsigned char* at = der.data();
-    encode(key, &at);
-    std::string text = kit::Base64::encode(std::string_view(reinterpret_cast<const char*>(der.data()), der.size()));
-    OPENSSL_cleanse(der.data(), der.size());
-    return text;
-}
+// The merchant's pair signs orders. Alipay's own pair is the provider's alone: its stand-in keeps
+// it with the shop server, never in the application's settings.
+constexpr PairNames kPairs[] = {{"alipay.privatekey", "alipay.publickey"}};
 
 bool makePair(kit::Config& made, const PairNames& names) {
-    std::unique_ptr<EVP_PKEY, PkeyFree> key(EVP_RSA_gen(kRsaBits));
-    if (!key) return false;
-    auto privateDer = [](EVP_PKEY* k, unsigned char** out) {
-        PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(k);
-        int length = info ? i2d_PKCS8_PRIV_KEY_INFO(info, out) : -1;
-        PKCS8_PRIV_KEY_INFO_free(info);
-        return length;
-    };
-    made.set(names.privateKey, derBase64(key.get(), privateDer));
-    made.set(names.publicKey, derBase64(key.get(), [](EVP_PKEY* k, unsigned char** out) { return i2d_PUBKEY(k, out); }));
-    return !made.get(names.privateKey).empty() && !made.get(names.publicKey).empty();
+    std::optional<std::string> privateKey = kit::RsaSha1::makePrivateKey(kRsaBits);
+    std::optional<std::string> publicKey = privateKey ? kit::RsaSha1::publicKeyOf(*privateKey) : std::nullopt;
+    if (!publicKey) return false;
+    made.set(names.privateKey, *privateKey);
+    made.set(names.publicKey, *publicKey);
+    return true;
 }
 
 std::optional<std::string> randomLetters(std::size_t count) {
@@ -115,14 +87,15 @@ bool LocalMerchantKeys::prepare(std::string& error) {
     kit::Config& settings = kit::Config::shared();
     if (allSet(settings)) return true;
     kit::Config local;
-    bool existed = local.load(path());
-    std::string before = fileText(local);
+    local.load(path());
+    // The file as it stands: one written by an earlier start may hold keys no longer kept here.
+    std::optional<std::string> before = kit::AtomicFile::read(path());
     if (!makeMissing(local)) {
         error = "cannot make the local payment keys";
         return false;
     }
     std::string after = fileText(local);
-    if ((!existed || after != before) && !kit::AtomicFile::write(path(), after, 0600)) {
+    if (after != before && !kit::AtomicFile::write(path(), after, 0600)) {
         error = "cannot write the local payment keys to " + path();
         return false;
     }

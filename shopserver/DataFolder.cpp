@@ -9,6 +9,7 @@
 
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Digest.h"
+#include "kit/foundation/RsaSha1.h"
 
 namespace shop {
 namespace {
@@ -79,6 +80,15 @@ std::string DataFolder::secret(const std::string& name) const {
     std::string made = kit::Digest::hex(random);
     if (!kit::AtomicFile::write(path, made, 0600)) throw std::runtime_error("cannot keep the secret " + path);
     return made;
+}
+
+std::string DataFolder::privateKey(const std::string& name) const {
+    std::string path = file("keys/" + name);
+    if (auto kept = kit::AtomicFile::read(path); kept && kit::RsaSha1::publicKeyOf(*kept)) return *kept;
+    std::optional<std::string> made = kit::RsaSha1::makePrivateKey();
+    if (!made) throw std::runtime_error("cannot make the key " + name);
+    if (!kit::AtomicFile::write(path, *made, 0600)) throw std::runtime_error("cannot keep the key " + path);
+    return *made;
 }
 
 }  // namespace shop

@@ -135,6 +135,14 @@ CREATE TABLE IF NOT EXISTS wxpay_orders (
     state TEXT NOT NULL DEFAULT 'NOTPAY',
     created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
 );
+-- Alipay's stand-in's own records: the trades it made of the merchant's signed orders.
+CREATE TABLE IF NOT EXISTS alipay_trades (
+    trade_no TEXT PRIMARY KEY,
+    out_trade_no TEXT NOT NULL,
+    total_fee TEXT NOT NULL,
+    state TEXT NOT NULL,
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+);
 -- The payments the providers notified and the shop took: one row per provider transaction.
 CREATE TABLE IF NOT EXISTS order_payments (
     provider TEXT NOT NULL,

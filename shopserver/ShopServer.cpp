@@ -71,6 +71,7 @@ ShopServer::ShopServer(ShopOptions options)
     : _options(std::move(options)),
       _dataFolder(dataFolderOf(_options)),
       _fieldCipher(_dataFolder.secret("identity-card")),
+      _alipayProviderKey(_dataFolder.privateKey("alipay-provider")),
       _databases(_options.databasePath, &_fieldCipher),
       _catalogue(_options.seedFolder),
       _replies([this] { return databaseChanges() + _catalogue.version(); }),

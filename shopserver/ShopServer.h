@@ -101,6 +101,9 @@ public:
     // Seals personal texts kept in the database (identity-card numbers) under a key of the data
     // folder; the database's connections know it as seal() and unseal().
     const FieldCipher& fieldCipher() const { return _fieldCipher; }
+    // The private key of Alipay's stand-in, which signs its notifications and answers; kept in the
+    // data folder, made once per installation.
+    const std::string& alipayProviderKey() const { return _alipayProviderKey; }
     const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
     void setSocialTokenSecret(std::string secret) { _options.socialTokenSecret = std::move(secret); }
     // Requests naming an action received so far (a reachability probe names none). Tests wait
@@ -121,6 +124,7 @@ private:
     ShopOptions _options;
     DataFolder _dataFolder;
     FieldCipher _fieldCipher;
+    std::string _alipayProviderKey;
     std::unique_ptr<Database> _database;
     DatabasePool _databases;
     Catalogue _catalogue;

@@ -1,6 +1,7 @@
 #include "kit/foundation/RsaSha1.h"
 
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -40,6 +41,28 @@ Pkey publicKey(const std::string& base64) {
     return key && EVP_PKEY_base_id(key.get()) == EVP_PKEY_RSA ? std::move(key) : nullptr;
 }
 
+// The DER form written by an i2d function, as base64 on one line; nothing when it cannot be written.
+template <class Encode>
+std::optional<std::string> derBase64(EVP_PKEY* key, Encode encode) {
+    int length = encode(key, nullptr);
+    if (length <= 0) return std::nullopt;
+    Bytes der(static_cast<std::size_t>(length));
+    unsigned char* at = der.data();
+    if (encode(key, &at) != length) return std::nullopt;
+    std::string text = Base64::encode(der);
+    OPENSSL_cleanse(der.data(), der.size());
+    return text;
+}
+
+int pkcs8Der(EVP_PKEY* key, unsigned char** out) {
+    PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key);
+    int length = info ? i2d_PKCS8_PRIV_KEY_INFO(info, out) : -1;
+    PKCS8_PRIV_KEY_INFO_free(info);
+    return length;
+}
+
+int publicDer(EVP_PKEY* key, unsigned char** out) { return i2d_PUBKEY(key, out); }
+
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 }  // namespace
@@ -64,6 +87,16 @@ bool RsaSha1::verify(const std::string& text, const Bytes& signature, const std:
     return key && context && !signature.empty() &&
            EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1 &&
            EVP_DigestVerify(context.get(), signature.data(), signature.size(), bytesOf(text), text.size()) == 1;
+}
+
+std::optional<std::string> RsaSha1::makePrivateKey(int bits) {
+    Pkey key(EVP_RSA_gen(static_cast<unsigned>(bits)));
+    return key ? derBase64(key.get(), pkcs8Der) : std::nullopt;
+}
+
+std::optional<std::string> RsaSha1::publicKeyOf(const std::string& privateKeyBase64) {
+    Pkey key = privateKey(privateKeyBase64);
+    return key ? derBase64(key.get(), publicDer) : std::nullopt;
 }
 
 }  // namespace kit

@@ -15,6 +15,11 @@ public:
     // The signature of the text's bytes; nothing when the key is not a usable RSA private key.
     static std::optional<Bytes> sign(const std::string& text, const std::string& privateKeyBase64);
     static bool verify(const std::string& text, const Bytes& signature, const std::string& publicKeyBase64);
+
+    // A new private key of the given size; nothing when no key can be made.
+    static std::optional<std::string> makePrivateKey(int bits = 1024);
+    // The public half of a private key; nothing when the text is not a usable RSA private key.
+    static std::optional<std::string> publicKeyOf(const std::string& privateKeyBase64);
 };
 
 }  // namespace kit

@@ -1,9 +1,11 @@
 #include "kit/services/LocalAlipayService.h"
 
+#include "kit/foundation/AlipayNotice.h"
+#include "kit/foundation/AlipaySignature.h"
 #include "kit/foundation/Config.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/services/AlipayNotifier.h"
-#include "kit/services/AlipaySignature.h"
+#include "kit/net/HttpClient.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/ServicePrompt.h"
@@ -19,6 +21,23 @@ constexpr const char* kCancelled = "6001";
 
 void record(std::string name, Value arguments) {
     ServiceLog::shared().record("alipay", std::move(name), std::move(arguments));
+}
+
+// The confirmed payment goes to Alipay (the setting alipay.gateway), which records the trade and
+// notifies the merchant before it answers; paid only when Alipay says so.
+bool payWithProvider(const std::string& orderString) {
+    std::string gateway = Config::shared().get("alipay.gateway");
+    if (gateway.empty()) {
+        Log::print("alipay: no Alipay gateway is configured; the payment is not made");
+        return false;
+    }
+    HttpRequest post = HttpRequest::rawPost(gateway, orderString, "text/plain; charset=utf-8");
+    post.timeoutSeconds = 10;
+    HttpResponse response = HttpClient::shared().perform(std::move(post));
+    Value answer = AlipayNotice::parseForm(response.text());
+    bool paid = response.ok() && response.status == 200 && answer["code"].stringValue() == "10000";
+    if (!paid) Log::print("alipay: Alipay did not take the payment (", answer["sub_msg"].stringValue(), response.error, ")");
+    return paid;
 }
 
 }  // namespace
@@ -38,7 +57,7 @@ void LocalAlipayService::payOrder(const std::string& orderString, const std::str
     _state->scheme = fromScheme;
     OrderFields fields = parseOrder(orderString);
     std::weak_ptr<State> weakState = _state;
-    if (!isSigned(fields) || !AlipaySignature::holds(orderString, Config::shared().get("alipay.publickey"))) {
+    if (!AlipayOrderString::looksSigned(fields) || !AlipaySignature::holds(orderString, Config::shared().get("alipay.publickey"))) {
         RunLoop::main().post([weakState] {
             if (auto state = weakState.lock()) deliver(state, result(kFailed, "订单信息无效", ""));
         });
@@ -46,12 +65,11 @@ void LocalAlipayService::payOrder(const std::string& orderString, const std::str
     }
     std::string message = fieldOf(fields, "subject") + "\n¥" + fieldOf(fields, "total_fee");
     std::string paidText = paidResultText(fields);
-    ServicePrompt::ask("支付宝", message, CancelTitle, ConfirmTitle, [weakState, paidText, fields](bool confirmed) {
+    ServicePrompt::ask("支付宝", message, CancelTitle, ConfirmTitle, [weakState, paidText, orderString](bool confirmed) {
         auto state = weakState.lock();
         if (!state) return;
         if (!confirmed) return deliver(state, result(kCancelled, "用户中途取消", ""));
-        // As Alipay does, the merchant hears of the payment before the payer's application does.
-        bool taken = AlipayNotifier::merchantTook(fields);
+        bool taken = payWithProvider(orderString);
         deliver(state, taken ? result(kPaid, "", paidText) : result(kFailed, "订单支付失败", ""));
     });
 }
@@ -88,43 +106,11 @@ Value LocalAlipayService::result(const std::string& status, const std::string& m
 }
 
 LocalAlipayService::OrderFields LocalAlipayService::parseOrder(const std::string& orderString) {
-    OrderFields fields;
-    std::size_t at = 0;
-    while (at < orderString.size()) {
-        std::size_t equals = orderString.find('=', at);
-        if (equals == std::string::npos) break;
-        std::string key = orderString.substr(at, equals - at);
-        std::size_t valueStart = equals + 1;
-        std::size_t valueEnd;
-        std::string value;
-        if (valueStart < orderString.size() && orderString[valueStart] == '"') {
-            valueEnd = orderString.find('"', valueStart + 1);
-            if (valueEnd == std::string::npos) valueEnd = orderString.size();
-            value = orderString.substr(valueStart + 1, valueEnd - valueStart - 1);
-            valueEnd = std::min(valueEnd + 1, orderString.size());
-        } else {
-            valueEnd = std::min(orderString.find('&', valueStart), orderString.size());
-            value = orderString.substr(valueStart, valueEnd - valueStart);
-        }
-        if (!key.empty()) fields.emplace_back(std::move(key), std::move(value));
-        at = orderString.find('&', valueEnd);
-        at = at == std::string::npos ? orderString.size() : at + 1;
-    }
-    return fields;
+    return AlipayOrderString::parse(orderString);
 }
 
 std::string LocalAlipayService::fieldOf(const OrderFields& fields, const std::string& key) {
-    for (const auto& [name, value] : fields) {
-        if (name == key) return value;
-    }
-    return {};
-}
-
-bool LocalAlipayService::isSigned(const OrderFields& fields) {
-    for (const char* required : {"partner", "out_trade_no", "total_fee", "sign"}) {
-        if (fieldOf(fields, required).empty()) return false;
-    }
-    return fieldOf(fields, "sign_type") == "RSA";
+    return AlipayOrderString::field(fields, key);
 }
 
 // The paid order as Alipay reports it: the order's fields without its signature, and success.

@@ -6,9 +6,9 @@
 // whose delegate hands it to processOrderWithPaymentResult, which calls the payment's callback.
 // When the application does not hand the URL back, the callback is called all the same, as the
 // client does when it pays without the Alipay application.
-// A confirmed payment is first notified to the merchant (AlipayNotifier, to the order's
-// notify_url); it is paid ("9000") only when the merchant takes the notification, and fails
-// ("4000") otherwise.
+// A confirmed payment goes to Alipay (the setting alipay.gateway: Alipay's stand-in on the shop
+// server), which notifies the merchant before it answers; it is paid ("9000") only when Alipay
+// says the merchant took the notification, and fails ("4000") otherwise.
 // Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") whose signature
 // holds for the merchant's public key (AlipaySignature) the answer is "4000" at once; a payment asked for while another waits is answered "5000".
 
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/foundation/AlipayOrderString.h"
 #include "kit/services/AlipayService.h"
 
 namespace kit {
@@ -34,7 +35,7 @@ public:
 
     bool isPaying() const { return static_cast<bool>(_state->pending); }
 
-    using OrderFields = std::vector<std::pair<std::string, std::string>>;
+    using OrderFields = AlipayOrderString::Fields;
     // The fields of an order string (key="value"&key="value"), in order, quotes removed.
     static OrderFields parseOrder(const std::string& orderString);
 
@@ -45,7 +46,6 @@ private:
     };
     static Value result(const std::string& status, const std::string& memo, const std::string& text);
     static std::string fieldOf(const OrderFields& fields, const std::string& key);
-    static bool isSigned(const OrderFields& fields);
     static std::string paidResultText(const OrderFields& fields);
     static void deliver(const std::shared_ptr<State>& state, const Value& result);
 

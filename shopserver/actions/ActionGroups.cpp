@@ -15,6 +15,7 @@
     GROUP(Choose) \
     GROUP(Category) \
     GROUP(Wxpay) \
+    GROUP(Alipay) \
     GROUP(PayNotify) \
     GROUP(Video) \
     GROUP(Sms) \

@@ -1,21 +1,22 @@
 // The shop's notify address ("/pay/notify", the success_callback of every payment payload), where
 // the payment providers report a paid order. WeChat Pay posts an XML document signed with the
 // merchant key (MD5), whose transaction the shop then confirms with WeChat Pay's order query, and
-// expects an XML acknowledgement; Alipay posts a form signed with its own RSA key (checked with its
-// public key, the setting alipay.provider.publickey) and expects the text "success". Only a notification whose signature holds and that reports a successful payment
-// reaches the payment ledger, which alone marks orders paid.
-
-#include <algorithm>
+// expects an XML acknowledgement; Alipay posts a form signed with its own RSA key (its stand-in
+// on this server keeps the key in the data folder), whose trade the shop then confirms with
+// Alipay's trade query, and expects the text "success". Only a notification whose signature holds,
+// that reports a successful payment and that its provider confirms reaches the payment ledger,
+// which alone marks orders paid.
 
 #include "kit/foundation/AlipayNotice.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/ParameterSignature.h"
-#include "kit/foundation/PercentEscape.h"
+#include "kit/foundation/RsaSha1.h"
 #include "kit/foundation/XmlFields.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 #include "shopserver/ShopServer.h"
+#include "shopserver/actions/AlipayTradeQuery.h"
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/PaymentLedger.h"
 #include "shopserver/actions/WxpayOrderQuery.h"
@@ -74,36 +75,26 @@ Reply alipayAnswer(bool taken) {
     return Reply::raw(200, "text/plain; charset=utf-8", taken ? kit::AlipayNotice::taken : kit::AlipayNotice::refused);
 }
 
-bool alipayReportsPayment(const kit::Value& fields) {
+bool alipayReportsPayment(const kit::Value& fields, const ShopServer& server) {
     std::string status = fields["trade_status"].stringValue();
-    return (status == "TRADE_SUCCESS" || status == "TRADE_FINISHED") &&
-           kit::AlipayNotice::holds(fields, kit::Config::shared().get("alipay.provider.publickey"));
-}
-
-// The posted form alone (a query the notify address carries is no part of the notification).
-kit::Value formFields(const std::string& body) {
-    kit::Value fields = kit::Value::dictionary();
-    std::size_t at = 0;
-    while (at <= body.size()) {
-        std::size_t end = std::min(body.find('&', at), body.size());
-        std::string pair = body.substr(at, end - at);
-        std::replace(pair.begin(), pair.end(), '+', ' ');
-        std::size_t equals = pair.find('=');
-        if (equals != std::string::npos) {
-            fields.set(kit::PercentEscape::unescape(pair.substr(0, equals)),
-                       kit::PercentEscape::unescape(pair.substr(equals + 1)));
-        }
-        at = end + 1;
-    }
-    return fields;
+    std::optional<std::string> providerKey = kit::RsaSha1::publicKeyOf(server.alipayProviderKey());
+    return (status == "TRADE_SUCCESS" || status == "TRADE_FINISHED") && providerKey &&
+           kit::AlipayNotice::holds(fields, *providerKey);
 }
 
 Reply alipayNotice(Request& q) {
-    kit::Value fields = formFields(q.body());
+    // The posted form alone: a query the notify address carries is no part of the notification.
+    kit::Value fields = kit::AlipayNotice::parseForm(q.body());
     std::optional<long long> fen = Money::exactFenOf(fields["total_fee"].stringValue());
-    if (!fen || !alipayReportsPayment(fields)) return alipayAnswer(false);
-    PaymentLedger::Result result = PaymentLedger(q.db()).take(
-        {"alipay", fields["out_trade_no"].stringValue(), fields["trade_no"].stringValue(), *fen});
+    if (!fen || !alipayReportsPayment(fields, q.server())) return alipayAnswer(false);
+    NotifiedPayment payment{"alipay", fields["out_trade_no"].stringValue(), fields["trade_no"].stringValue(), *fen};
+    // A signature proves only what Alipay signed; Alipay's own record says what was paid, for
+    // which order.
+    if (!AlipayTradeQuery(q.server()).confirms(payment.transactionId, payment.tradeNo, payment.amountFen)) {
+        kit::Log::print("shop: Alipay does not confirm the notified trade");
+        return alipayAnswer(false);
+    }
+    PaymentLedger::Result result = PaymentLedger(q.db()).take(payment);
     if (!result.acknowledged()) kit::Log::print("shop: payment notification refused: ", result.refusal);
     return alipayAnswer(result.acknowledged());
 }

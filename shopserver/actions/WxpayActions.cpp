@@ -3,18 +3,18 @@
 // speak XML as the provider does and check the MD5 signature with the merchant key that the
 // provider keeps for the merchant (the settings wechat.appid, wxpay.mchid and wxpay.key).
 //
-// Unified order: a request that does not parse, lacks a field, names another merchant or is not
-// signed with the key is answered return_code FAIL; an order the shop does not have (ORDERNOTEXIST),
+// Unified order: a request that does not parse, lacks a field, names another merchant, is not
+// signed with the key or names a notify_url other than the shop's own is answered return_code FAIL; an order the shop does not have (ORDERNOTEXIST),
 // one that no longer awaits payment (ORDERPAID, ORDERCLOSED) or one whose amount in fen is not the
 // total_fee (PARAM_ERROR) is answered result_code FAIL; otherwise a prepay id is made and recorded
 // as NOTPAY. The payment makes the prepay SUCCESS with its transaction id and, as WeChat Pay
-// does, posts its signed notification to the order's notify_url; it counts as made only when the
+// does, posts its signed notification to the shop's notify address (within a few seconds in
+// all, see BoundedPost); it counts as made only when the
 // merchant acknowledges it, and goes back to NOTPAY otherwise. The order query
 // ("/pay/orderquery", by transaction_id) tells the merchant the state of a transaction, so that
 // a notification is trusted only for a payment the provider made. The stand-in reads the shop's
 // orders but never writes them: the shop's notify route marks its own order paid.
 
-#include <httplib.h>
 #include <openssl/rand.h>
 
 #include "kit/foundation/Config.h"
@@ -22,10 +22,12 @@
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/XmlFields.h"
+#include "shopserver/BoundedPost.h"
 #include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 #include "shopserver/actions/Money.h"
+#include "shopserver/actions/NotifyAddress.h"
 #include "shopserver/actions/OrderState.h"
 
 namespace shop {
@@ -34,7 +36,6 @@ namespace {
 
 constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr const char* kSuccess = "SUCCESS";
-constexpr int kNotifySeconds = 5;
 const char* const kRequiredFields[] = {"appid", "mch_id", "nonce_str", "body", "out_trade_no", "total_fee",
                                        "spbill_create_ip", "notify_url", "trade_type", "sign"};
 
@@ -86,6 +87,11 @@ std::string requestFault(const kit::Value& fields, const Merchant& merchant) {
     return {};
 }
 
+// The provider posts only to the shop's own notify address.
+std::string notifyFault(const kit::Value& fields, const ShopServer& server) {
+    return NotifyAddress::isShops(fields["notify_url"].stringValue(), server) ? "" : "notify_url 不是商户的通知地址";
+}
+
 kit::Value refusal(const char* code, const char* description) {
     return kit::Value::dictionary({{"result_code", "FAIL"}, {"err_code", code}, {"err_code_des", description}});
 }
@@ -112,6 +118,7 @@ Reply unifiedOrder(Request& request) {
     Merchant merchant;
     kit::Value fields = kit::XmlFields::parse(request.body());
     std::string fault = requestFault(fields, merchant);
+    if (fault.empty()) fault = notifyFault(fields, request.server());
     if (!fault.empty()) return failed(fault);
     kit::Value refused = orderRefusal(request, fields);
     if (!refused.isNil()) return signedReply(refused, merchant);
@@ -153,15 +160,11 @@ kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
     return fields;
 }
 
-// Posts the notification to the merchant's notify_url; true when the merchant took it.
-bool merchantTook(const std::string& notifyUrl, const kit::Value& notice) {
-    constexpr std::string_view kScheme = "http://";
-    std::size_t pathStart = notifyUrl.find('/', kScheme.size());
-    if (!notifyUrl.starts_with(kScheme) || pathStart == std::string::npos) return false;
-    httplib::Client merchant(notifyUrl.substr(0, pathStart));
-    merchant.set_connection_timeout(kNotifySeconds, 0);
-    merchant.set_read_timeout(kNotifySeconds, 0);
-    auto answer = merchant.Post(notifyUrl.substr(pathStart), kit::XmlFields::cdataDocument(notice), "text/xml");
+// Posts the notification to the shop's notify address, within a bounded time; true when the
+// merchant took it. A prepay recorded with another address is never notified.
+bool merchantTook(const std::string& notifyUrl, const kit::Value& notice, const ShopServer& server) {
+    if (!NotifyAddress::isShops(notifyUrl, server)) return false;
+    std::optional<BoundedPost::Answer> answer = BoundedPost().send(notifyUrl, kit::XmlFields::cdataDocument(notice), "text/xml");
     return answer && answer->status == 200 &&
            kit::XmlFields::parse(answer->body)["return_code"].stringValue() == kSuccess;
 }
@@ -183,7 +186,7 @@ Reply appPay(Request& request) {
                          {kSuccess, prepay["prepay_id"]}) != 1) {
         return failed("该订单已支付");
     }
-    if (!merchantTook(prepay["notify_url"].stringValue(), paidNotice(prepay, merchant))) {
+    if (!merchantTook(prepay["notify_url"].stringValue(), paidNotice(prepay, merchant), request.server())) {
         request.db().run("UPDATE wxpay_orders SET state = 'NOTPAY' WHERE prepay_id = ?", {prepay["prepay_id"]});
         return failed("商户未确认支付");
     }

@@ -1,20 +1,18 @@
 #include "shopserver/actions/WxpayOrderQuery.h"
 
-#include <httplib.h>
 #include <openssl/rand.h>
 
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/XmlFields.h"
+#include "shopserver/BoundedPost.h"
 
 namespace shop {
 
 namespace {
 
-constexpr int kQuerySeconds = 5;
 constexpr std::string_view kUnifiedOrder = "/pay/unifiedorder";
-constexpr std::string_view kScheme = "http://";
 
 std::string nonce() {
     kit::Bytes random(16);
@@ -37,17 +35,13 @@ bool WxpayOrderQuery::confirms(const std::string& transactionId, const std::stri
     const kit::Config& settings = kit::Config::shared();
     std::string key = settings.get("wxpay.key");
     std::string url = address();
-    std::size_t pathStart = url.find('/', kScheme.size());
-    if (key.empty() || !url.starts_with(kScheme) || pathStart == std::string::npos) return false;
+    if (key.empty()) return false;
     kit::Value question = kit::Value::dictionary({{"appid", settings.get("wechat.appid")},
                                                   {"mch_id", settings.get("wxpay.mchid")},
                                                   {"nonce_str", nonce()},
                                                   {"transaction_id", transactionId}});
     question.set("sign", kit::ParameterSignature::sign(question, key));
-    httplib::Client provider(url.substr(0, pathStart));
-    provider.set_connection_timeout(kQuerySeconds, 0);
-    provider.set_read_timeout(kQuerySeconds, 0);
-    auto reply = provider.Post(url.substr(pathStart), kit::XmlFields::cdataDocument(question), "text/xml");
+    std::optional<BoundedPost::Answer> reply = BoundedPost().send(url, kit::XmlFields::cdataDocument(question), "text/xml");
     if (!reply || reply->status != 200) return false;
     kit::Value answer = kit::XmlFields::parse(reply->body);
     return kit::ParameterSignature::sign(answer, key) == answer["sign"].stringValue() &&

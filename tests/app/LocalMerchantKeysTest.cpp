@@ -6,10 +6,9 @@
 #include <sys/stat.h>
 
 #include "app/LocalMerchantKeys.h"
-#include "kit/foundation/AlipayNotice.h"
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Config.h"
-#include "kit/services/AlipaySignature.h"
+#include "kit/foundation/AlipaySignature.h"
 #include "ordering/RSADataSigner.h"
 #include "tests/support/TempHome.h"
 
@@ -50,22 +49,18 @@ TEST_F(LocalMerchantKeysTest, FirstStartMakesAWorkingPairOwnerOnlyAndLaterStarts
     ASSERT_TRUE(signature);
     EXPECT_TRUE(kit::AlipaySignature::holds(text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"", setting("alipay.publickey")));
 
-    kit::Value notice = kit::AlipayNotice::sign(kit::Value::dictionary({{"out_trade_no", "1"}, {"total_fee", "0.01"}}),
-                                                setting("alipay.provider.privatekey"));
-    EXPECT_TRUE(kit::AlipayNotice::holds(notice, setting("alipay.provider.publickey")));
-    EXPECT_FALSE(kit::AlipayNotice::holds(notice, setting("alipay.publickey"))) << "the provider's pair is its own";
+    EXPECT_EQ(setting("alipay.provider.privatekey"), "") << "Alipay's own key is never the application's";
 
     std::string socialSecret = setting("social.token.secret");
     EXPECT_EQ(socialSecret.size(), 32u) << "one social-login secret for the installation";
     EXPECT_NE(socialSecret, apiKey);
 
     std::string privateKey = setting("alipay.privatekey");
-    std::string providerKey = setting("alipay.provider.privatekey");
     std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
+    EXPECT_EQ(file.find("alipay.provider"), std::string::npos);
     clearKeys();
     ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
     EXPECT_EQ(setting("alipay.privatekey"), privateKey);
-    EXPECT_EQ(setting("alipay.provider.privatekey"), providerKey);
     EXPECT_EQ(setting("wxpay.key"), apiKey);
     EXPECT_EQ(setting("social.token.secret"), socialSecret);
     EXPECT_EQ(kit::AtomicFile::read(LocalMerchantKeys::path()).value_or(""), file);
@@ -81,22 +76,23 @@ TEST_F(LocalMerchantKeysTest, KeysTheSettingsHoldAreKept) {
     EXPECT_NE(file.find("alipay.privatekey = "), std::string::npos);
 }
 
-TEST_F(LocalMerchantKeysTest, AnInstallationWithOnlyTheMerchantKeysKeepsThemAndGainsAlipaysOwnPair) {
+TEST_F(LocalMerchantKeysTest, AlipaysOwnPairAnEarlierStartWroteLeavesTheApplication) {
     std::string error;
     ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
     std::string privateKey = setting("alipay.privatekey"), publicKey = setting("alipay.publickey");
     std::string apiKey = setting("wxpay.key");
     ASSERT_TRUE(kit::AtomicFile::write(LocalMerchantKeys::path(),
                                        "alipay.privatekey = " + privateKey + "\nalipay.publickey = " + publicKey +
-                                           "\nwxpay.key = " + apiKey + "\n",
+                                           "\nalipay.provider.privatekey = " + privateKey +
+                                           "\nalipay.provider.publickey = " + publicKey + "\nwxpay.key = " + apiKey +
+                                           "\nsocial.token.secret = " + setting("social.token.secret") + "\n",
                                        0600));  // as earlier starts wrote it
     clearKeys();
     ASSERT_TRUE(LocalMerchantKeys::prepare(error)) << error;
     EXPECT_EQ(setting("alipay.privatekey"), privateKey);
     EXPECT_EQ(setting("wxpay.key"), apiKey);
-    EXPECT_FALSE(setting("alipay.provider.privatekey").empty());
-    EXPECT_NE(setting("alipay.provider.publickey"), publicKey);
+    EXPECT_EQ(setting("alipay.provider.privatekey"), "");
     std::string file = kit::AtomicFile::read(LocalMerchantKeys::path()).value_or("");
-    EXPECT_NE(file.find("alipay.provider.publickey = " + setting("alipay.provider.publickey")), std::string::npos);
+    EXPECT_EQ(file.find("alipay.provider"), std::string::npos) << "the provider's key is not left lying in the home";
     EXPECT_NE(file.find("alipay.privatekey = " + privateKey), std::string::npos);
 }

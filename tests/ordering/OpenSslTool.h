@@ -33,15 +33,17 @@ public:
     std::string privateKeyText() const { return pemBody("key.pem"); }
     // The public key as the settings hold it: the base64 of its DER form.
     std::string publicKeyText() const { return pemBody("pub.pem"); }
+    // Takes a key made elsewhere (a private key as the settings hold it) in place of its own pair.
+    void useKey(const std::string& privateKeyText) {
+        std::string pem = "-----BEGIN PRIVATE KEY-----\n";
+        for (std::size_t at = 0; at < privateKeyText.size(); at += 64) pem += privateKeyText.substr(at, 64) + "\n";
+        write("key.pem", pem + "-----END PRIVATE KEY-----\n");
+        run("openssl pkey -in " + path("key.pem") + " -pubout -out " + path("pub.pem"));
+    }
     // Puts the pair into the settings.
     void configure() const {
         kit::Config::shared().set("alipay.privatekey", privateKeyText());
         kit::Config::shared().set("alipay.publickey", publicKeyText());
-    }
-    // Puts the pair into the settings as Alipay's own, which signs its notifications to the shop.
-    void configureAsProvider() const {
-        kit::Config::shared().set("alipay.provider.privatekey", privateKeyText());
-        kit::Config::shared().set("alipay.provider.publickey", publicKeyText());
     }
 
     // The program's own SHA-1 RSA signature of the text, as raw bytes.

@@ -29,7 +29,6 @@ protected:
         config.set("wxpay.key", apiKey);
         config.set("wxpay.ip", "10.0.0.1");
         useEndpoint("pay/unifiedorder");
-        alipayProvider.configureAsProvider();
     }
     ~WechatPayFixture() override {
         _released = true;
@@ -97,7 +96,6 @@ protected:
     }
 
     OpenSslTool tools;
-    OpenSslTool alipayProvider;  // Alipay's own pair: its stand-in signs, the shop checks
 
 private:
     std::atomic<bool> _released{false};

@@ -1,7 +1,7 @@
 // The Alipay client stands for the Alipay application: a signed order is confirmed or cancelled
-// by the person; a confirmed payment is first notified to the merchant's notify address, signed
-// with Alipay's own key, and is paid only when the merchant takes it; the result comes back
-// through the application's URL opening to the callback of the payment.
+// by the person; a confirmed payment goes to Alipay (its stand-in on a local shop server), which
+// notifies the shop, and is paid only when the shop took it; the result comes back through the
+// application's URL opening to the callback of the payment.
 
 #include <gmock/gmock.h>
 #include <openssl/evp.h>
@@ -12,7 +12,8 @@
 #include "kit/foundation/PercentEscape.h"
 #include "kit/services/LocalAlipayService.h"
 #include "kit/services/ReturnUrl.h"
-#include "tests/services/AlipayMerchant.h"
+#include "shopserver/Database.h"
+#include "shopserver/ShopServer.h"
 #include "tests/services/ServicesFixture.h"
 
 using namespace kit;
@@ -30,26 +31,6 @@ std::string orderText(const std::string& notifyUrl) {
 EVP_PKEY* merchantKey() {
     static EVP_PKEY* key = EVP_RSA_gen(1024);
     return key;
-}
-
-// Alipay's own key, which signs its notifications to the merchant.
-EVP_PKEY* providerKey() {
-    static EVP_PKEY* key = EVP_RSA_gen(1024);
-    return key;
-}
-
-std::string derText(unsigned char* der, int length) {
-    std::string text = Base64::encode(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(length)));
-    OPENSSL_free(der);
-    return text;
-}
-
-std::string providerPrivateKeyText() {
-    PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(providerKey());
-    unsigned char* der = nullptr;
-    int length = i2d_PKCS8_PRIV_KEY_INFO(info, &der);
-    PKCS8_PRIV_KEY_INFO_free(info);
-    return derText(der, length);
 }
 
 std::string publicKeyText() {
@@ -76,14 +57,25 @@ protected:
     void SetUp() override {
         servicestest::ServicesTest::SetUp();
         Config::shared().set("alipay.publickey", publicKeyText());
-        Config::shared().set("alipay.provider.privatekey", providerPrivateKeyText());
-        testOrderText = orderText(merchant.notifyUrl());
+        Config::shared().set("alipay.partner", "2088101568358171");
+        ASSERT_TRUE(shop.start(0));
+        Config::shared().set("alipay.gateway", shop.baseAddress() + "alipay/pay");
+        shop.database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
+                             "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (1024, 7, 'KV1024', '12.50');");
+        testOrderText = orderText(notifyUrl());
         testOrder = signedOrder(testOrderText);
     }
     void TearDown() override {
-        Config::shared().set("alipay.provider.privatekey", "");
+        Config::shared().set("alipay.gateway", "");
+        shop.stop();
         servicestest::ServicesTest::TearDown();
     }
+
+    std::string notifyUrl() const { return shop.baseAddress() + "pay/notify"; }
+    long long orderState() {
+        return shop.database().queryOne("SELECT state FROM orders WHERE id = 1024")["state"].integerValue();
+    }
+    long long payments() { return shop.database().queryOne("SELECT COUNT(*) AS n FROM order_payments")["n"].integerValue(); }
 
     // Pays the test's order (or another) and collects what reaches the payment's callback.
     std::shared_ptr<std::vector<Value>> pay() { return pay(testOrder); }
@@ -93,7 +85,7 @@ protected:
         return results;
     }
 
-    servicestest::AlipayMerchant merchant{providerKey()};
+    shop::ShopServer shop;  // Alipay's stand-in and the merchant's shop
     std::string testOrderText;
     std::string testOrder;
 };
@@ -105,7 +97,7 @@ TEST_F(AlipayServiceTest, TheAnswerReturnsThroughTheApplicationToThePaymentCallb
         const char* button;
         const char* status;
     };
-    for (Case c : {Case{"确认支付", "9000"}, Case{"取消", "6001"}}) {
+    for (Case c : {Case{"取消", "6001"}, Case{"确认支付", "9000"}}) {
         auto router = routeReturns();
         auto results = pay();
         EXPECT_THAT(promptText(), HasSubstr("Kelvora支付"));
@@ -131,7 +123,7 @@ TEST_F(AlipayServiceTest, APaidResultNamesTheOrderButNeverItsSignature) {
 
     std::string text = (*results)[0]["result"].stringValue();
     EXPECT_THAT(text, HasSubstr("out_trade_no=\"1024\""));
-    EXPECT_THAT(text, HasSubstr("notify_url=\"" + merchant.notifyUrl() + "\""));
+    EXPECT_THAT(text, HasSubstr("notify_url=\"" + notifyUrl() + "\""));
     EXPECT_THAT(text, HasSubstr("success=\"true\""));
     EXPECT_THAT(text, Not(HasSubstr("sign")));
     EXPECT_THAT(router->openedURLs[0], Not(HasSubstr("aBc")));
@@ -187,37 +179,35 @@ TEST_F(AlipayServiceTest, AResultUrlWithoutAWaitingPaymentGoesToTheStandbyCallba
     EXPECT_EQ(standby.size(), 1u);
 }
 
-TEST_F(AlipayServiceTest, TheMerchantHearsOfAConfirmedPaymentFromAlipaysOwnSignature) {
+TEST_F(AlipayServiceTest, AConfirmedPaymentIsMadeByAlipayAndTakenByTheShop) {
     auto results = pay();
-    EXPECT_TRUE(merchant.received().empty()) << "nothing is paid before the person confirms";
+    EXPECT_EQ(orderState(), 10) << "nothing is paid before the person confirms";
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
     ASSERT_EQ(results->size(), 1u);
     EXPECT_EQ((*results)[0]["resultStatus"], Value("9000"));
 
-    ASSERT_EQ(merchant.received().size(), 1u);
-    EXPECT_TRUE(merchant.verified()[0]) << "signed with Alipay's key";
-    auto notice = merchant.received()[0];
-    EXPECT_EQ(notice["out_trade_no"], "1024");
-    EXPECT_EQ(notice["total_fee"], "12.50");
-    EXPECT_EQ(notice["trade_status"], "TRADE_SUCCESS");
-    EXPECT_EQ(notice["seller_id"], "2088101568358171");
-    EXPECT_EQ(notice["subject"], "Kelvora支付");
-    EXPECT_FALSE(notice["trade_no"].empty());
+    EXPECT_EQ(orderState(), 20);
+    Value trade = shop.database().queryOne("SELECT trade_no, out_trade_no, total_fee, state FROM alipay_trades");
+    EXPECT_EQ(trade["out_trade_no"], Value("1024"));
+    EXPECT_EQ(trade["total_fee"], Value("12.50"));
+    EXPECT_EQ(trade["state"], Value("TRADE_SUCCESS"));
+    EXPECT_EQ(shop.database().queryOne("SELECT transaction_id FROM order_payments")["transaction_id"], trade["trade_no"]);
 }
 
-TEST_F(AlipayServiceTest, APaymentTheMerchantDoesNotTakeFails) {
+TEST_F(AlipayServiceTest, APaymentTheShopDoesNotTakeFails) {
     auto router = routeReturns();
-    merchant.answer("fail");
+    shop.database().run("UPDATE orders SET state = 0 WHERE id = 1024");  // cancelled meanwhile
     auto refused = pay();
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
     ASSERT_EQ(refused->size(), 1u);
     EXPECT_EQ((*refused)[0]["resultStatus"], Value("4000"));
-    EXPECT_EQ(merchant.received().size(), 1u);
+    EXPECT_EQ(payments(), 0);
 
-    Config::shared().set("alipay.provider.privatekey", "");
-    auto unsignable = pay();
+    shop.database().run("UPDATE orders SET state = 10 WHERE id = 1024");
+    Config::shared().set("alipay.gateway", "");
+    auto nowhere = pay();
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
-    ASSERT_EQ(unsignable->size(), 1u);
-    EXPECT_EQ((*unsignable)[0]["resultStatus"], Value("4000")) << "without Alipay's key nothing can be notified";
-    EXPECT_EQ(merchant.received().size(), 1u);
+    ASSERT_EQ(nowhere->size(), 1u);
+    EXPECT_EQ((*nowhere)[0]["resultStatus"], Value("4000")) << "without Alipay nothing can be paid";
+    EXPECT_EQ(orderState(), 10);
 }

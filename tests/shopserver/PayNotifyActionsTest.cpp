@@ -1,8 +1,9 @@
 // The shop's notify route: a provider's notification marks an order paid only when its signature
-// holds (WeChat Pay: MD5 with the merchant key, and the provider confirms the transaction; Alipay:
-// RSA with Alipay's own key), the order exists and awaits payment, and the amount paid is the order's to the fen. A repeated
-// notification is acknowledged and changes nothing. Signatures here come from md5sum and the
-// openssl program.
+// holds (WeChat Pay: MD5 with the merchant key; Alipay: RSA with Alipay's own key, which its
+// stand-in keeps in the server's data folder), the provider confirms the transaction for that
+// order and amount, the order exists and awaits payment, and the amount paid is the order's to the
+// fen. A repeated notification is acknowledged and changes nothing. Signatures here come from
+// md5sum and the openssl program.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "kit/foundation/Base64.h"
 #include "kit/foundation/Config.h"
 #include "shopserver/Database.h"
+#include "shopserver/actions/PaymentLedger.h"
 #include "tests/ordering/OpenSslTool.h"
 #include "tests/shopserver/ShopServerFixture.h"
 #include "tests/shopserver/WxpaySigning.h"
@@ -28,7 +30,7 @@ protected:
         settings.set("wechat.appid", kWxpayAppid);
         settings.set("wxpay.mchid", kWxpayMchid);
         settings.set("wxpay.key", kWxpayKey);
-        settings.set("alipay.provider.publickey", alipay.publicKeyText());
+        alipay.useKey(server->alipayProviderKey());
         server->database().exec(
             "INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
             "INSERT INTO orders (id, user_id, order_sn, amount) VALUES (77, 7, 'KV77', '144.35');"
@@ -36,11 +38,11 @@ protected:
             // WeChat Pay's own records: the transaction 4200000001 paid order 77; 4200000003 was not paid.
             "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000001', '77', 14435, 'SUCCESS');"
             "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000003', '77', 14435, 'NOTPAY');"
-            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000004', '78', 14435, 'SUCCESS');");
-    }
-    void TearDown() override {
-        kit::Config::shared().set("alipay.provider.publickey", "");
-        ShopServerFixture::TearDown();
+            "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES ('wx00000004', '78', 14435, 'SUCCESS');"
+            // Alipay's own records: the trade 2026121500001 paid order 77; 2026121500003 was closed unpaid.
+            "INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state) VALUES ('2026121500001', '77', '144.35', 'TRADE_SUCCESS');"
+            "INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state) VALUES ('2026121500003', '77', '144.35', 'TRADE_CLOSED');"
+            "INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state) VALUES ('2026121500004', '78', '144.35', 'TRADE_SUCCESS');");
     }
 
     long long state(int orderId) {
@@ -88,8 +90,8 @@ protected:
         return form;
     }
 
-    OpenSslTool alipay;     // Alipay's own key pair
-    OpenSslTool merchant;   // another key: not Alipay's
+    OpenSslTool alipay;     // Alipay's own key: the stand-in's, from the server's data folder
+    OpenSslTool merchant;   // another key: not Alipay's (a key an installation holds)
 };
 
 }  // namespace
@@ -145,7 +147,10 @@ TEST_F(PayNotifyActionsTest, AlipayNotificationsThatDoNotReportThisOrdersPayment
                           Case{"one fen short", signedBy(alipay, with(alipayNotice(), "total_fee", "144.34"))},
                           Case{"three places", signedBy(alipay, with(alipayNotice(), "total_fee", "144.350"))},
                           Case{"unknown order", signedBy(alipay, with(alipayNotice(), "out_trade_no", "79"))},
-                          Case{"cancelled order", signedBy(alipay, with(alipayNotice(), "out_trade_no", "78"))},
+                          Case{"cancelled order", signedBy(alipay, with(with(alipayNotice(), "out_trade_no", "78"),
+                                                                        "trade_no", "2026121500004"))},
+                          Case{"a trade Alipay never made", signedBy(alipay, with(alipayNotice(), "trade_no", "2026121500009"))},
+                          Case{"a trade Alipay closed unpaid", signedBy(alipay, with(alipayNotice(), "trade_no", "2026121500003"))},
                           Case{"not paid yet", signedBy(alipay, with(alipayNotice(), "trade_status", "WAIT_BUYER_PAY"))}}) {
         EXPECT_EQ(alipayAnswer(c.form), "fail") << c.what;
     }
@@ -164,4 +169,45 @@ TEST_F(PayNotifyActionsTest, AnAlipayPaymentIsTakenOnceAndItsRepeatIsAcknowledge
     EXPECT_EQ(taken["provider"], Value("alipay"));
     EXPECT_EQ(taken["transaction_id"], Value("2026121500001"));
     EXPECT_EQ(taken["amount_fen"].integerValue(), 14435);
+}
+
+// A genuine notice for order 77 whose body the client chose ("&out_trade_no=80&total_fee=..."), as
+// the stand-in signed it when values were joined unescaped, re-cut into a notice for order 80.
+TEST_F(PayNotifyActionsTest, AGenuineAlipaySignatureReCutForAnotherOrderPaysNothing) {
+    server->database().exec("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (80, 7, 'KV80', '9.90');");
+    Form genuine = with(alipayNotice(), "body", "订单号: KV77&out_trade_no=80&total_fee=9.90&trade_no=2026121500001"
+                                                "&trade_status=TRADE_SUCCESS&zz=");
+    std::string signedText;
+    for (const auto& [name, value] : genuine) signedText += (signedText.empty() ? "" : "&") + name + "=" + value;
+    std::string signature = kit::Base64::encode(std::string_view(alipay.signWithProgram(signedText)));
+
+    std::string tail = signedText.substr(signedText.find("&notify_id"));  // the genuine fields after the body
+    Form recut = {{"body", "订单号: KV77"}, {"out_trade_no", "80"}, {"total_fee", "9.90"},
+                  {"trade_no", "2026121500001"}, {"trade_status", "TRADE_SUCCESS"}, {"zz", tail},
+                  {"sign", signature}, {"sign_type", "RSA"}};
+    std::string recutText;
+    for (const auto& [name, value] : recut) {
+        if (name != "sign" && name != "sign_type") recutText += (recutText.empty() ? "" : "&") + name + "=" + value;
+    }
+    ASSERT_EQ(recutText, signedText) << "the same signed text, cut into other fields";
+
+    EXPECT_EQ(alipayAnswer(recut), "fail");
+    EXPECT_EQ(state(80), 10);
+    EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(PayNotifyActionsTest, ATransactionTakenForOneOrderIsRefusedWhenItNamesAnother) {
+    server->database().exec("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (80, 7, 'KV80', '144.35');");
+    shop::PaymentLedger ledger(server->database());
+    for (const char* provider : {"wxpay", "alipay"}) {
+        std::string transaction = std::string(provider) + "-T1";
+        server->database().run("UPDATE orders SET state = 10 WHERE id IN (77, 80)");
+        EXPECT_EQ(ledger.take({provider, "77", transaction, 14435}).outcome, shop::PaymentLedger::Outcome::Taken);
+        shop::PaymentLedger::Result again = ledger.take({provider, "80", transaction, 14435});
+        EXPECT_EQ(again.outcome, shop::PaymentLedger::Outcome::Refused) << provider;
+        EXPECT_EQ(state(80), 10) << provider;
+        EXPECT_EQ(ledger.take({provider, "77", transaction, 14435}).outcome, shop::PaymentLedger::Outcome::AlreadyTaken)
+            << "the same payment again is acknowledged";
+    }
+    EXPECT_EQ(payments(), 2);
 }

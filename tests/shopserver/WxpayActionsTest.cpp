@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "kit/foundation/Config.h"
 #include "shopserver/Database.h"
+#include "tests/shopserver/ListeningCounter.h"
 #include "tests/shopserver/ShopServerFixture.h"
 #include "tests/shopserver/WxpaySigning.h"
 
@@ -125,17 +130,51 @@ TEST_F(WxpayActionsTest, APaymentNotifiesTheShopWhichMarksItsOrderPaidOnce) {
 }
 
 TEST_F(WxpayActionsTest, APaymentTheShopDoesNotAcknowledgeIsNotMade) {
-    server->registry().addRoute("POST", "/pay/refusing", [](shop::Request&) {
-        return shop::Reply::raw(200, "text/xml", "<xml><return_code>FAIL</return_code></xml>");
-    });
-    for (std::string notify : {server->baseAddress() + "pay/refusing", std::string("ftp://127.0.0.1/n"),
-                               server->baseAddress() + "no/such/route"}) {
-        std::string prepayId = post("/pay/unifiedorder", signedDocument(orderFields(notify)))["prepay_id"].stringValue();
-        ASSERT_FALSE(prepayId.empty()) << notify;
-        Value paid = post("/pay/apppay", appPayment(prepayId));
-        EXPECT_EQ(paid["return_code"], Value("FAIL")) << notify;
-        EXPECT_EQ(server->database().queryOne("SELECT state FROM wxpay_orders WHERE prepay_id = ?", {prepayId})["state"],
-                  Value("NOTPAY"));
+    std::string prepayId = post("/pay/unifiedorder", signedDocument(orderFields(notifyUrl())))["prepay_id"].stringValue();
+    ASSERT_FALSE(prepayId.empty());
+    server->database().run("UPDATE orders SET state = 0 WHERE id = 77");  // cancelled after the unified order
+    Value paid = post("/pay/apppay", appPayment(prepayId));
+    EXPECT_EQ(paid["return_code"], Value("FAIL"));
+    EXPECT_EQ(server->database().queryOne("SELECT state FROM wxpay_orders WHERE prepay_id = ?", {prepayId})["state"],
+              Value("NOTPAY"));
+    EXPECT_EQ(orderState(), 0);
+    EXPECT_TRUE(server->database().query("SELECT * FROM order_payments").items().empty());
+}
+
+// The stand-in posts only to the shop's own notify address: anywhere else a client names would
+// make the server a messenger (to other hosts, other local ports, the shop's own actions), and a
+// slow address would hold its workers.
+TEST_F(WxpayActionsTest, AUnifiedOrderNamingAnotherNotifyAddressIsRefusedAndNothingIsSent) {
+    shoptest::ListeningCounter elsewhere;
+    std::string base = server->baseAddress();
+    for (std::string notify : {elsewhere.address(), std::string("http://192.0.2.1/pay/notify"),
+                               std::string("ftp://127.0.0.1/n"), base + "index.php?c=order.cancel&order_id=77",
+                               base + "pay/notify?again=1", base + "no/such/route",
+                               "http://localhost:" + std::to_string(server->port()) + "/pay/notify"}) {
+        Value reply = post("/pay/unifiedorder", signedDocument(orderFields(notify)));
+        EXPECT_EQ(reply["return_code"], Value("FAIL")) << notify;
+        EXPECT_EQ(reply["return_msg"], Value("notify_url 不是商户的通知地址")) << notify;
     }
-    EXPECT_EQ(orderState(), 10);
+    EXPECT_TRUE(server->database().query("SELECT * FROM wxpay_orders").items().empty());
+    EXPECT_EQ(elsewhere.connections(), 0);
+}
+
+// Seventy clients at once naming an address that would trickle hold nothing: each is refused at
+// once, and the application's requests are answered meanwhile.
+TEST_F(WxpayActionsTest, ManyUnifiedOrdersNamingASlowAddressHoldNoWorker) {
+    shoptest::ListeningCounter slow;
+    std::string body = signedDocument(orderFields(slow.address()));
+    std::vector<std::thread> clients;
+    std::atomic<int> refused{0};
+    for (int i = 0; i < 70; ++i) {
+        clients.emplace_back([&] {
+            httplib::Client one("127.0.0.1", server->port());
+            auto reply = one.Post("/pay/unifiedorder", body, "text/xml");
+            if (reply && kit::XmlFields::parse(reply->body)["return_code"].stringValue() == "FAIL") ++refused;
+        });
+    }
+    EXPECT_FALSE(newToken().empty()) << "the application is answered";
+    for (std::thread& one : clients) one.join();
+    EXPECT_EQ(refused.load(), 70);
+    EXPECT_EQ(slow.connections(), 0);
 }

@@ -43,6 +43,7 @@ ShopFixture::ShopFixture() {
     EXPECT_TRUE(server.start(0));
     kit::Config::shared().set("shop.endpoint", server.endpoint());
     kit::Config::shared().set("network.probe", server.endpoint());
+    kit::Config::shared().set("alipay.gateway", server.baseAddress() + "alipay/pay");
     kit::UserDefaults::standard().reload();
 
     kit::Storyboard::main()->registerScene("UserVC", [] { return kit::make<kit::ViewController>(); });

@@ -1,4 +1,4 @@
-#include "kit/services/AlipaySignature.h"
+#include "kit/foundation/AlipaySignature.h"
 
 #include <optional>
 
