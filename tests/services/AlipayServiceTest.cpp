@@ -33,6 +33,12 @@ EVP_PKEY* merchantKey() {
     return key;
 }
 
+std::string derText(unsigned char* der, int length) {
+    std::string text = Base64::encode(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(length)));
+    OPENSSL_free(der);
+    return text;
+}
+
 std::string publicKeyText() {
     unsigned char* der = nullptr;
     int length = i2d_PUBKEY(merchantKey(), &der);

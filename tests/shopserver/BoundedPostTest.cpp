@@ -94,7 +94,7 @@ TEST(BoundedPostTest, AnswersArriveWholeAndOthersNotAtAll) {
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->status, 302) << "a redirect is not followed";
     for (std::string refused : {base + "/large", "https://127.0.0.1:" + std::to_string(port) + "/echo",
-                                "file:///etc/passwd", "gopher://127.0.0.1:" + std::to_string(port) + "/echo"}) {
+                                std::string("file:///etc/passwd"), "gopher://127.0.0.1:" + std::to_string(port) + "/echo"}) {
         EXPECT_FALSE(shop::BoundedPost().send(refused, "x", "text/plain")) << refused;
     }
     peer.stop();
