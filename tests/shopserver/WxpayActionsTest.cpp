@@ -86,11 +86,11 @@ TEST_F(WxpayActionsTest, AUnifiedOrderNeedsTheShopsUnpaidOrderAtItsExactAmount) 
         XmlPairs fields;
         const char* errCode;
     };
-    for (const Case& c : {Case{"unknown order", with(orderFields(), "out_trade_no", "80"), "ORDERNOTEXIST"},
-                          Case{"cancelled order", with(orderFields(), "out_trade_no", "78"), "ORDERCLOSED"},
-                          Case{"paid order", with(orderFields(), "out_trade_no", "79"), "ORDERPAID"},
-                          Case{"one fen short", with(orderFields(), "total_fee", "52"), "PARAM_ERROR"},
-                          Case{"one fen over", with(orderFields(), "total_fee", "54"), "PARAM_ERROR"}}) {
+    for (const Case& c : {Case{"unknown order", with(orderFields(notifyUrl()), "out_trade_no", "80"), "ORDERNOTEXIST"},
+                          Case{"cancelled order", with(orderFields(notifyUrl()), "out_trade_no", "78"), "ORDERCLOSED"},
+                          Case{"paid order", with(orderFields(notifyUrl()), "out_trade_no", "79"), "ORDERPAID"},
+                          Case{"one fen short", with(orderFields(notifyUrl()), "total_fee", "52"), "PARAM_ERROR"},
+                          Case{"one fen over", with(orderFields(notifyUrl()), "total_fee", "54"), "PARAM_ERROR"}}) {
         Value reply = post("/pay/unifiedorder", signedDocument(c.fields));
         EXPECT_EQ(reply["return_code"], Value("SUCCESS")) << c.what;
         EXPECT_EQ(reply["result_code"], Value("FAIL")) << c.what;
