@@ -16,7 +16,8 @@
 
 namespace {
 
-// Answers one connection with a long body, one byte every 20 ms, until the caller goes away.
+// Answers one connection with a long body, one byte every 20 ms, until the caller goes away or
+// 300 bytes (six seconds) have gone.
 class TricklingPeer {
 public:
     TricklingPeer() {
@@ -47,7 +48,7 @@ private:
         ::recv(peer, request, sizeof request, 0);
         std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n";
         bool sent = ::send(peer, head.data(), head.size(), MSG_NOSIGNAL) > 0;
-        for (int i = 0; sent && i < 100000; ++i) {
+        for (int i = 0; sent && i < 300; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             sent = ::send(peer, "s", 1, MSG_NOSIGNAL) == 1;
         }
