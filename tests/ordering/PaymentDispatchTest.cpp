@@ -226,7 +226,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 
 TEST_F(PaymentDispatchTest, WechatRefusesARequestWhoseSignDoesNotHold) {
     awaitingOrder("3000000000");
-    PaymentDispatch::sendWXPay(payload());
+    PaymentDispatch::sendWXPay(shopPayload("3000000000"));
     answerPayment("取消");
     auto sent = kit::ServiceLog::shared().last("wechat.sendReq");
     ASSERT_TRUE(sent);

@@ -94,7 +94,7 @@ TEST_F(WechatPayTest, ReplyParserKeepsEachElementsWholeText) {
 TEST_F(WechatPayTest, UnifiedOrderGivesASignedPaymentRequestAndTheProviderRecordsIt) {
     awaitingOrder("3000000000", "0.53");
     payRequsestHandler payment = handler();
-    std::optional<Value> request = payment.sendPay_demo(payload("3000000000", "0.53"));
+    std::optional<Value> request = payment.sendPay_demo(shopPayload("3000000000", "0.53"));
     std::string log = payment.getDebugifo();
     ASSERT_TRUE(request) << log;
     EXPECT_EQ(payment.getLasterrCode(), payRequsestHandler::NoError);
@@ -102,7 +102,7 @@ TEST_F(WechatPayTest, UnifiedOrderGivesASignedPaymentRequestAndTheProviderRecord
     Value recorded = server.database().queryOne("SELECT prepay_id, out_trade_no, total_fee, notify_url, state FROM wxpay_orders");
     EXPECT_EQ(recorded["out_trade_no"], Value("3000000000"));
     EXPECT_EQ(recorded["total_fee"].integerValue(), 53);
-    EXPECT_EQ(recorded["notify_url"], Value("http://127.0.0.1/notify?a=1&b=<2>"));
+    EXPECT_EQ(recorded["notify_url"], Value(server.baseAddress() + "pay/notify"));
     EXPECT_EQ(recorded["state"], Value("NOTPAY"));
 
     const Value& pay = *request;
@@ -155,7 +155,7 @@ TEST_F(WechatPayTest, EveryFailureEndsWithoutPrepayAndWithoutSecrets) {
         {"order already paid", [&] {
              server.database().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) "
                                    "VALUES ('wx0', '3000000000', 53, 'SUCCESS')");
-         }, payRequsestHandler::NoError, "获取prepayid失败"},
+         }, payRequsestHandler::NoError, "获取prepayid失败", apiKey, shopPayload("3000000000")},
         {"HTTP 500", [&] { answerWith(500, "服务器内部错误"); }, payRequsestHandler::ReplyNotSuccess, "接口返回错误"},
         {"time-out", [&] { neverAnswer(); }, payRequsestHandler::ReplyNotSuccess, "接口返回错误"},
         {"refused connection", [&] { kit::Config::shared().set("wxpay.endpoint", closedAddress()); },
