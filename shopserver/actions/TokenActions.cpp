@@ -36,14 +36,21 @@ kit::Value updateRecord(const Request& request) {
 }
 
 // A known token is bound to the trusted user and notes its device; a relaunch that changes
-// neither writes nothing.
+// neither writes nothing. The trust is checked again in the transaction that binds the token, so a
+// password reset that ends the user's sessions in between cannot be outrun.
 void keepToken(Request& request, const std::string& token, const std::string& device) {
-    std::optional<long long> user = trustedUser(request, token);
-    if (request.tokens().holds(token, user, device)) return;
+    if (request.tokens().holds(token, trustedUser(request, token), device)) return;
     request.db().transaction([&] {  // one commit for the token and its device
-        request.tokens().bind(token, user);
+        request.tokens().bind(token, trustedUser(request, token));
         request.tokens().noteDevice(token, device);
     });
+}
+
+// A new token bound to the trusted user, checked in the transaction that writes it, as above.
+std::string issueToken(Request& request, const std::string& device) {
+    std::string token;
+    request.db().transaction([&] { token = request.tokens().issue(trustedUser(request, ""), device); });
+    return token;
 }
 
 // A token passed in and known is kept; otherwise a new one is issued. Either way the token
@@ -53,9 +60,11 @@ Reply tokenIndex(Request& request) {
     std::string device = request.text("deviceid");
     if (request.tokens().exists(token)) {
         keepToken(request, token, device);
+    } else if (trustedUser(request, "")) {
+        token = issueToken(request, device);
     } else {
         // Every first launch of an installation comes here: one statement, the shortest write.
-        token = request.tokens().issue(trustedUser(request, ""), device);
+        token = request.tokens().issue(std::nullopt, device);
     }
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }
