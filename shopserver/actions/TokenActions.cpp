@@ -36,20 +36,28 @@ kit::Value updateRecord(const Request& request) {
 }
 
 // A known token is bound to the trusted user and notes its device; a relaunch that changes
-// neither writes nothing. The trust is checked again in the transaction that binds the token, so a
-// password reset that ends the user's sessions in between cannot be outrun.
+// neither writes nothing. The trust is read again in the transaction that binds the token: a
+// password reset that ended the user's sessions since then is not outrun.
 void keepToken(Request& request, const std::string& token, const std::string& device) {
-    if (request.tokens().holds(token, trustedUser(request, token), device)) return;
+    std::optional<long long> user = trustedUser(request, token);
+    if (request.tokens().holds(token, user, device)) return;
     request.db().transaction([&] {  // one commit for the token and its device
-        request.tokens().bind(token, trustedUser(request, token));
+        user = trustedUser(request, token);
+        request.tokens().bind(token, user);
         request.tokens().noteDevice(token, device);
     });
 }
 
-// A new token bound to the trusted user, checked in the transaction that writes it, as above.
+// A new token, bound to the trusted user as above.
 std::string issueToken(Request& request, const std::string& device) {
+    std::optional<long long> user = trustedUser(request, "");
+    // Every first launch of an installation comes here: one statement, the shortest write.
+    if (!user) return request.tokens().issue(std::nullopt, device);
     std::string token;
-    request.db().transaction([&] { token = request.tokens().issue(trustedUser(request, ""), device); });
+    request.db().transaction([&] {
+        user = trustedUser(request, "");
+        token = request.tokens().issue(user, device);
+    });
     return token;
 }
 
@@ -60,11 +68,8 @@ Reply tokenIndex(Request& request) {
     std::string device = request.text("deviceid");
     if (request.tokens().exists(token)) {
         keepToken(request, token, device);
-    } else if (trustedUser(request, "")) {
-        token = issueToken(request, device);
     } else {
-        // Every first launch of an installation comes here: one statement, the shortest write.
-        token = request.tokens().issue(std::nullopt, device);
+        token = issueToken(request, device);
     }
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }

@@ -102,6 +102,10 @@ TEST_F(BodyBoundsTest, EachRouteKeepsItsBodiesWithinItsBound) {
         {"an upload at its bound", post("/index.php", upload, multipart("home.index", kUpload - overhead.size())), 200},
         {"an upload past its bound", post("/index.php", upload, multipart("home.index", kUpload)), 413},
         {"an upload to a route of forms", post("/pay/notify", upload, multipart("home.index", kForm)), 413},
+        {"a form carrying the server's own refusal mark",
+         "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nX-Kelvora-Refused: 413\r\nContent-Type: text/plain\r\n"
+         "Content-Length: 1\r\n\r\nx",
+         200},
         {"a declared length past all memory",
          "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999\r\n\r\n", 413},
     };
