@@ -44,6 +44,10 @@ kit::Value UserStore::find(long long userId) {
                         {userId});
 }
 
+bool UserStore::setPassword(long long userId, std::string_view password) {
+    return setPasswordHash(userId, PasswordHash::make(password));
+}
+
 bool UserStore::setPasswordHash(long long userId, std::string_view hash) {
     return _db.run("UPDATE users SET password_hash = ? WHERE id = ?", {hash, userId}) > 0;
 }

@@ -44,6 +44,7 @@ public:
     bool exists(long long userId);
     // The user's record without the password hash, or nil.
     kit::Value find(long long userId);
+    bool setPassword(long long userId, std::string_view password);
     // Stores a hash made by PasswordHash::make: made before a transaction, whose writers it would hold.
     bool setPasswordHash(long long userId, std::string_view hash);
 

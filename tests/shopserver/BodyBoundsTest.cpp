@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "LoopbackSocket.h"
 #include "kit/foundation/Json.h"
 #include "shopserver/ShopServer.h"
 
@@ -25,23 +21,12 @@ constexpr std::size_t kForm = 1024;
 constexpr std::size_t kUpload = 16 * 1024;
 constexpr std::size_t kInFlight = 40 * 1024;
 
-int connectTo(int port) {
-    int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    return sock;
-}
-
 // Sends the bytes and reads the reply until the server closes the connection.
 std::string exchange(int port, const std::string& request) {
-    int sock = connectTo(port);
+    int sock = shoptest::connectToLoopback(port);
+    EXPECT_GE(sock, 0);
     send(sock, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char bytes[4096];
-    for (ssize_t got; (got = recv(sock, bytes, sizeof bytes, 0)) > 0;) reply.append(bytes, got);
+    std::string reply = shoptest::readToEnd(sock);
     close(sock);
     return reply;
 }
@@ -140,8 +125,8 @@ TEST_F(BodyBoundsTest, BodiesInFlightAtOnceStayWithinTheirBound) {
     std::string whole = post("/index.php", upload, multipart("home.index", kUpload - 200));
     std::size_t declared = whole.size() - whole.find("\r\n\r\n") - 4;
     // Two uploads whose heads have come and whose bodies are on their way.
-    int first = connectTo(server->port());
-    int second = connectTo(server->port());
+    int first = shoptest::connectToLoopback(server->port());
+    int second = shoptest::connectToLoopback(server->port());
     for (int sock : {first, second}) send(sock, whole.data(), whole.size() / 2, MSG_NOSIGNAL);
     waitUntil([&] { return server->bodyBytesInFlight() == 2 * declared; });
 

@@ -140,15 +140,8 @@ TEST_F(MemoryBoundTest, DistinctBodiesToAKeptActionAreNotKept) {
 // sender, and `tail`; answers the reply's HTTP status (0 when none came).
 int postAtOnce(int port, const std::string& type, const std::string& head, const std::string& shared,
                std::size_t size, const std::string& tail) {
-    int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(sock);
-        return 0;
-    }
+    int sock = shoptest::connectToLoopback(port);
+    if (sock < 0) return 0;
     std::string request = "POST /index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
                           type + "\r\nContent-Length: " + std::to_string(head.size() + size + tail.size()) + "\r\n\r\n" + head;
     send(sock, request.data(), request.size(), MSG_NOSIGNAL);
@@ -158,9 +151,7 @@ int postAtOnce(int port, const std::string& type, const std::string& head, const
         sent += static_cast<std::size_t>(written);
     }
     send(sock, tail.data(), tail.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char bytes[4096];
-    for (ssize_t got; (got = recv(sock, bytes, sizeof bytes, 0)) > 0;) reply.append(bytes, got);
+    std::string reply = shoptest::readToEnd(sock);
     close(sock);
     return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0;
 }
