@@ -4,6 +4,7 @@
 
 #include "kit/foundation/Uuid.h"
 #include "shopserver/Database.h"
+#include "shopserver/PasswordHash.h"
 #include "shopserver/Request.h"
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
@@ -27,19 +28,42 @@ kit::Value AccountSession::memberRecord(Request& request, long long userId) {
 }
 
 Reply AccountSession::logIn(Request& request, long long userId) {
-    const std::string& token = request.token();
-    if (!request.tokens().exists(token)) return Reply::failure(400, "请重新打开应用后再登录");
-    request.tokens().bind(token, userId);
-    request.tokens().rememberDeviceOf(userId, token);
-    std::string chatToken = kit::Uuid::random();
-    chatToken.erase(std::remove(chatToken.begin(), chatToken.end(), '-'), chatToken.end());
-    return Reply::success().set("user", memberRecord(request, userId)).set("token", chatToken);
+    return logInWhen(request, userId, [] { return true; });
+}
+
+Reply AccountSession::logIn(Request& request, const CheckedPassword& checked) {
+    return logInWhen(request, checked.userId, [&] { return request.users().stillHas(checked); });
 }
 
 Reply AccountSession::logInWithNewPassword(Request& request, long long userId, std::string_view password) {
-    request.users().setPassword(userId, password);  // hashed outside the transaction: writers wait on it
-    request.db().transaction([&] { request.tokens().endOtherSessions(userId, request.token()); });
-    return logIn(request, userId);
+    std::string hash = PasswordHash::make(password);  // outside the transaction: writers wait on it
+    return logInWhen(request, userId, [&] {
+        request.users().setPasswordHash(userId, hash);
+        request.tokens().endOtherSessions(userId, request.token());
+        return true;
+    });
+}
+
+// What the login checked is confirmed in the transaction that binds the token: a password
+// changed in between (a reset, which ends every other session in its own transaction) either
+// comes after the binding and ends it, or before and refuses it.
+Reply AccountSession::logInWhen(Request& request, long long userId, const std::function<bool()>& stillValid) {
+    const std::string& token = request.token();
+    std::optional<Reply> refusal;
+    request.db().transaction([&] {
+        if (!stillValid()) {
+            refusal = Reply::failure(400, "手机号或密码错误");
+        } else if (!request.tokens().exists(token)) {
+            refusal = Reply::failure(400, "请重新打开应用后再登录");
+        } else {
+            request.tokens().bind(token, userId);
+            request.tokens().rememberDeviceOf(userId, token);
+        }
+    });
+    if (refusal) return *refusal;
+    std::string chatToken = kit::Uuid::random();
+    chatToken.erase(std::remove(chatToken.begin(), chatToken.end(), '-'), chatToken.end());
+    return Reply::success().set("user", memberRecord(request, userId)).set("token", chatToken);
 }
 
 void AccountSession::logOut(Request& request) {

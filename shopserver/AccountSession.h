@@ -3,12 +3,14 @@
 // its user record, the login that binds the request's token (and its device) to a user, and the
 // checks of a mobile number and a new password.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "kit/foundation/Value.h"
 #include "shopserver/Reply.h"
+#include "shopserver/UserStore.h"
 
 namespace shop {
 
@@ -25,6 +27,8 @@ public:
     // trusts this user's `uid` from that device) and answers {user, token (the chat token)}.
     // Refused when the token is not one the server issued.
     static Reply logIn(Request& request, long long userId);
+    // As above for a password login, refused when the password changed since it was checked.
+    static Reply logIn(Request& request, const CheckedPassword& checked);
     // Sets the user's new password, ends every other session of the user (tokens and trusted
     // devices: whoever held them must log in with the new password) and logs in as logIn does.
     static Reply logInWithNewPassword(Request& request, long long userId, std::string_view password);
@@ -34,6 +38,10 @@ public:
     // A refusal message for a mobile number or a new password, or nothing when it will do.
     static std::optional<std::string> mobileProblem(std::string_view mobile);
     static std::optional<std::string> passwordProblem(std::string_view password);
+
+private:
+    // Runs `stillValid` and, when it holds, binds the token, in one transaction.
+    static Reply logInWhen(Request& request, long long userId, const std::function<bool()>& stillValid);
 };
 
 }  // namespace shop

@@ -44,6 +44,7 @@ void DeadlineStream::startRequest(const RequestLimits& limits) {
     _limits = limits;
     _inHead = true;
     _headBytes = _headLines = _lineLength = 0;
+    _bodyLeft = std::numeric_limits<std::size_t>::max();
     Clock::time_point now = Clock::now();
     _wholeDeadline = now + limits.whole;
     _deadline = now + std::min(limits.head, limits.whole);
@@ -98,7 +99,14 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
         _end = static_cast<std::size_t>(received);
     }
     std::size_t count = std::min(size, _end - _next);
-    if (_inHead && !passHead(_buffer.data() + _next, count)) {
+    if (!_inHead) {
+        if (_bodyLeft == 0) {
+            _broken = true;
+            return -1;
+        }
+        count = std::min(count, _bodyLeft);
+        if (_bodyLeft != std::numeric_limits<std::size_t>::max()) _bodyLeft -= count;
+    } else if (!passHead(_buffer.data() + _next, count)) {
         _broken = true;
         return -1;
     }
@@ -125,6 +133,15 @@ bool DeadlineStream::passHead(const char* bytes, std::size_t count) {
         }
     }
     return true;
+}
+
+void DeadlineStream::discard(std::size_t bytes) {
+    std::array<char, 4096> dropped;
+    limitBody(bytes);
+    // A peer that stops sending is not waited for: it has its reply.
+    constexpr std::chrono::milliseconds kPatience{500};
+    while (_bodyLeft > 0 && awaitBytes(kPatience) && read(dropped.data(), dropped.size()) > 0) {
+    }
 }
 
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {

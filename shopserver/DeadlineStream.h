@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "shopserver/ConnectionTable.h"
@@ -35,6 +36,12 @@ public:
     void watchedBy(ConnectionTable& table, ConnectionTable::Id id);
     // A new request starts arriving: its head and then the whole must arrive within the limits.
     void startRequest(const RequestLimits& limits);
+    // The body of the request being read may bring at most this many bytes more; a read past them
+    // fails, and ends the connection.
+    void limitBody(std::size_t bytes) { _bodyLeft = bytes; }
+    // Reads and drops up to `bytes` of a refused request's body (within its deadline), so that the
+    // peer, still sending, reads the refusal instead of a reset connection.
+    void discard(std::size_t bytes);
     // The request passed a deadline or a bound, or the connection was closed to make room: the
     // connection is not to carry another request.
     bool broken() const { return _broken; }
@@ -69,6 +76,7 @@ private:
     std::size_t _headBytes = 0;
     std::size_t _headLines = 0;
     std::size_t _lineLength = 0;
+    std::size_t _bodyLeft = std::numeric_limits<std::size_t>::max();
     std::string _peerAddress;
     int _peerPort = -1;
     std::array<char, 4096> _buffer{};

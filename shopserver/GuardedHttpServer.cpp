@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+
+#include "shopserver/Reply.h"
 
 namespace shop {
 
@@ -13,12 +16,42 @@ namespace {
 // How often an idle connection looks whether the server is stopping.
 constexpr std::chrono::milliseconds kIdleStep{50};
 
+// Marks a request refused from its head: the library then answers it as a refused
+// "Expect: 100-continue", with the refusal, and never reads its body. A client's own copy of the
+// mark is dropped before the head is admitted.
+constexpr const char* kRefusedMark = "X-Kelvora-Refused";
+// A refused body is dropped up to this size for its peer to read the refusal; past it the
+// connection just ends.
+constexpr std::size_t kMaxDroppedBytes = 64 * 1024 * 1024;
+
+// The refusal's envelope, as the shop's other HTTP errors are.
+Reply refusalOf(int status) {
+    return Reply::httpError(status, status == 413 ? "请求内容过大" : "服务器繁忙，请稍后再试");
+}
+
+// The library asks this of a request that expects to be told to go on.
+int answerExpectation(const httplib::Request& head, httplib::Response& response) {
+    if (!head.has_header(kRefusedMark)) return 100;
+    Reply refusal = refusalOf(std::stoi(head.get_header_value(kRefusedMark)));
+    response.status = refusal.httpStatus();
+    response.set_content(refusal.body(), refusal.contentType().c_str());
+    if (refusal.httpStatus() == 503) response.set_header("Retry-After", "1");
+    return refusal.httpStatus();
+}
+
+void replaceHeader(httplib::Request& head, const std::string& name, const std::string& value) {
+    head.headers.erase(name);
+    head.headers.emplace(name, value);
+}
+
 }  // namespace
 
-GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits)
-    : _limits(limits), _connections(limits.maxPerPeer, limits.maxTotal) {
+GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, BodyLimits bodies)
+    : _limits(limits), _connections(limits.maxPerPeer, limits.maxTotal), _bodies(bodies) {
     _requestLimits.head = std::chrono::seconds(limits.headSeconds);
     _requestLimits.whole = std::chrono::seconds(limits.requestSeconds);
+    set_payload_max_length(std::max(bodies.formBytes, bodies.uploadBytes));
+    set_expect_100_continue_handler(answerExpectation);
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
@@ -40,11 +73,31 @@ bool GuardedHttpServer::serveRequests(DeadlineStream& stream, ConnectionTable::I
     for (std::size_t left = keep_alive_max_count_; left > 0 && awaitRequest(stream, lifeEnd); --left) {
         stream.startRequest(_requestLimits);
         bool closed = false;
-        answered = process_request(stream, left == 1, closed, {});
+        BodyBudget::Admission admission;
+        answered = process_request(stream, left == 1, closed,
+                                   [&](httplib::Request& head) { admission = admitBody(stream, head); });
+        if (admission.refusal() != 0) {
+            stream.discard(std::min(admission.declared(), kMaxDroppedBytes));
+            break;
+        }
         if (!answered || closed || stream.broken()) break;
         _connections.answered(id);
     }
     return answered;
+}
+
+// The head has arrived: the body is admitted within its bound, or the request is marked refused.
+BodyBudget::Admission GuardedHttpServer::admitBody(DeadlineStream& stream, httplib::Request& head) {
+    head.headers.erase(kRefusedMark);
+    BodyBudget::Admission admission = _bodies.admit(head);
+    if (admission.refusal() == 0) {
+        stream.limitBody(admission.bound());
+        return admission;
+    }
+    replaceHeader(head, kRefusedMark, std::to_string(admission.refusal()));
+    replaceHeader(head, "Expect", "100-continue");
+    replaceHeader(head, "Connection", "close");
+    return admission;
 }
 
 bool GuardedHttpServer::awaitRequest(DeadlineStream& stream, std::chrono::steady_clock::time_point lifeEnd) const {

@@ -5,10 +5,13 @@
 // within a few seconds of its first byte and within bounds of bytes and lines, the whole request
 // within requestSeconds; a connection waits idle for its next request no longer than the
 // keep-alive time-out (not at all once the server is stopping), and takes no new request once it
-// has lived connectionSeconds. A request that breaks a bound ends its connection.
+// has lived connectionSeconds. A request that breaks a bound ends its connection. Request bodies
+// are bounded by route and in all while in flight (see BodyBudget): a refused request is answered
+// 413 or 503 from its head, its body is read and dropped, and its connection ends.
 
 #include <httplib.h>
 
+#include "shopserver/BodyBudget.h"
 #include "shopserver/ConnectionTable.h"
 #include "shopserver/DeadlineStream.h"
 
@@ -24,7 +27,10 @@ struct ConnectionLimits {
 
 class GuardedHttpServer : public httplib::Server {
 public:
-    explicit GuardedHttpServer(ConnectionLimits limits);
+    GuardedHttpServer(ConnectionLimits limits, BodyLimits bodies);
+
+    // Body bytes of the requests being read and handled now.
+    std::size_t bodyBytesInFlight() const { return _bodies.inFlight(); }
 
     // Workers the server needs: one for every connection it may hold, and some to take new
     // connections in while old ones are being closed to make room.
@@ -34,10 +40,12 @@ private:
     bool process_and_close_socket(socket_t sock) override;
     bool serveRequests(DeadlineStream& stream, ConnectionTable::Id id);
     bool awaitRequest(DeadlineStream& stream, std::chrono::steady_clock::time_point lifeEnd) const;
+    BodyBudget::Admission admitBody(DeadlineStream& stream, httplib::Request& head);
 
     ConnectionLimits _limits;
     RequestLimits _requestLimits;
     ConnectionTable _connections;
+    BodyBudget _bodies;
 };
 
 }  // namespace shop

@@ -21,8 +21,6 @@ namespace shop {
 
 namespace {
 
-constexpr std::size_t kMaxRequestBytes = 32 * 1024 * 1024;
-
 // Reuse of an address in TIME_WAIT only. The library's default also sets SO_REUSEPORT, with which
 // a second server would silently share a port that is already in use.
 void exclusivePortOptions(socket_t sock) {
@@ -97,13 +95,12 @@ bool ShopServer::start(int port) {
         _error = "the server is already running";
         return false;
     }
-    auto guarded = std::make_unique<GuardedHttpServer>(
+    _http = std::make_unique<GuardedHttpServer>(
         ConnectionLimits{_options.maxConnectionsPerPeer, _options.maxConnections, _options.headSeconds,
-                         _options.requestSeconds, _options.connectionSeconds});
-    int workers = guarded->workersNeeded();
-    _http = std::move(guarded);
+                         _options.requestSeconds, _options.connectionSeconds},
+        _options.bodies);
+    int workers = _http->workersNeeded();
     _http->new_task_queue = [workers] { return new WorkerPool(static_cast<std::size_t>(workers)); };
-    _http->set_payload_max_length(kMaxRequestBytes);
     _http->set_socket_options(exclusivePortOptions);
     _http->set_tcp_nodelay(true);  // headers and body go out in separate writes
     if (_options.keepAliveSeconds > 0) {
@@ -140,6 +137,8 @@ void ShopServer::stop() {
     if (_thread.joinable()) _thread.join();
     _http.reset();
 }
+
+std::size_t ShopServer::bodyBytesInFlight() const { return _http ? _http->bodyBytesInFlight() : 0; }
 
 bool ShopServer::isRunning() const { return _http && _thread.joinable(); }
 

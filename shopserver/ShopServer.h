@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "shopserver/BodyBudget.h"
 #include "shopserver/Catalogue.h"
 #include "shopserver/DataFolder.h"
 #include "shopserver/DatabasePool.h"
@@ -30,13 +31,10 @@
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace shop {
 
 class Dispatcher;
+class GuardedHttpServer;
 
 struct ShopOptions {
     std::string databasePath = ":memory:";
@@ -68,6 +66,8 @@ struct ShopOptions {
     int connectionSeconds = 60;
     int maxConnectionsPerPeer = 64;
     int maxConnections = 128;
+    // Bounds of request bodies: per route, and of all bodies in flight at once.
+    BodyLimits bodies;
 };
 
 class ShopServer {
@@ -110,6 +110,8 @@ public:
     // for the count instead of sleeping while a request is on its way.
     long long actionRequests() const { return _actionRequests.load(); }
     void countActionRequest() { ++_actionRequests; }
+    // Body bytes of the requests being read and handled now (see BodyBudget); tests wait for it.
+    std::size_t bodyBytesInFlight() const;
     // Moves with every write to the database (see DatabasePool::changes).
     std::uint64_t databaseChanges() const { return _databases.changes(); }
 
@@ -134,7 +136,7 @@ private:
     LoginThrottle _logins;
     Registry _registry;
     std::unique_ptr<Dispatcher> _dispatcher;
-    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<GuardedHttpServer> _http;
     std::thread _thread;
     std::atomic<bool> _listenEnded{false};
     std::atomic<long long> _actionRequests{0};

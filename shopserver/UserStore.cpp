@@ -18,9 +18,20 @@ std::optional<long long> UserStore::create(const NewUser& user) {
 }
 
 std::optional<long long> UserStore::authenticate(std::string_view mobile, std::string_view password) {
+    std::optional<CheckedPassword> checked = checkPassword(mobile, password);
+    if (!checked) return std::nullopt;
+    return checked->userId;
+}
+
+std::optional<CheckedPassword> UserStore::checkPassword(std::string_view mobile, std::string_view password) {
     kit::Value row = _db.queryOne("SELECT id, password_hash FROM users WHERE mobile = ?", {mobile});
     if (!row || !PasswordHash::verify(password, row["password_hash"].text())) return std::nullopt;
-    return row["id"].integerValue();
+    return CheckedPassword{row["id"].integerValue(), row["password_hash"].text()};
+}
+
+bool UserStore::stillHas(const CheckedPassword& checked) {
+    return static_cast<bool>(
+        _db.queryOne("SELECT 1 FROM users WHERE id = ? AND password_hash = ?", {checked.userId, checked.hash}));
 }
 
 bool UserStore::exists(long long userId) {
@@ -34,8 +45,11 @@ kit::Value UserStore::find(long long userId) {
 }
 
 bool UserStore::setPassword(long long userId, std::string_view password) {
-    return _db.run("UPDATE users SET password_hash = ? WHERE id = ?",
-                   {PasswordHash::make(password), userId}) > 0;
+    return setPasswordHash(userId, PasswordHash::make(password));
+}
+
+bool UserStore::setPasswordHash(long long userId, std::string_view hash) {
+    return _db.run("UPDATE users SET password_hash = ? WHERE id = ?", {hash, userId}) > 0;
 }
 
 long long UserStore::createWithoutMobile(std::string_view name, std::string_view avatar) {

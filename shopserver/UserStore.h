@@ -20,6 +20,13 @@ struct NewUser {
     std::string birthday;
 };
 
+// A password that matched: the user, and the stored hash it matched. Every new password is stored
+// under a new salt, so the hash also tells whether the password is still the one checked.
+struct CheckedPassword {
+    long long userId = 0;
+    std::string hash;
+};
+
 // The profile fields a user may change, each its own column.
 enum class ProfileField { Name, Sex, Birthday, Avatar };
 
@@ -31,10 +38,15 @@ public:
     std::optional<long long> create(const NewUser& user);
     // The user's id when the mobile number and password match.
     std::optional<long long> authenticate(std::string_view mobile, std::string_view password);
+    std::optional<CheckedPassword> checkPassword(std::string_view mobile, std::string_view password);
+    // Whether the user's password is still the one that was checked.
+    bool stillHas(const CheckedPassword& checked);
     bool exists(long long userId);
     // The user's record without the password hash, or nil.
     kit::Value find(long long userId);
     bool setPassword(long long userId, std::string_view password);
+    // Stores a hash made by PasswordHash::make: made before a transaction, whose writers it would hold.
+    bool setPasswordHash(long long userId, std::string_view hash);
 
     // A user without a mobile number or password (a social account's), with a name and avatar.
     long long createWithoutMobile(std::string_view name, std::string_view avatar);

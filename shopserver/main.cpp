@@ -4,6 +4,8 @@
 // secrets live in the data folder (default: beside the database file, "shop-data" for "shop.sqlite"),
 // kept across runs.
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -29,6 +31,11 @@ bool parsePort(const std::string& text, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Request bodies are large buffers that live as long as their request. By default the C
+    // library raises its threshold for giving such buffers their own mapping once one is freed,
+    // and from then on each worker's heap keeps the memory of the largest bodies it read; with a
+    // fixed threshold they are mapped and given back to the system when their request ends.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     shop::ShopOptions options;
     int port = 0;
     for (int i = 1; i < argc; ++i) {

@@ -6,6 +6,8 @@
 #include "shopserver/BadRequest.h"
 #include "shopserver/QuantityRule.h"
 #include "shopserver/Request.h"
+#include "shopserver/actions/GoodsTax.h"
+#include "shopserver/actions/Money.h"
 #include "shopserver/actions/StockStore.h"
 
 namespace shop {
@@ -23,6 +25,8 @@ std::string specText(const kit::Value& family, const kit::Value& variant) {
 }
 
 }  // namespace
+
+long long CheckoutLine::taxFen() const { return GoodsTax::unitFen(family, Money::fenOf(variant["goods_price"])) * num; }
 
 std::vector<CheckoutLine> CheckoutLines::buyNow(Request& q) {
     kit::Value family = GoodsLookup(q.catalogue()).family(q.text("gdid"));

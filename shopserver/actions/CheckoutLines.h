@@ -17,6 +17,8 @@ struct CheckoutLine {
     long long num = 0;
     bool selected = true;
     std::string storeId() const { return family["store_id"].stringValue(); }
+    // The goods' tax of one unit at the variant's own price, times the quantity.
+    long long taxFen() const;
 };
 
 class CheckoutLines {

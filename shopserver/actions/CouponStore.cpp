@@ -24,11 +24,13 @@ kit::Value CouponStore::record(const kit::Value& row) const {
     });
 }
 
-// A coupon is good through its end day ("yyyy-MM-dd", which compares as text).
-bool CouponStore::hasEnded(const kit::Value& coupon, const std::string& today) const {
+// A coupon is good from its start day through its end day, both included ("yyyy-MM-dd", which
+// compares as text); an empty day leaves that side open.
+bool CouponStore::isCurrent(const kit::Value& coupon, const std::string& today) const {
     kit::Value seed = _catalogue.find("coupons", "coupon_id", coupon["coupon_id"].stringValue());
+    std::string start = seed["coupon_start"].stringValue();
     std::string end = seed["coupon_end"].stringValue();
-    return !end.empty() && end < today;
+    return (start.empty() || start <= today) && (end.empty() || today <= end);
 }
 
 kit::Value CouponStore::list(long long userId, int state) const {
@@ -47,7 +49,7 @@ kit::Value CouponStore::usable(long long userId, long long priceFen) const {
     const kit::Value unused = list(userId, 0);
     std::string today = kit::Date::format(kit::Date::now(), "yyyy-MM-dd");
     for (const kit::Value& coupon : unused.items()) {
-        if (Money::fenOf(coupon["coupon_limit"]) <= priceFen && !hasEnded(coupon, today)) found.push_back(coupon);
+        if (Money::fenOf(coupon["coupon_limit"]) <= priceFen && isCurrent(coupon, today)) found.push_back(coupon);
     }
     std::stable_sort(found.begin(), found.end(), [](const kit::Value& a, const kit::Value& b) {
         return Money::fenOf(a["coupon_amount"]) > Money::fenOf(b["coupon_amount"]);

@@ -17,8 +17,8 @@ public:
     CouponStore(Database& db, const Catalogue& catalogue) : _db(db), _catalogue(catalogue) {}
 
     kit::Value list(long long userId, int state) const;
-    // The unused coupons, not past their end day, whose condition a goods price (in fen) meets,
-    // the most valuable first.
+    // The unused coupons within their days (start and end day included) whose condition a goods
+    // price (in fen) meets, the most valuable first.
     kit::Value usable(long long userId, long long priceFen) const;
     // The user's coupon cl_id when it is usable for that price, else nil.
     kit::Value usableOne(long long userId, const std::string& clId, long long priceFen) const;
@@ -28,7 +28,7 @@ public:
 
 private:
     kit::Value record(const kit::Value& row) const;
-    bool hasEnded(const kit::Value& coupon, const std::string& today) const;
+    bool isCurrent(const kit::Value& coupon, const std::string& today) const;
 
     Database& _db;
     const Catalogue& _catalogue;

@@ -7,6 +7,8 @@
 #include "shopserver/GoodsLookup.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
+#include "shopserver/actions/GoodsTax.h"
+#include "shopserver/actions/Money.h"
 
 namespace shop {
 
@@ -62,6 +64,10 @@ Reply goodDetail(Request& q) {
     if (variant.isNil()) variant = family["variants"][0];
     record.set("goods_id", variant["goods_id"].stringValue());
     record.set("goods_price", variant["goods_price"].isNil() ? family["goods_price"] : variant["goods_price"]);
+    // The tax notice names the tax of the price shown, as the checkout will charge it.
+    if (family["open_tax"].intValue() == 1) {
+        record.set("tax", Money::yuan(GoodsTax::unitFen(family, Money::fenOf(record["goods_price"]))));
+    }
     record.set("fav_goods", isFavourite(q, family, id) ? "1" : "0");
     addStore(q, record);
     addBrand(q, family, record);

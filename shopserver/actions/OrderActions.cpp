@@ -96,10 +96,9 @@ kit::Value placeOrder(Request& q, const kit::Value& address) {
     long long id = OrderNumber::assignToInserted(db);
     OrderAddress(db).keep(id, address);
     for (const CheckoutLine& line : order.lines()) {
-        long long taxFen = line.family["open_tax"].intValue() == 1 ? Money::fenOf(line.family["tax"]) * line.num : 0;
         db.run("INSERT INTO order_goods (order_id, goods_id, num, price, tax) VALUES (?, ?, ?, ?, ?)",
                {id, line.variant["goods_id"].stringValue(), line.num, line.variant["goods_price"].stringValue(),
-                Money::yuan(taxFen)});
+                Money::yuan(line.taxFen())});
     }
     return paymentPayload(q, id, OrderNumber::of(id), total);
 }

@@ -19,7 +19,7 @@ StoreOrder::StoreOrder(Request& q, std::vector<CheckoutLine> lines) : _q(q), _li
     for (const CheckoutLine& line : _lines) {
         if (!line.selected) continue;
         _priceFen += Money::fenOf(line.variant["goods_price"]) * line.num;
-        if (line.family["open_tax"].intValue() == 1) _taxFen += Money::fenOf(line.family["tax"]) * line.num;
+        _taxFen += line.taxFen();
         _count += line.num;
     }
 }

@@ -36,14 +36,29 @@ kit::Value updateRecord(const Request& request) {
 }
 
 // A known token is bound to the trusted user and notes its device; a relaunch that changes
-// neither writes nothing.
+// neither writes nothing. The trust is read again in the transaction that binds the token: a
+// password reset that ended the user's sessions since then is not outrun.
 void keepToken(Request& request, const std::string& token, const std::string& device) {
     std::optional<long long> user = trustedUser(request, token);
     if (request.tokens().holds(token, user, device)) return;
     request.db().transaction([&] {  // one commit for the token and its device
+        user = trustedUser(request, token);
         request.tokens().bind(token, user);
         request.tokens().noteDevice(token, device);
     });
+}
+
+// A new token, bound to the trusted user as above.
+std::string issueToken(Request& request, const std::string& device) {
+    std::optional<long long> user = trustedUser(request, "");
+    // Every first launch of an installation comes here: one statement, the shortest write.
+    if (!user) return request.tokens().issue(std::nullopt, device);
+    std::string token;
+    request.db().transaction([&] {
+        user = trustedUser(request, "");
+        token = request.tokens().issue(user, device);
+    });
+    return token;
 }
 
 // A token passed in and known is kept; otherwise a new one is issued. Either way the token
@@ -54,8 +69,7 @@ Reply tokenIndex(Request& request) {
     if (request.tokens().exists(token)) {
         keepToken(request, token, device);
     } else {
-        // Every first launch of an installation comes here: one statement, the shortest write.
-        token = request.tokens().issue(trustedUser(request, ""), device);
+        token = issueToken(request, device);
     }
     return Reply::success().set("token", token).set("update", updateRecord(request));
 }

@@ -29,10 +29,10 @@ Reply userLogin(Request& request) {
     std::string mobile = request.text("phone");
     LoginThrottle& throttle = request.server().logins();
     if (std::optional<std::string> refusal = throttle.admit(mobile)) return Reply::failure(400, *refusal);
-    std::optional<long long> user = request.users().authenticate(mobile, request.text("passwd"));
-    if (!user) return Reply::failure(400, "手机号或密码错误");
+    std::optional<CheckedPassword> checked = request.users().checkPassword(mobile, request.text("passwd"));
+    if (!checked) return Reply::failure(400, "手机号或密码错误");
     throttle.succeeded(mobile);
-    return AccountSession::logIn(request, *user);
+    return AccountSession::logIn(request, *checked);
 }
 
 Reply userRegister(Request& request) {

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -313,6 +314,63 @@ TEST_F(AccountActionsTest, ANewPasswordEndsEveryOtherSessionAndForgetsTheirDevic
     }
 }
 
+// Logins with the old password and relaunches of trusted devices, sent together with a reset:
+// whichever order they run in, none outlives the reset. One that ends before it is ended by it;
+// one that ends after it had checked a password or a device that the reset has changed.
+TEST_F(AccountActionsTest, LoginsAndRelaunchesInFlightDuringAResetDoNotOutliveIt) {
+    constexpr int kLogins = 8;
+    constexpr int kRelaunches = 8;
+    std::string password = "pass-word";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::string> loginTokens, relaunchDevices;
+        for (int i = 0; i < kLogins; ++i) {
+            std::string device = "DEVICE-LOGIN-" + std::to_string(round) + "-" + std::to_string(i);
+            loginTokens.push_back(get({{"c", "token.index"}, {"deviceid", device}}).json["token"].stringValue());
+        }
+        for (int i = 0; i < kRelaunches; ++i) {
+            relaunchDevices.push_back("DEVICE-RELAUNCH-" + std::to_string(round) + "-" + std::to_string(i));
+            server->tokens().rememberDevice(userId, relaunchDevices.back());
+        }
+        now += 61;
+        server->database().run("DELETE FROM login_attempts");  // the last round's refused logins
+        ASSERT_EQ(statusOf(act({{"c", "send.forget"}, {"phone", "13900000000"}})), 200);
+        std::string code = lastCode("13900000000");
+        std::string newPassword = "reset-" + std::to_string(round);
+        std::atomic<bool> resetDone{false};
+        shoptest::releasedTogether(1 + kLogins + kRelaunches, [&](int i) {
+            httplib::Client http("127.0.0.1", server->port());
+            http.set_read_timeout(30, 0);
+            httplib::Params params;
+            if (i == 0) {
+                params = {{"c", "user.forget"}, {"token", token}, {"phone", "13900000000"}, {"passwd", newPassword},
+                          {"vcode", code}};
+            } else if (i <= kLogins) {
+                params = {{"c", "user.login"}, {"token", loginTokens[i - 1]}, {"phone", "13900000000"},
+                          {"passwd", password}};
+            } else {
+                params = {{"c", "token.index"}, {"deviceid", relaunchDevices[i - 1 - kLogins]},
+                          {"uid", std::to_string(userId)}};
+            }
+            auto result = http.Get("/index.php", params, {});
+            if (i == 0) resetDone = result && kit::Json::decode(result->body).value["status"].integerValue() == 200;
+        });
+        ASSERT_TRUE(resetDone);
+        password = newPassword;
+
+        kit::Value bound = server->database().queryOne("SELECT COUNT(*) AS n FROM token_digests WHERE user_id = ?",
+                                                       {userId});
+        EXPECT_EQ(bound["n"].integerValue(), 1) << "only the token that reset the password acts as the user";
+        EXPECT_EQ(userOfToken(), userId);
+        for (const std::string& device : relaunchDevices) EXPECT_EQ(userOfRelaunch(device), 0) << device;
+        for (int i = 0; i < kLogins; ++i) {
+            std::string device = "DEVICE-LOGIN-" + std::to_string(round) + "-" + std::to_string(i);
+            EXPECT_EQ(userOfRelaunch(device), 0) << device;
+        }
+        EXPECT_EQ(userOfRelaunch(kDevice), userId) << "the device that reset the password is trusted";
+    }
+}
+
 TEST_F(AccountActionsTest, LogoutEndsThatSessionOnly) {
     std::string other = loggedInElsewhere("DEVICE-OTHER");
     ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
@@ -355,6 +413,23 @@ TEST_F(AccountActionsTest, WrongPasswordsAreSlowedThenRefusedUntilThePause) {
     EXPECT_EQ(userOfToken(), userId);
     EXPECT_EQ(login("guess"), "手机号或密码错误") << "a right password starts afresh";
     EXPECT_EQ(login("pass-word"), "");
+}
+
+// After the pause a number gets one try, not a fresh count: a wrong one pauses it again.
+TEST_F(AccountActionsTest, TheThrottleKeepsCountingAfterThePause) {
+    auto login = [&](const std::string& password) {
+        return act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", password}}).json["errmsg"].text();
+    };
+    for (int i = 0; i < shop::LoginThrottle::kSlowedTries; ++i) {
+        now += shop::LoginThrottle::kPauseSeconds;
+        ASSERT_EQ(login("guess"), "手机号或密码错误") << "try " << i;
+    }
+    EXPECT_EQ(login("guess"), "密码错误次数过多，请15分钟后再试");
+    now += shop::LoginThrottle::kPauseSeconds;
+    EXPECT_EQ(login("guess"), "手机号或密码错误") << "the try after the pause";
+    EXPECT_EQ(login("guess"), "密码错误次数过多，请15分钟后再试");
+    EXPECT_EQ(login("pass-word"), "密码错误次数过多，请15分钟后再试");
+    EXPECT_EQ(userOfToken(), 0);
 }
 
 TEST_F(AccountActionsTest, TheAgreementIsAPage) {

@@ -206,9 +206,16 @@ TEST(ShopUserStoreTest, AuthenticatesOnlyTheRightPairAndHidesTheHash) {
     kit::Value record = users.find(id);
     EXPECT_EQ(record["name"].text(), "小李");
     EXPECT_FALSE(record.has("password_hash"));
+    std::optional<shop::CheckedPassword> checked = users.checkPassword("13600000000", "right");
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(users.stillHas(*checked));
     EXPECT_TRUE(users.setPassword(id, "new"));
     EXPECT_EQ(users.authenticate("13600000000", "new"), id);
     EXPECT_FALSE(users.authenticate("13600000000", "right"));
+    EXPECT_FALSE(users.stillHas(*checked)) << "a login that checked the old password no longer holds";
+    checked = users.checkPassword("13600000000", "new");
+    EXPECT_TRUE(users.setPassword(id, "new"));
+    EXPECT_FALSE(users.stillHas(*checked)) << "the same password set again is a new one";
 }
 
 }  // namespace

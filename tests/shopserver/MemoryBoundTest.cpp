@@ -1,6 +1,6 @@
 // Requests without a login that once made the server hold memory without bound: distinct bodies
-// posted to a kept action, a thousand ranges of one picture, endless header lines, and 16-bit
-// pictures that are small to send and huge to decode. Each is sent at a size that would have cost
+// posted to a kept action, large bodies sent at once, a thousand ranges of one picture, endless
+// header lines, and 16-bit pictures that are small to send and huge to decode. Each is sent at a size that would have cost
 // hundreds of megabytes; the resident memory, sampled while it runs, stays within a bound.
 
 #include <gtest/gtest.h>
@@ -121,10 +121,10 @@ protected:
 };
 
 TEST_F(MemoryBoundTest, DistinctBodiesToAKeptActionAreNotKept) {
-    std::string body(8 * kMegabyte, 'x');
+    std::string body(shop::BodyLimits{}.formBytes, 'x');  // the largest body the action takes
     httplib::Client client("127.0.0.1", server.port());
     client.set_read_timeout(60, 0);
-    expectBounded("30 distinct 8 MB bodies to home.index", [&] {
+    expectBounded("30 distinct bodies of a form's bound to home.index", [&] {
         for (int i = 0; i < 30; ++i) {
             std::string mark = std::to_string(i);
             body.replace(0, mark.size(), mark);
@@ -134,6 +134,66 @@ TEST_F(MemoryBoundTest, DistinctBodiesToAKeptActionAreNotKept) {
         }
     });
     EXPECT_LT(server.replies().keptBytes(), static_cast<std::size_t>(kMegabyte)) << "only the answer itself is kept";
+}
+
+// POSTs to the shop's actions a body of `head`, `size` bytes from one buffer shared by every
+// sender, and `tail`; answers the reply's HTTP status (0 when none came).
+int postAtOnce(int port, const std::string& type, const std::string& head, const std::string& shared,
+               std::size_t size, const std::string& tail) {
+    int sock = shoptest::connectToLoopback(port);
+    if (sock < 0) return 0;
+    std::string request = "POST /index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
+                          type + "\r\nContent-Length: " + std::to_string(head.size() + size + tail.size()) + "\r\n\r\n" + head;
+    send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+    for (std::size_t sent = 0; sent < size;) {
+        ssize_t written = send(sock, shared.data(), std::min(shared.size(), size - sent), MSG_NOSIGNAL);
+        if (written <= 0) break;
+        sent += static_cast<std::size_t>(written);
+    }
+    send(sock, tail.data(), tail.size(), MSG_NOSIGNAL);
+    std::string reply = shoptest::readToEnd(sock);
+    close(sock);
+    return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0;
+}
+
+TEST_F(MemoryBoundTest, LargeBodiesAtOnceStayWithinTheBodiesBound) {
+    const std::string shared(kMegabyte, 'x');
+    const std::string upload = "multipart/form-data; boundary=B";
+    const std::string fileHead = "--B\r\nContent-Disposition: form-data; name=\"c\"\r\n\r\nhome.index\r\n--B\r\n"
+                                 "Content-Disposition: form-data; name=\"avatar\"; filename=\"a.jpg\"\r\n"
+                                 "Content-Type: image/jpeg\r\n\r\n";
+    struct Case {
+        const char* what;
+        int senders;
+        std::string type;
+        std::size_t size;
+        bool someAccepted;  // within an upload's bound: accepted while the bodies in flight leave room
+    } cases[] = {
+        {"40 forms of 8 MB at once", 40, "application/x-www-form-urlencoded", 8 * kMegabyte, false},
+        {"24 uploads of 32 MB at once", 24, upload, 32 * kMegabyte, false},
+        {"40 uploads of 5 MB at once", 40, upload, 5 * kMegabyte, true},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> accepted{0}, refused{0}, other{0};
+        expectBounded(c.what, [&] {
+            shoptest::releasedTogether(c.senders, [&](int) {
+                bool isUpload = c.type == upload;
+                int status = postAtOnce(server.port(), c.type, isUpload ? fileHead : "", shared, c.size,
+                                        isUpload ? "\r\n--B--\r\n" : "");
+                if (status == 200) {
+                    ++accepted;
+                } else if (status == 413 || status == 503) {
+                    ++refused;
+                } else {
+                    ++other;
+                }
+            });
+        });
+        std::cout << "[ memory   ] " << c.what << ": " << accepted << " accepted, " << refused << " refused\n";
+        EXPECT_EQ(other.load(), 0) << c.what;
+        EXPECT_EQ(accepted.load() > 0, c.someAccepted) << c.what;
+        EXPECT_EQ(server.bodyBytesInFlight(), 0u) << c.what;
+    }
 }
 
 TEST_F(MemoryBoundTest, AThousandRangesGetTheWholePictureOnce) {

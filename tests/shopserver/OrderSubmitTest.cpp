@@ -136,6 +136,10 @@ TEST_F(OrderSubmitTest, ACancelledOrderGivesItsGoodsBackToTheStock) {
     EXPECT_EQ(stock(), before) << "the cancelled order kept its goods from the stock";
     EXPECT_EQ(submit(params)["status"].intValue(), 200);
     EXPECT_EQ(stock(), before - 2);
+
+    kit::Value again = call({{"c", "order.getOrderList"}, {"type", "5"}, {"action", "cancel"}, {"oid", orderId}});
+    EXPECT_EQ(again["status"].intValue(), 400) << "the order was cancelled already";
+    EXPECT_EQ(stock(), before - 2) << "a second cancel gave the goods back again";
 }
 
 TEST_F(OrderSubmitTest, AnUnpaidOrderIsPaidLaterOnlyByItsOwner) {
@@ -222,6 +226,96 @@ TEST_F(OrderSubmitTest, ACouponPastItsEndDayIsNeitherOfferedNorAccepted) {
     EXPECT_EQ(reply["errmsg"].text(), "优惠券不可用");
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM orders"), 0);
     EXPECT_EQ(row("SELECT state FROM user_coupons")["state"].intValue(), 0);
+}
+
+// A taxed line pays its goods' rate of its own variant's price, the same wherever the amount shows:
+// the goods page, the cart, the checkout, the order and its payment.
+TEST_F(OrderSubmitTest, ATaxedLinesTaxIsItsGoodsRateOfItsOwnVariantsPrice) {
+    struct Case {
+        const char* variant;
+        const char* store;
+        int num;
+        const char* price;
+        const char* unitTax;  // 11.9 % of the price, to the fen
+        const char* lineTax;
+        const char* total;
+    } cases[] = {
+        {"602", "2", 2, "89.00", "10.59", "21.18", "199.18"},   // the family's first variant costs 79.00
+        {"902", "0", 1, "369.00", "43.91", "43.91", "412.91"},  // the family's first variant costs 359.00
+        {"201", "4", 3, "198.00", "23.56", "70.68", "664.68"},  // the family's own price
+        {"102", "0", 1, "119.00", "0.00", "0.00", "119.00"},    // goods without tax
+    };
+    std::string address = addAddress();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        kit::Value detail = get({{"c", "goods.getGoodDetail"}, {"goodsid", c.variant}}).json["list"];
+        EXPECT_EQ(detail["goods_price"].text(), c.price);
+        EXPECT_EQ(detail["tax"].text(), c.unitTax) << "the goods page";
+
+        call({{"c", "cart.add"}, {"goodsid", c.variant}, {"num", std::to_string(c.num)}});
+        kit::Value stores = call({{"c", "cart.index"}})["list"];
+        ASSERT_EQ(stores.count(), 1u);
+        EXPECT_EQ(stores[0]["totalTax"].text(), c.lineTax) << "the cart";
+        EXPECT_EQ(stores[0]["total"].text(), c.total) << "the cart";
+
+        kit::Value checkout = call({{"c", "order.index"}, {"type", "2"}, {"sid", c.store}})["list"]["order"];
+        EXPECT_EQ(checkout["totalTax"].text(), c.lineTax) << "the checkout";
+        EXPECT_EQ(checkout["total"].text(), c.total) << "the checkout";
+
+        kit::Value placed = submit({{"type", "2"}, {"sid", c.store}, {"addid", address}, {"payid", "1"}})["msg"];
+        EXPECT_EQ(placed["total"].text(), c.total) << "the order";
+        std::string orderId = placed["order_id"].text();
+        kit::Value order = server->database().queryOne("SELECT amount, tax FROM orders WHERE id = ?", {orderId});
+        EXPECT_EQ(order["tax"].text(), c.lineTax);
+        EXPECT_EQ(order["amount"].text(), c.total);
+        kit::Value line = server->database().queryOne("SELECT tax FROM order_goods WHERE order_id = ?", {orderId});
+        EXPECT_EQ(line["tax"].text(), c.lineTax);
+        kit::Value shown = call({{"c", "order.orderDtail"}, {"oid", orderId}})["list"];
+        EXPECT_EQ(shown["totalTax"].text(), c.lineTax) << "the order's page";
+        kit::Value payment = call({{"c", "order.gotopay"}, {"oid", orderId}, {"payid", "2"}})["msg"];
+        EXPECT_EQ(payment["total"].text(), c.total) << "the payment";
+    }
+}
+
+// Coupon 1 (20 off from 99) on a checkout of 258.00, with its days moved about today.
+TEST_F(OrderSubmitTest, ACouponIsUsableFromItsStartDayThroughItsEndDay) {
+    constexpr double kDay = 24 * 3600;
+    struct Case {
+        const char* what;
+        int startDays;
+        int endDays;
+        bool usable;
+    } cases[] = {
+        {"starts tomorrow", 1, 30, false},
+        {"starts today", 0, 30, true},
+        {"ends today", -30, 0, true},
+        {"one day only, today", 0, 0, true},
+    };
+    call({{"c", "coupon.couponShareSuccess"}, {"cpid", "1"}});
+    std::string couponId = row("SELECT id FROM user_coupons")["id"].stringValue();
+    std::string address = addAddress();
+    const kit::Value seed = server->catalogue().get("coupons").copy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::Value coupons = seed.copy();
+        kit::Value moved = coupons[0].copy();
+        double now = kit::Date::now();
+        moved.set("coupon_start", kit::Date::format(now + c.startDays * kDay, "yyyy-MM-dd"));
+        moved.set("coupon_end", kit::Date::format(now + c.endDays * kDay, "yyyy-MM-dd"));
+        coupons.replaceAt(0, moved);
+        server->catalogue().set("coupons", coupons);
+        server->database().run("UPDATE user_coupons SET state = 0");
+
+        call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "2"}});
+        kit::Value checkout = call({{"c", "order.index"}, {"type", "1"}, {"num", "2"}, {"gdid", "1"}})["list"]["order"];
+        EXPECT_EQ(checkout["canUse"].count(), c.usable ? 1u : 0u);
+        EXPECT_EQ(checkout["coupon"]["cl_id"].text(), c.usable ? couponId : "");
+        kit::Value reply = submit({{"type", "1"}, {"num", "2"}, {"gdid", "1"}, {"addid", address}, {"payid", "1"},
+                                   {"cpid", couponId}});
+        EXPECT_EQ(reply["status"].intValue(), c.usable ? 200 : 400) << reply.description();
+        EXPECT_EQ(reply["msg"]["total"].text(), c.usable ? "238.00" : "");
+        EXPECT_EQ(row("SELECT state FROM user_coupons")["state"].intValue(), c.usable ? 1 : 0);
+    }
 }
 
 }  // namespace

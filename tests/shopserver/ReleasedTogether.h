@@ -6,6 +6,8 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+
+#include "LoopbackSocket.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -38,15 +40,7 @@ inline void releasedTogether(int count, const std::function<void(int)>& work) {
 inline std::vector<std::string> lastBytesTogether(int port, const std::vector<httplib::Params>& requests) {
     std::vector<int> sockets;
     for (const httplib::Params& params : requests) {
-        int sock = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in server{};
-        server.sin_family = AF_INET;
-        server.sin_port = htons(static_cast<uint16_t>(port));
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(sock, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-            close(sock);
-            sock = -1;
-        }
+        int sock = connectToLoopback(port);
         std::string head = "GET /index.php?" + httplib::detail::params_to_query_str(params) +
                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r";
         if (sock >= 0) send(sock, head.data(), head.size(), MSG_NOSIGNAL);
@@ -57,9 +51,7 @@ inline std::vector<std::string> lastBytesTogether(int port, const std::vector<ht
     }
     std::vector<std::string> bodies;
     for (int sock : sockets) {
-        std::string reply;
-        char bytes[4096];
-        for (ssize_t got; sock >= 0 && (got = recv(sock, bytes, sizeof bytes, 0)) > 0;) reply.append(bytes, got);
+        std::string reply = sock >= 0 ? readToEnd(sock) : "";
         if (sock >= 0) close(sock);
         std::size_t body = reply.find("\r\n\r\n");
         bodies.push_back(body == std::string::npos ? "" : reply.substr(body + 4));

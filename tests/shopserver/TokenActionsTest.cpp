@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "ShopServerFixture.h"
 
@@ -133,6 +135,42 @@ TEST_F(TokenActionsTest, InjectionInTheTokenStaysData) {
     EXPECT_NE(answer.json["token"].text(), token) << "the hostile text matched an existing token";
     EXPECT_NE(answer.json["token"].text(), hostile);
     EXPECT_TRUE(server->tokens().exists(token));
+}
+
+// Relaunches that checked their device or token while a reset was ending the user's sessions:
+// each waits for the reset's transaction to commit and must then find itself no longer trusted.
+TEST_F(TokenActionsTest, RelaunchesWaitingOnAResetAreNotTrustedAfterIt) {
+    constexpr int kRelaunches = 8;
+    std::string uid = std::to_string(userId);
+    std::vector<std::multimap<std::string, std::string>> relaunches;
+    for (int i = 0; i < kRelaunches; ++i) {
+        std::string device = "device-" + std::to_string(i);
+        server->tokens().rememberDevice(userId, device);
+        // Half come with a token of theirs that the user is logged in on, half ask for a new one.
+        std::multimap<std::string, std::string> params = launch(uid, i % 2 ? server->loginToken(userId) : "");
+        params.find("deviceid")->second = device;
+        relaunches.push_back(params);
+    }
+    std::vector<std::string> tokens(kRelaunches);
+    std::vector<std::thread> clients;
+    long long before = server->actionRequests();
+    server->database().transaction([&] {  // the reset's transaction, holding the other writers
+        for (int i = 0; i < kRelaunches; ++i) {
+            clients.emplace_back([&, i] {
+                httplib::Client http("127.0.0.1", server->port());
+                http.set_read_timeout(30, 0);
+                auto answer = http.Get("/index.php", httplib::Params(relaunches[i].begin(), relaunches[i].end()), {});
+                if (answer) tokens[i] = kit::Json::decode(answer->body).value["token"].stringValue();
+            });
+        }
+        while (server->actionRequests() < before + kRelaunches) std::this_thread::yield();
+        server->tokens().endOtherSessions(userId, "");
+    });
+    for (std::thread& client : clients) client.join();
+    for (int i = 0; i < kRelaunches; ++i) {
+        ASSERT_FALSE(tokens[i].empty()) << i;
+        EXPECT_EQ(userOf(tokens[i]), 0) << "relaunch " << i;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// What request bodies may cost the server: each route's bound (an upload's far above a form's), and
+// the bytes of all bodies being read and handled at once. A request is admitted when its head
+// arrives, before a byte of its body is read: a body declared above its route's bound is refused
+// (413), and one that would take the bodies in flight past their bound must come back later (503).
+// A body of unknown length (chunked, or read to the end) reserves its route's whole bound.
+
+#include <cstddef>
+#include <mutex>
+
+namespace httplib {
+struct Request;
+}
+
+namespace shop {
+
+struct BodyLimits {
+    // Any body but an upload: forms, notices.
+    std::size_t formBytes = 64 * 1024;
+    // A multipart body to the shop's actions: photos, with room to tell one past 5 MB that it is.
+    std::size_t uploadBytes = 8 * 1024 * 1024;
+    // All admitted bodies at once.
+    std::size_t inFlightBytes = 32 * 1024 * 1024;
+};
+
+class BodyBudget {
+public:
+    // A request's place in the budget, given back when it is destroyed.
+    class Admission {
+    public:
+        Admission() = default;
+        Admission(Admission&& other) noexcept;
+        Admission& operator=(Admission&& other) noexcept;
+        Admission(const Admission&) = delete;
+        Admission& operator=(const Admission&) = delete;
+        ~Admission();
+
+        // 0 when admitted, else the HTTP status that refuses the request.
+        int refusal() const { return _refusal; }
+        // The most body bytes the request may send.
+        std::size_t bound() const { return _bound; }
+        // The length the head declared (0 when it declared none).
+        std::size_t declared() const { return _declared; }
+
+    private:
+        friend class BodyBudget;
+        BodyBudget* _budget = nullptr;
+        std::size_t _reserved = 0;
+        std::size_t _bound = 0;
+        std::size_t _declared = 0;
+        int _refusal = 0;
+    };
+
+    explicit BodyBudget(BodyLimits limits) : _limits(limits) {}
+
+    Admission admit(const httplib::Request& head);
+    std::size_t inFlight() const;
+    const BodyLimits& limits() const { return _limits; }
+
+private:
+    std::size_t boundFor(const httplib::Request& head) const;
+    void giveBack(std::size_t bytes);
+
+    BodyLimits _limits;
+    mutable std::mutex _mutex;
+    std::size_t _inFlight = 0;
+};
+
+}  // namespace shop
