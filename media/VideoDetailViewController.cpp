@@ -18,7 +18,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
-#include "media/FavouriteQueue.h"
+#include "core/FavouriteQueue.h"
 #include "media/FloatingPlayer.h"
 #include "media/HeaderDetailTableViewCell.h"
 #include "media/MediaPageParts.h"
@@ -73,7 +73,6 @@ void VideoDetailViewController::viewDidLoad() {
     buildNavigationButtons();
     _configDic = kit::Value::dictionary();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
-    _favourites = std::make_shared<FavouriteQueue>();
     loadDetail();
     MediaPageParts::observeGoodsFavourites(self<VideoDetailViewController>());
 }
@@ -165,7 +164,6 @@ std::shared_ptr<kit::TableViewCell> VideoDetailViewController::cellForRow(kit::T
         VideoOutletGoodsTableViewCell::reuseIdentifier, indexPath);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setDelegate(self<VideoOutletGoodsDelegate>());
-    cell->setFavourites(_favourites);
     cell->setSourceDic(_goodsList[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }
@@ -229,7 +227,7 @@ void VideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVi
 void VideoDetailViewController::playVideoViewAtLove(bool love) {
     std::weak_ptr<VideoDetailViewController> weakSelf = self<VideoDetailViewController>();
     std::string videoID = _videoID;
-    _favourites->send(
+    FavouriteQueue::shared().send(
         "3", videoID, love,
         [weakSelf, love, videoID](kit::Value reply) {
             auto page = weakSelf.lock();
