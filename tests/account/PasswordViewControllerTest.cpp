@@ -250,7 +250,7 @@ TEST_F(PasswordViewControllerTest, OneSubmitAndALateSuccessLeavesTheProfileInPla
     submits.holdWhen([](const kit::Value&) { return true; });
     ASSERT_TRUE(kit::Touch::tap(*form->confirmBT()));
     ASSERT_TRUE(waitFor([&] { return submits.count() == 1; }));
-    ASSERT_TRUE(kit::Touch::tap(*form->confirmBT()));
+    form->confirmBT()->sendActions(kit::ControlEvent::TouchUpInside);  // through the waiting spinner
     stack->popViewController(true);  // back, while the change waits
     submits.release();
     ASSERT_TRUE(waitFor([&] {

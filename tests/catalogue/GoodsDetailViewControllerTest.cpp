@@ -194,16 +194,18 @@ TEST_F(GoodsDetailViewControllerTest, QuickTapsOnTheHeartEndWhereTheServerIs) {
         bool closePage;  // the shopper leaves while the second tap waits
     };
     logIn();
+    ActionProbe loves(server, "favorite.favAddOrRemove");
     for (const Case& c : {Case{"both refused", true, false}, Case{"both saved", false, false},
                           Case{"saved after the page closed", false, true}}) {
         SCOPED_TRACE(c.name);
         auto page = open("1");
         ASSERT_FALSE(page->loveGoodsBT()->isSelected());
-        ActionProbe loves(server, "favorite.favAddOrRemove");
         loves.holdWhen([](const Value& p) { return p["am"].text() == "1"; });
         if (c.refused) loves.answerWith([](const Value&) { return shop::Reply::httpError(503, "busy"); });
+        else loves.answerWith({});
+        std::size_t sent = loves.count();
         page->headerLoveClick();
-        ASSERT_TRUE(waitFor([&] { return loves.count() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return loves.count() == sent + 1; }));
         page->headerLoveClick();
         EXPECT_FALSE(page->loveGoodsBT()->isSelected());
         std::weak_ptr<kit::Button> heart = page->loveGoodsBT();
@@ -215,7 +217,7 @@ TEST_F(GoodsDetailViewControllerTest, QuickTapsOnTheHeartEndWhereTheServerIs) {
         loves.release();
         ASSERT_TRUE(waitFor([&] { return kelvora::FavouriteQueue::shared().sending() == 0; }));
         ASSERT_TRUE(waitForIdle());
-        EXPECT_EQ(loves.count(), 2u);
+        EXPECT_EQ(loves.count(), sent + 2);
         EXPECT_FALSE(shop::FavouriteStore(server.database(), server.catalogue()).isFavourite(userId, 1, "1"));
         if (auto shown = heart.lock()) EXPECT_FALSE(shown->isSelected());
         if (page) stack->popViewController(false);

@@ -108,18 +108,20 @@ TEST_F(GoodsSpecViewTest, OneCartAddAtATime) {
     logIn();
     auto sheet = open("1");
     shop::CartStore cart(server.database());
+    ActionProbe adds(server, "cart.add");
     for (bool refused : {true, false}) {
         SCOPED_TRACE(refused ? "refused" : "answered");
-        ActionProbe adds(server, "cart.add");
         adds.holdWhen([](const Value&) { return true; });
         if (refused) adds.answerWith([](const Value&) { return shop::Reply::httpError(503, "busy"); });
+        else adds.answerWith({});
+        std::size_t sent = adds.count();
         int reports = owner->reports;
         ASSERT_TRUE(kit::Touch::tap(*sheet->confirmBT()));
-        ASSERT_TRUE(waitFor([&] { return adds.count() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return adds.count() == sent + 1; }));
         ASSERT_TRUE(kit::Touch::tap(*sheet->confirmBT()));
         adds.release();
         ASSERT_TRUE(waitForIdle());
-        EXPECT_EQ(adds.count(), 1u);
+        EXPECT_EQ(adds.count(), sent + 1);
         EXPECT_EQ(owner->reports, reports + (refused ? 0 : 1));
         sheet->show();
         advance(1);

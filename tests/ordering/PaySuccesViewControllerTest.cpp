@@ -94,10 +94,11 @@ TEST_F(PaySuccesViewControllerTest, ShareSharesThePaidOrderAndHidesWithoutOne) {
 }
 
 // The application's own shell: the tab bar of the storyboard with the home container on tab 0.
-// Paying later (from the order list or detail on the user-centre tab, or from the cart tab) puts
-// the page on another tab's stack than a checkout from the home does; the order list is shown
-// from each.
+// Paying later (from the order list or detail on the user-centre tab, or a checkout from the cart
+// tab) puts the page on another tab's stack than a checkout from the home does; the order list is
+// shown from each.
 TEST_F(PaySuccesViewControllerTest, LookingAtTheOrderEndsOnTheOrderListFromEveryTab) {
+    logIn();
     kit::UserDefaults::standard().setObject("everLaunched", true);
     kelvora::registerMainStoryboard();
     auto shell = std::dynamic_pointer_cast<kit::TabBarController>(kit::Storyboard::main()->instantiateInitial());
@@ -112,9 +113,10 @@ TEST_F(PaySuccesViewControllerTest, LookingAtTheOrderEndsOnTheOrderListFromEvery
         auto own = stack(tab);
         own->pushViewController(kit::make<kit::ViewController>(), false);
         own->pushViewController(kit::make<kit::ViewController>(), false);
-        own->pushViewController(kit::make<PaySuccesViewController>(), true);
+        auto page = kit::make<PaySuccesViewController>();
+        own->pushViewController(page, true);
         advance(1);
-        ASSERT_TRUE(kit::Touch::tapText(*window, "查看订单"));
+        ASSERT_TRUE(kit::Touch::tap(*page->lookOrderButton()));
         advance(1);
         EXPECT_EQ(shell->selectedIndex(), 4);
         ASSERT_EQ(stack(4)->viewControllers().size(), 2u);
