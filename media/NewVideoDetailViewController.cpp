@@ -7,7 +7,6 @@
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
-#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
@@ -408,15 +407,9 @@ void NewVideoDetailViewController::playVideoViewatStop() {
 // The state sent is the one the tap asked for; the heart and the bar follow only a success.
 void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
     std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
-    std::string videoID = _videoID;
-    FavouriteQueue::shared().send(
-        "3", videoID, love,
-        [weakSelf, love, videoID](kit::Value reply) {
-            auto page = weakSelf.lock();
-            if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
-            VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
-        },
-        {});
+    VideoPageParts::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
+        if (auto page = weakSelf.lock()) VideoPageParts::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
+    });
 }
 
 void NewVideoDetailViewController::floatPlayer() {
