@@ -169,22 +169,29 @@ void PasswordViewController::confirmClick() {
     if (_codeTF->text().empty()) return Utility::topAlertView("请输入验证码");
     if (_passwordTF->text().empty()) return Utility::topAlertView("请输入密码");
     if (showsAgreement() && !_agreeBT->isSelected()) return;
+    if (_submitting) return;
+    _submitting = true;
     kit::Value parameters = kit::Value::dictionary(
         {{"c", _submitAction}, {"phone", _phoneTF->text()}, {"passwd", _passwordTF->text()}, {"vcode", _codeTF->text()}});
     std::weak_ptr<PasswordViewController> weakSelf = std::static_pointer_cast<PasswordViewController>(shared_from_this());
-    ZTNetRequest::request().requestAction("", parameters, "请稍等...", false, [weakSelf](kit::Value reply) {
-        LoginState::store(reply);
-        if (auto self = weakSelf.lock()) self->leave();
-        if (auto window = Utility::mainWindow()) kit::ProgressHUD::showSuccess(*window, "修改成功");
-        LoginState::announce();
-    });
+    ZTNetRequest::request().requestAction(
+        "", parameters, "请稍等...", false,
+        [weakSelf](kit::Value reply) {
+            LoginState::store(reply);
+            if (auto self = weakSelf.lock()) self->leave();
+            if (auto window = Utility::mainWindow()) kit::ProgressHUD::showSuccess(*window, "修改成功");
+            LoginState::announce();
+        },
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->_submitting = false;
+        });
 }
 
 void PasswordViewController::leave() {
     if (_style == 0 || _style == 1) {
         dismissViewController(true);
     } else if (auto stack = navigationController()) {
-        stack->popViewController(true);
+        stack->popViewControllerAndAbove(*this, true);
     }
 }
 

@@ -71,6 +71,7 @@ private:
     std::string _codeAction;
     std::string _submitAction;
     kit::Timer _countdown;
+    bool _submitting = false;  // a submit is on its way: a second one would be refused after the first's success
 
     std::shared_ptr<kit::View> _countryView;
     std::shared_ptr<kit::View> _phoneView;

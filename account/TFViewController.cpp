@@ -51,7 +51,7 @@ void TFViewController::saveClick() {
         [weakSelf](kit::Value reply) {
             LoginState::storeUserInfo(reply["user"]);
             if (auto self = weakSelf.lock()) {
-                if (auto stack = self->navigationController()) stack->popViewController(true);
+                if (auto stack = self->navigationController()) stack->popViewControllerAndAbove(*self, true);
             }
             if (auto window = Utility::mainWindow()) kit::ProgressHUD::showSuccess(*window, "修改成功");
         },

@@ -210,7 +210,7 @@ void UserInfoViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int 
 }
 
 void UserInfoViewController::backToUserCentre() {
-    if (auto stack = navigationController()) stack->popViewController(true);
+    if (auto stack = navigationController()) stack->popViewControllerAndAbove(*this, true);
 }
 
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 #include "catalogue/GoodsSpecView.h"
 #include "catalogue/PhotoItemTableViewCell.h"
 #include "core/AppDelegate.h"
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
@@ -293,20 +294,7 @@ void GoodsDetailViewController::willDisplayCell(kit::TableView& tableView, kit::
 }
 
 void GoodsDetailViewController::headerLoveClick() {
-    bool selected = !_loveGoodsBT->isSelected();
-    _loveGoodsBT->setSelected(selected);
-    kit::Value parameters = kit::Value::dictionary(
-        {{"c", "favorite.favAddOrRemove"}, {"type", "1"}, {"am", selected ? "1" : "2"}, {"id", _goodID}});
-    std::shared_ptr<kit::Button> button = _loveGoodsBT;
-    std::string goodID = _goodID;
-    ZTNetRequest::request().requestAction(
-        "", parameters, "", false,
-        [button, goodID](kit::Value reply) {
-            kit::Value info = kit::Value::dictionary(
-                {{"type", button->isSelected() ? 1 : 0}, {"id", goodID}, {"count", reply["count"]}});
-            kit::NotificationCenter::defaultCenter().post(kLoveGoodsNotification, info);
-        },
-        [button, selected] { button->setSelected(!selected); });  // the request failed: the mark goes back
+    FavouriteQueue::shared().toggleButton(_loveGoodsBT, "1", _goodID, kLoveGoodsNotification);
 }
 
 void GoodsDetailViewController::headerShareClick() {

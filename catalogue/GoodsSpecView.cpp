@@ -246,14 +246,22 @@ void GoodsSpecView::buttonClick(kit::Button& button) {
 
 void GoodsSpecView::confirmClick() {
     if (_goods_id.empty()) return;  // nothing to put in the cart before a record has arrived
+    if (_adding) return;
+    _adding = true;
     kit::Value parameters = kit::Value::dictionary({{"c", "cart.add"}, {"goodsid", _goods_id}, {"num", _num}});
     std::weak_ptr<GoodsSpecView> weakSelf = std::static_pointer_cast<GoodsSpecView>(shared_from_this());
-    ZTNetRequest::request().requestAction("", parameters, "", false, [weakSelf](kit::Value) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->hide();
-        if (auto owner = self->delegate()) owner->goodsSpecAddShopCart(*self);
-    });
+    ZTNetRequest::request().requestAction(
+        "", parameters, "", false,
+        [weakSelf](kit::Value) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            self->_adding = false;
+            self->hide();
+            if (auto owner = self->delegate()) owner->goodsSpecAddShopCart(*self);
+        },
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->_adding = false;
+        });
 }
 
 }  // namespace kelvora

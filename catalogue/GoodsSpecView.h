@@ -75,6 +75,7 @@ private:
     std::string _commonid;
     std::string _goods_id;
     unsigned _latestRequest = 0;  // only the newest request's reply is applied
+    bool _adding = false;         // a cart.add is on its way: a second confirm would add twice
 
     std::shared_ptr<kit::ImageView> _goodsImage;
     std::shared_ptr<kit::Button> _closeButton;

@@ -3,10 +3,9 @@
 #include <array>
 
 #include "core/AppDelegate.h"
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
-#include "core/ZTNetRequest.h"
-#include "kit/foundation/NotificationCenter.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Color.h"
@@ -119,34 +118,20 @@ void MediaTableViewCell::configWithConnetMediaTableViewCell(const kit::Value& re
     _playImage->setHidden(true);
 }
 
+// The notification tells what was asked and granted (not what the heart shows later: the cell
+// may serve another row by then); a refusal shows the server's state while the cell still shows
+// the same item.
 void MediaTableViewCell::collectionClick() {
     const FavouriteKind* kind = favouriteKindOfRoute(_sourceDic["link"]["type"].stringValue());
     if (!kind) return;
-    bool adding = !_collectionBT->isSelected();
-    _collectionBT->setSelected(adding);
-    sendFavourite(*kind, adding);
-}
-
-// The notification tells what was asked and granted (not what the heart shows later: the cell
-// may serve another row by then); a refusal puts the heart back while the cell still shows the
-// same record.
-void MediaTableViewCell::sendFavourite(const FavouriteKind& kind, bool adding) {
-    kit::Value record = _sourceDic;
-    kit::Value id = record["link"]["value"];
-    kit::Value parameters = kit::Value::dictionary(
-        {{"c", "favorite.favAddOrRemove"}, {"type", kind.requestType}, {"am", adding ? "1" : "2"}, {"id", id.stringValue()}});
-    std::string notification = kind.notification;
     std::weak_ptr<MediaTableViewCell> weakSelf = std::static_pointer_cast<MediaTableViewCell>(shared_from_this());
-    ZTNetRequest::request().requestAction(
-        "", parameters, "", false,
-        [notification, id, adding](kit::Value reply) {
-            kit::NotificationCenter::defaultCenter().post(
-                notification, kit::Value::dictionary({{"type", adding ? 1 : 0}, {"id", id}, {"count", reply["count"]}}));
-        },
-        [weakSelf, record, adding] {
-            auto self = weakSelf.lock();
-            if (self && self->_sourceDic.sameStorage(record)) self->_collectionBT->setSelected(!adding);
-        });
+    std::string routeType = kind->routeType;
+    FavouriteQueue::shared().toggleButton(_collectionBT, kind->requestType, _sourceDic["link"]["value"].stringValue(),
+                                          kind->notification, [weakSelf, routeType] {
+                                              auto self = weakSelf.lock();
+                                              if (!self || self->_sourceDic["link"]["type"].stringValue() != routeType) return std::string();
+                                              return self->_sourceDic["link"]["value"].stringValue();
+                                          });
 }
 
 }  // namespace kelvora

@@ -59,7 +59,6 @@ public:
 private:
     void initSubview();
     void loadPicture(const std::string& address);
-    void sendFavourite(const FavouriteKind& kind, bool adding);
 
     kit::Value _sourceDic;
     std::shared_ptr<kit::ImageView> _image;

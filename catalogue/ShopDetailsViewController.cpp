@@ -3,6 +3,7 @@
 #include "core/GoodsPage.h"
 #include "core/ShareView.h"
 #include "catalogue/ShopInfoHeaderView.h"
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
 #include "core/ZTNetRequest.h"
@@ -114,23 +115,9 @@ void ShopDetailsViewController::openGoods(const kit::Value& goods) {
     GoodsPage::open(*this, goods["goods_id"].stringValue());
 }
 
-// The button turns at once; a failed request turns it back. The count comes with the answer.
+// The button turns at once; the count comes with the answer (through the notification).
 void ShopDetailsViewController::headerCollectView() {
-    std::string id = storeID();
-    bool selected = !_collectBT->isSelected();
-    _collectBT->setSelected(selected);
-    kit::Value parameters = kit::Value::dictionary(
-        {{"c", "favorite.favAddOrRemove"}, {"type", "2"}, {"am", selected ? "1" : "2"}, {"id", id}});
-    std::weak_ptr<ShopDetailsViewController> weakSelf = self();
-    ZTNetRequest::request().requestAction(
-        "", parameters, "", false,
-        [selected, id](kit::Value reply) {
-            kit::Value info = kit::Value::dictionary({{"type", selected ? 1 : 0}, {"id", id}, {"count", reply["count"]}});
-            kit::NotificationCenter::defaultCenter().post(kLoveStoreNotification, info);
-        },
-        [weakSelf, selected] {
-            if (auto strong = weakSelf.lock()) strong->_collectBT->setSelected(!selected);
-        });
+    FavouriteQueue::shared().toggleButton(_collectBT, "2", storeID(), kLoveStoreNotification);
 }
 
 // A follow change of this store, from this page or another: the button, the count and the model.

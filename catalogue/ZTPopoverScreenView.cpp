@@ -212,7 +212,9 @@ void ZTPopoverScreenView::resetClick() {
     if (_tapActionResetBlock) _tapActionResetBlock();
 }
 
+// A price still being typed counts: its field ends editing, and so reports, before the choice goes.
 void ZTPopoverScreenView::confirmClick() {
+    endEditing();
     if (_tapActionConfirmBlock) _tapActionConfirmBlock(_selectDic);
     dismiss();
 }

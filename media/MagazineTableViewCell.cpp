@@ -12,7 +12,7 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/WeakAction.h"
 #include "media/DetailText.h"
-#include "media/FavouriteQueue.h"
+#include "core/FavouriteQueue.h"
 #include "media/RowButtons.h"
 
 namespace kelvora {
@@ -98,9 +98,12 @@ void MagazineTableViewCell::cellSettingView() {
 
 // Anyone may mark a goods: a logged-out user's request meets the server's login answer.
 void MagazineTableViewCell::collectionButtonDidClicked() {
-    auto favourites = _favourites.lock();
-    if (!favourites || !_cellFrame || !_cellFrame->status()) return;
-    favourites->toggleHeart(_collectionBT, "1", _cellFrame->status()->goodID, kLoveGoodsNotification);
+    if (!_cellFrame || !_cellFrame->status()) return;
+    std::weak_ptr<MagazineTableViewCell> weakSelf = std::static_pointer_cast<MagazineTableViewCell>(shared_from_this());
+    FavouriteQueue::shared().toggleButton(_collectionBT, "1", _cellFrame->status()->goodID, kLoveGoodsNotification, [weakSelf] {
+        auto self = weakSelf.lock();
+        return self ? self->shownGoodsID() : std::string();
+    });
 }
 
 void MagazineTableViewCell::buyButtonDidClicked() {

@@ -19,8 +19,6 @@ class Label;
 
 namespace kelvora {
 
-class FavouriteQueue;
-
 class MagazineTableViewCell : public kit::TableViewCell {
 public:
     static constexpr const char* reuseIdentifier = "MagazineTableViewCell";
@@ -33,7 +31,8 @@ public:
     const std::shared_ptr<SABaseMagazineFrame>& cellFrame() const { return _cellFrame; }
     std::shared_ptr<MagazineOutletGoodsDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<MagazineOutletGoodsDelegate>& delegate) { _delegate = delegate; }
-    void setFavourites(const std::shared_ptr<FavouriteQueue>& favourites) { _favourites = favourites; }
+    // The goods the row shows now (its heart's failures are shown only while it still does).
+    std::string shownGoodsID() const { return _cellFrame && _cellFrame->status() ? _cellFrame->status()->goodID : std::string(); }
 
     void collectionButtonDidClicked();
     void buyButtonDidClicked();
@@ -55,7 +54,6 @@ private:
 
     std::shared_ptr<SABaseMagazineFrame> _cellFrame;
     std::weak_ptr<MagazineOutletGoodsDelegate> _delegate;
-    std::weak_ptr<FavouriteQueue> _favourites;
     std::shared_ptr<kit::ImageView> _numberIcon;
     std::shared_ptr<kit::Label> _numberLB;
     std::shared_ptr<kit::Label> _titleLB;

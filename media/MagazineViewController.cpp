@@ -15,7 +15,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
-#include "media/FavouriteQueue.h"
+#include "core/FavouriteQueue.h"
 #include "media/HeaderDetailTableViewCell.h"
 #include "media/MagazineTableViewCell.h"
 #include "media/MediaPageParts.h"
@@ -57,7 +57,6 @@ void MagazineViewController::viewDidLoad() {
     buildNavigationButtons();
     _goodsList.clear();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
-    _favourites = std::make_shared<FavouriteQueue>();
     loadArticle();
     MediaPageParts::observeGoodsFavourites(self<MagazineViewController>());
 }
@@ -133,7 +132,6 @@ std::shared_ptr<kit::TableViewCell> MagazineViewController::cellForRow(kit::Tabl
     auto cell = tableView.dequeueReusableCellAs<MagazineTableViewCell>(MagazineTableViewCell::reuseIdentifier, indexPath);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setDelegate(self<MagazineOutletGoodsDelegate>());
-    cell->setFavourites(_favourites);
     cell->setCellFrame(_goodsList[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }
@@ -156,7 +154,7 @@ void MagazineViewController::willDisplayCell(kit::TableView& tableView, kit::Tab
 // Buttons -----------------------------------------------------------------------------------------
 
 void MagazineViewController::headerLoveClick() {
-    _favourites->toggleHeart(_loveArticleBT, "4", _magazineID, kLoveArticleNotification);
+    FavouriteQueue::shared().toggleButton(_loveArticleBT, "4", _magazineID, kLoveArticleNotification);
 }
 
 void MagazineViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "article", _magazineID); }

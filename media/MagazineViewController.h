@@ -29,7 +29,6 @@ class TableView;
 
 namespace kelvora {
 
-class FavouriteQueue;
 class GoodsSpecPurchase;
 class GoodsSpecView;
 class SABaseHeaderDetailFrame;
@@ -91,7 +90,6 @@ private:
     std::vector<std::shared_ptr<SABaseMagazineFrame>> _goodsList;
     std::shared_ptr<SABaseHeaderDetailFrame> _videoDetailFrame;
     std::shared_ptr<GoodsSpecPurchase> _purchase;
-    std::shared_ptr<FavouriteQueue> _favourites;
     std::shared_ptr<ShareView> _shareView;
 };
 

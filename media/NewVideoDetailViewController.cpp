@@ -406,14 +406,9 @@ void NewVideoDetailViewController::playVideoViewatStop() {
 
 // The state sent is the one the tap asked for; the heart and the bar follow only a success.
 void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
-    kit::Value parameters = kit::Value::dictionary(
-        {{"c", "favorite.favAddOrRemove"}, {"type", "3"}, {"am", love ? "1" : "2"}, {"id", _videoID}});
     std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
-    std::string videoID = _videoID;
-    ZTNetRequest::request().requestAction("", parameters, "", false, [weakSelf, love, videoID](kit::Value reply) {
-        auto page = weakSelf.lock();
-        if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
-        VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
+    VideoPageParts::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
+        if (auto page = weakSelf.lock()) VideoPageParts::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
     });
 }
 

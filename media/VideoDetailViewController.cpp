@@ -18,7 +18,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
-#include "media/FavouriteQueue.h"
 #include "media/FloatingPlayer.h"
 #include "media/HeaderDetailTableViewCell.h"
 #include "media/MediaPageParts.h"
@@ -73,7 +72,6 @@ void VideoDetailViewController::viewDidLoad() {
     buildNavigationButtons();
     _configDic = kit::Value::dictionary();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
-    _favourites = std::make_shared<FavouriteQueue>();
     loadDetail();
     MediaPageParts::observeGoodsFavourites(self<VideoDetailViewController>());
 }
@@ -165,7 +163,6 @@ std::shared_ptr<kit::TableViewCell> VideoDetailViewController::cellForRow(kit::T
         VideoOutletGoodsTableViewCell::reuseIdentifier, indexPath);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setDelegate(self<VideoOutletGoodsDelegate>());
-    cell->setFavourites(_favourites);
     cell->setSourceDic(_goodsList[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }
@@ -228,15 +225,9 @@ void VideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVi
 // The state sent is the one asked for; the hearts follow only a success.
 void VideoDetailViewController::playVideoViewAtLove(bool love) {
     std::weak_ptr<VideoDetailViewController> weakSelf = self<VideoDetailViewController>();
-    std::string videoID = _videoID;
-    _favourites->send(
-        "3", videoID, love,
-        [weakSelf, love, videoID](kit::Value reply) {
-            auto page = weakSelf.lock();
-            if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
-            VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
-        },
-        {});
+    VideoPageParts::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
+        if (auto page = weakSelf.lock()) VideoPageParts::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
+    });
 }
 
 // A favourite change of one of the video's goods: its row shows the new mark.

@@ -31,7 +31,6 @@ class TableView;
 
 namespace kelvora {
 
-class FavouriteQueue;
 class GoodsSpecPurchase;
 class GoodsSpecView;
 class PlayVideoView;
@@ -111,7 +110,6 @@ private:
     std::shared_ptr<SABaseHeaderDetailFrame> _videoDetailFrame;
     std::shared_ptr<PlayVideoView> _videoView;
     std::shared_ptr<GoodsSpecPurchase> _purchase;
-    std::shared_ptr<FavouriteQueue> _favourites;
     std::shared_ptr<ShareView> _shareView;
     bool _playNO = false;
     bool _fullScreen = false;

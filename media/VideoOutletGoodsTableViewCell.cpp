@@ -15,7 +15,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/WeakAction.h"
 #include "media/DetailText.h"
-#include "media/FavouriteQueue.h"
+#include "core/FavouriteQueue.h"
 #include "media/RowButtons.h"
 
 namespace kelvora {
@@ -78,9 +78,11 @@ void VideoOutletGoodsTableViewCell::setSourceDic(const kit::Value& sourceDic) {
 
 // Anyone may mark a goods: a logged-out user's request meets the server's login answer.
 void VideoOutletGoodsTableViewCell::collectionButtonDidClicked() {
-    auto favourites = _favourites.lock();
-    if (!favourites) return;
-    favourites->toggleHeart(_collectionBT, "1", _sourceDic["goods_id"].stringValue(), kLoveGoodsNotification);
+    std::weak_ptr<VideoOutletGoodsTableViewCell> weakSelf = std::static_pointer_cast<VideoOutletGoodsTableViewCell>(shared_from_this());
+    FavouriteQueue::shared().toggleButton(_collectionBT, "1", _sourceDic["goods_id"].stringValue(), kLoveGoodsNotification, [weakSelf] {
+        auto self = weakSelf.lock();
+        return self ? self->shownGoodsID() : std::string();
+    });
 }
 
 void VideoOutletGoodsTableViewCell::buyButtonDidClicked() {

@@ -17,8 +17,6 @@ class Label;
 
 namespace kelvora {
 
-class FavouriteQueue;
-
 class VideoOutletGoodsTableViewCell : public kit::TableViewCell {
 public:
     static constexpr const char* reuseIdentifier = "VideoOutletGoodsTableViewCell";
@@ -32,7 +30,8 @@ public:
     const kit::Value& sourceDic() const { return _sourceDic; }
     std::shared_ptr<VideoOutletGoodsDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<VideoOutletGoodsDelegate>& delegate) { _delegate = delegate; }
-    void setFavourites(const std::shared_ptr<FavouriteQueue>& favourites) { _favourites = favourites; }
+    // The goods the row shows now (its heart's failures are shown only while it still does).
+    std::string shownGoodsID() const { return _sourceDic["goods_id"].stringValue(); }
 
     void collectionButtonDidClicked();
     void buyButtonDidClicked();
@@ -48,7 +47,6 @@ public:
 private:
     kit::Value _sourceDic;
     std::weak_ptr<VideoOutletGoodsDelegate> _delegate;
-    std::weak_ptr<FavouriteQueue> _favourites;
     double _contentWidth = 0;
     std::shared_ptr<kit::ImageView> _image;
     std::shared_ptr<kit::Label> _titleLB;

@@ -1,5 +1,6 @@
 #include "media/VideoPageParts.h"
 
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/Services.h"
@@ -47,12 +48,21 @@ void VideoPageParts::announceVideoLove(const std::string& videoID, bool love, co
         kLoveVideoNotification, kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
 }
 
-void VideoPageParts::videoLoved(const std::string& videoID, bool love, const kit::Value& reply, kit::Value& configDic,
-                                kit::Button& heart, const std::shared_ptr<PlayVideoView>& player) {
-    announceVideoLove(videoID, love, reply);
+void VideoPageParts::videoLoved(bool love, kit::Value& configDic, kit::Button& heart,
+                                const std::shared_ptr<PlayVideoView>& player) {
     configDic.set("fav_video", love ? 1 : 0);
     heart.setSelected(love);
     if (player && player->videoTool()) player->videoTool()->loveButton()->setSelected(love);
+}
+
+void VideoPageParts::sendVideoLove(const std::string& videoID, bool love, LoveShown shown) {
+    FavouriteQueue::shared().send(
+        "3", videoID, love,
+        [videoID, love, shown](kit::Value reply) {
+            announceVideoLove(videoID, love, reply);
+            if (shown) shown(love);
+        },
+        {});
 }
 
 }  // namespace kelvora

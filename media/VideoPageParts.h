@@ -4,6 +4,7 @@
 // the video (other screens hear of it, the page's heart and the player's follow). Class operations
 // only; the page keeps its own state.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,9 +37,12 @@ public:
 
     // The server took a favourite of the video: other screens hear of it.
     static void announceVideoLove(const std::string& videoID, bool love, const kit::Value& reply);
-    // The same, and the page's record, heart and player follow.
-    static void videoLoved(const std::string& videoID, bool love, const kit::Value& reply, kit::Value& configDic,
-                           kit::Button& heart, const std::shared_ptr<PlayVideoView>& player);
+    // The page's record, heart and player follow a favourite the server took.
+    static void videoLoved(bool love, kit::Value& configDic, kit::Button& heart, const std::shared_ptr<PlayVideoView>& player);
+    // The state asked for goes through the favourite queue; once the server took it, it is
+    // announced and `shown` (which may find its page gone) is told.
+    using LoveShown = std::function<void(bool love)>;
+    static void sendVideoLove(const std::string& videoID, bool love, LoveShown shown);
 };
 
 }  // namespace kelvora

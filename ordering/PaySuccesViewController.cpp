@@ -118,10 +118,11 @@ void PaySuccesViewController::lookOrderClick() {
 
 void PaySuccesViewController::backMainClick() { leaveToTab(kit::Value::dictionary({{kTabbarIndex, kHomeTab}})); }
 
+// The stack is popped before the home container is told: the page may lie on the very stack that
+// the container then pushes the order list on, and a pop after that push would take the list away.
 void PaySuccesViewController::leaveToTab(const kit::Value& reset) {
-    auto navigation = navigationController();
+    if (auto navigation = navigationController()) navigation->popToRootViewController(true);
     kit::NotificationCenter::defaultCenter().post(kResetFrameNotification, reset);
-    if (navigation) navigation->popToRootViewController(true);
 }
 
 }  // namespace kelvora

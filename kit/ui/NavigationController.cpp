@@ -141,6 +141,15 @@ std::vector<ViewController::Ptr> NavigationController::popToViewController(const
     return popped;
 }
 
+std::vector<ViewController::Ptr> NavigationController::popViewControllerAndAbove(const ViewController& screen,
+                                                                                bool animated) {
+    std::vector<Ptr> popped;
+    auto it = std::find_if(_stack.begin(), _stack.end(), [&](const Ptr& entry) { return entry.get() == &screen; });
+    if (it == _stack.begin() || it == _stack.end()) return popped;
+    popToIndex(static_cast<std::size_t>(it - _stack.begin()) - 1, animated, popped);
+    return popped;
+}
+
 void NavigationController::popToIndex(std::size_t index, bool animated, std::vector<Ptr>& popped) {
     finishPendingTransition();
     auto from = topViewController();

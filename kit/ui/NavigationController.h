@@ -36,6 +36,9 @@ public:
     Ptr popViewController(bool animated);  // null at the root
     std::vector<Ptr> popToRootViewController(bool animated);
     std::vector<Ptr> popToViewController(const Ptr& screen, bool animated);  // empty when not on the stack
+    // Takes the screen off the stack with those above it; nothing when it is no longer on the stack
+    // (a late reply of a screen the user already left, during or after its own pop).
+    std::vector<Ptr> popViewControllerAndAbove(const ViewController& screen, bool animated);
 
     bool isNavigationBarHidden() const { return _barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);

@@ -16,6 +16,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/View.h"
+#include "tests/support/ActionProbe.h"
 
 using kelvora::PasswordViewController;
 
@@ -224,4 +225,42 @@ TEST_F(PasswordViewControllerTest, PasswordChangeNeedsTheAccountsOwnNumber) {
     submit(*form, lastCode("13700000018"), "changed-secret");
     EXPECT_EQ(stack->topViewController(), profile);
     EXPECT_TRUE(server.users().authenticate("13700000018", "changed-secret"));
+}
+
+// "完成" twice while the change waits sends it once (a second would be refused after the first's
+// success); the shopper going back meanwhile leaves the profile where it is when the reply lands
+// during that back transition.
+TEST_F(PasswordViewControllerTest, OneSubmitAndALateSuccessLeavesTheProfileInPlace) {
+    long long user = server.createUser("13700000020", "old-secret");
+    server.bindToken(token, user);
+    auto centre = kit::make<kit::ViewController>();
+    stack = kit::make<kit::NavigationController>(centre);
+    window->setRootViewController(stack);
+    profile = kit::Storyboard::main()->instantiateAs<kelvora::UserInfoViewController>("UserInfoViewController");
+    stack->pushViewController(profile, false);
+    auto form = kit::Storyboard::main()->instantiateAs<PasswordViewController>("PasswordViewController");
+    form->setValueForKey("style", 3);
+    stack->pushViewController(form, false);
+    advance(1);
+    askForCode(*form, "13700000020");
+    typeInto(*form->codeTF(), lastCode("13700000020"));
+    typeInto(*form->passwordTF(), "changed-secret");
+
+    ActionProbe submits(server, "user.modifypasswd");
+    submits.holdWhen([](const kit::Value&) { return true; });
+    ASSERT_TRUE(kit::Touch::tap(*form->confirmBT()));
+    ASSERT_TRUE(waitFor([&] { return submits.count() == 1; }));
+    form->confirmBT()->sendActions(kit::ControlEvent::TouchUpInside);  // through the waiting spinner
+    stack->popViewController(true);  // back, while the change waits
+    submits.release();
+    ASSERT_TRUE(waitFor([&] {
+        auto hud = kit::ProgressHUD::HUDForView(*window);
+        return hud && hud->isShowing() && hud->labelText() == "修改成功";
+    }, 30));
+    ASSERT_TRUE(waitForIdle());
+    advance(1);
+    EXPECT_EQ(submits.count(), 1u);
+    EXPECT_TRUE(lastAlert().isNil()) << lastAlert()["message"].stringValue();
+    EXPECT_EQ(stack->topViewController(), profile);
+    EXPECT_TRUE(server.users().authenticate("13700000020", "changed-secret"));
 }

@@ -281,3 +281,19 @@ TEST_F(UserInfoViewControllerTest, LogoutAsksThenEndsTheLoginAndTheChat) {
     EXPECT_FALSE(server.tokens().userFor(token));
     EXPECT_EQ(stack->topViewController(), centre);
 }
+
+// A logout answered after the shopper opened the password form over the profile: the user centre
+// shows, not the profile with the form taken off it.
+TEST_F(UserInfoViewControllerTest, ALogoutAnsweredLaterLeavesTheProfileAndWhatLiesOverIt) {
+    ActionProbe logouts(server, "user.logout");
+    logouts.holdWhen([](const kit::Value&) { return true; });
+    ASSERT_TRUE(kit::Touch::tapText(*window, "退出登录"));
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("确定"));
+    ASSERT_TRUE(waitFor([&] { return logouts.count() == 1; }));
+    tapRow(4);
+    ASSERT_NE(std::dynamic_pointer_cast<kelvora::PasswordViewController>(stack->topViewController()), nullptr);
+    logouts.release();
+    ASSERT_TRUE(answered([&] { return !loggedIn(); }));
+    advance(1);
+    EXPECT_EQ(stack->viewControllers(), (std::vector<kit::ViewController::Ptr>{centre}));
+}

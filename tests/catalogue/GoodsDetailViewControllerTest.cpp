@@ -9,6 +9,7 @@
 #include "catalogue/GoodsDetailView.h"
 #include "catalogue/GoodsSpecView.h"
 #include "catalogue/ShopDetailsViewController.h"
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/WebViewController.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -26,8 +27,10 @@
 #include "kit/ui/Window.h"
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
+#include "shopserver/FavouriteStore.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::GoodsDetailViewController;
@@ -179,6 +182,46 @@ TEST_F(GoodsDetailViewControllerTest, FavouriteTogglesNotifiesAndRestoresOnFailu
     page->headerLoveClick();
     EXPECT_NE(page->loveGoodsBT()->isSelected(), before);
     ASSERT_TRUE(waitFor([&] { return page->loveGoodsBT()->isSelected() == before; }));
+}
+
+// The heart turned on and off quickly: the server ends with the last tap, whatever order the
+// answers would come in and even when the page has closed; when both requests fail the heart
+// shows what the server holds, not "on".
+TEST_F(GoodsDetailViewControllerTest, QuickTapsOnTheHeartEndWhereTheServerIs) {
+    struct Case {
+        const char* name;
+        bool refused;    // both requests fail
+        bool closePage;  // the shopper leaves while the second tap waits
+    };
+    logIn();
+    ActionProbe loves(server, "favorite.favAddOrRemove");
+    for (const Case& c : {Case{"both refused", true, false}, Case{"both saved", false, false},
+                          Case{"saved after the page closed", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto page = open("1");
+        ASSERT_FALSE(page->loveGoodsBT()->isSelected());
+        loves.holdWhen([](const Value& p) { return p["am"].text() == "1"; });
+        if (c.refused) loves.answerWith([](const Value&) { return shop::Reply::httpError(503, "busy"); });
+        else loves.answerWith({});
+        std::size_t sent = loves.count();
+        page->headerLoveClick();
+        ASSERT_TRUE(waitFor([&] { return loves.count() == sent + 1; }));
+        page->headerLoveClick();
+        EXPECT_FALSE(page->loveGoodsBT()->isSelected());
+        std::weak_ptr<kit::Button> heart = page->loveGoodsBT();
+        if (c.closePage) {
+            stack->popViewController(false);
+            page.reset();
+            advance(1);
+        }
+        loves.release();
+        ASSERT_TRUE(waitFor([&] { return kelvora::FavouriteQueue::shared().sending() == 0; }));
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(loves.count(), sent + 2);
+        EXPECT_FALSE(shop::FavouriteStore(server.database(), server.catalogue()).isFavourite(userId, 1, "1"));
+        if (auto shown = heart.lock()) EXPECT_FALSE(shown->isSelected());
+        if (page) stack->popViewController(false);
+    }
 }
 
 TEST_F(GoodsDetailViewControllerTest, SheetsLeaveWithThePage) {

@@ -253,6 +253,23 @@ TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
     EXPECT_FALSE(probe.last().has("pmin"));
 }
 
+// A price typed and confirmed without leaving its field is part of the choice the list asks with.
+TEST_F(GoodsListViewControllerTest, APriceStillBeingTypedCountsOnConfirm) {
+    for (const char* key : {"pmin", "pmax"}) {
+        SCOPED_TRACE(key);
+        auto popover = openOtherFilters();
+        auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(typeInto(std::string(key) == "pmin" ? *other->minTF() : *other->maxTF(), "88"));
+        popover->confirmBT()->sendActions(kit::ControlEvent::TouchUpInside);  // the button lies under the keyboard
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(probe.last()[key].text(), "88");
+        EXPECT_EQ(list->selectDic()[key].text(), "88");
+        advance(1);
+        stack->popViewController(false);
+    }
+}
+
 // The pop-over is white at 0.95 over the list: dark goods behind it barely show.
 TEST_F(GoodsListViewControllerTest, ThePopoverHidesTheListBehindIt) {
     auto popover = openOtherFilters();

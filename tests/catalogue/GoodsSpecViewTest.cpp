@@ -18,6 +18,7 @@
 #include "shopserver/CartStore.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::GoodsSpecView;
@@ -99,6 +100,36 @@ TEST_F(GoodsSpecViewTest, ConfirmPutsTheChosenVariantInTheCartAndTellsTheOwner) 
     Value line = cart.lastLineOf(userId, Value::array({"101", "102", "103"}));
     EXPECT_EQ(line["goods_id"].text(), "103");
     EXPECT_EQ(line["num"].integerValue(), 2);
+}
+
+// A double tap on "确定": the cart gets the quantity once and the owner hears once; once the
+// answer (or a refusal) is in, the sheet takes the next confirm.
+TEST_F(GoodsSpecViewTest, OneCartAddAtATime) {
+    logIn();
+    auto sheet = open("1");
+    shop::CartStore cart(server.database());
+    ActionProbe adds(server, "cart.add");
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "answered");
+        adds.holdWhen([](const Value&) { return true; });
+        if (refused) adds.answerWith([](const Value&) { return shop::Reply::httpError(503, "busy"); });
+        else adds.answerWith({});
+        std::size_t sent = adds.count();
+        int reports = owner->reports;
+        ASSERT_TRUE(kit::Touch::tap(*sheet->confirmBT()));
+        ASSERT_TRUE(waitFor([&] { return adds.count() == sent + 1; }));
+        ASSERT_TRUE(kit::Touch::tap(*sheet->confirmBT()));
+        adds.release();
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(adds.count(), sent + 1);
+        EXPECT_EQ(owner->reports, reports + (refused ? 0 : 1));
+        sheet->show();
+        advance(1);
+    }
+    EXPECT_EQ(cart.lastLineOf(userId, Value::array({"101"}))["num"].integerValue(), 1);
+    ASSERT_TRUE(kit::Touch::tap(*sheet->confirmBT()));
+    ASSERT_TRUE(waitFor([&] { return owner->reports == 2; }));
+    EXPECT_EQ(cart.lastLineOf(userId, Value::array({"101"}))["num"].integerValue(), 2);
 }
 
 TEST_F(GoodsSpecViewTest, ConfirmBeforeAnyRecordDoesNothing) {

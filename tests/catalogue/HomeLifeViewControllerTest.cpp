@@ -14,6 +14,7 @@
 #include "catalogue/MediaTableViewCell.h"
 #include "core/AppDelegate.h"
 #include "core/InfiniteScrollView.h"
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
@@ -30,6 +31,7 @@
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
 #include "tests/catalogue/RouteRecorder.h"
+#include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::HomeLifeViewController;
@@ -298,6 +300,27 @@ TEST_F(HomeLifeViewControllerTest, HeartRefusedGoesBackAndPostsNothing) {
     ASSERT_TRUE(waitFor([&] { return !cell->collectionBT()->isSelected(); })) << "the heart goes back";
     advance(1);
     EXPECT_FALSE(posted);
+    EXPECT_FALSE(page->listArr()[static_cast<std::size_t>(row)]["fav"].boolValue());
+}
+
+// On then off, both refused, the second answered last: the heart ends as the server holds it
+// (off), not as the opposite of the last tap.
+TEST_F(HomeLifeViewControllerTest, TwoRefusedTapsEndOnTheServersState) {
+    logIn();
+    fill();
+    int row = rowOf("goods", "4");
+    ASSERT_GE(row, 0);
+    ActionProbe loves(server, "favorite.favAddOrRemove");
+    loves.answerWith([](const Value&) { return shop::Reply::httpError(503, "busy"); });
+    loves.holdWhen([](const Value& p) { return p["am"].text() == "2"; });
+    auto cell = shownCell(row);
+    ASSERT_TRUE(kit::Touch::tap(*cell->collectionBT()));
+    ASSERT_TRUE(kit::Touch::tap(*cell->collectionBT()));
+    ASSERT_TRUE(waitFor([&] { return loves.count() == 2; }));
+    loves.release();
+    ASSERT_TRUE(waitFor([&] { return kelvora::FavouriteQueue::shared().sending() == 0; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_FALSE(cell->collectionBT()->isSelected());
     EXPECT_FALSE(page->listArr()[static_cast<std::size_t>(row)]["fav"].boolValue());
 }
 

@@ -32,6 +32,7 @@
 #include "media/SABaseMagazineFrame.h"
 #include "shopserver/CartStore.h"
 #include "shopserver/FavouriteStore.h"
+#include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::MagazineViewController;
@@ -200,6 +201,26 @@ TEST_F(MagazineViewControllerTest, TwoQuickTapsOnAHeartEndInTheSecondTapsState) 
     EXPECT_FALSE(row(*page, 1)->collectionBT()->isSelected());
     EXPECT_EQ(page->goodsList()[1]->status()->collectionNum, std::to_string(count));
     EXPECT_EQ(serverRequests(), before + 2) << "a change not yet sent is replaced by the newer one";
+}
+
+// The shopper turns the article's heart on and off and leaves at once: the "off" waiting behind
+// the first request still reaches the server after the page has gone.
+TEST_F(MagazineViewControllerTest, TheLastTapReachesTheServerAfterThePageCloses) {
+    logIn();
+    auto page = open("2");
+    ActionProbe loves(server, "favorite.favAddOrRemove");
+    loves.holdWhen([](const Value&) { return true; });
+    ASSERT_TRUE(kit::Touch::tap(*page->loveArticleBT()));
+    ASSERT_TRUE(waitFor([&] { return loves.count() == 1; }));
+    ASSERT_TRUE(kit::Touch::tap(*page->loveArticleBT()));
+    stack->popViewController(false);
+    page.reset();
+    advance(1);
+    loves.release();
+    ASSERT_TRUE(waitFor([&] { return loves.count() == 2; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(loves.last()["am"].text(), "2");
+    EXPECT_FALSE(isFavourite(4, "2"));
 }
 
 TEST_F(MagazineViewControllerTest, AHeartWhoseRequestFailsGoesBack) {

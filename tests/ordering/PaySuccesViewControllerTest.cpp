@@ -3,14 +3,19 @@
 
 #include <gmock/gmock.h>
 
+#include "app/MainStoryboard.h"
 #include "core/ShareView.h"
+#include "core/SpaceViewController.h"
 #include "core/Notifications.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/Services.h"
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/Make.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 #include "ordering/PaySuccesViewController.h"
@@ -86,4 +91,38 @@ TEST_F(PaySuccesViewControllerTest, ShareSharesThePaidOrderAndHidesWithoutOne) {
     auto shared = kit::ServiceLog::shared().last("social.share");
     ASSERT_TRUE(shared);
     EXPECT_THAT(shared->arguments.description(), ::testing::HasSubstr("我在Kelvora全球购下单了"));
+}
+
+// The application's own shell: the tab bar of the storyboard with the home container on tab 0.
+// Paying later (from the order list or detail on the user-centre tab, or a checkout from the cart
+// tab) puts the page on another tab's stack than a checkout from the home does; the order list is
+// shown from each.
+TEST_F(PaySuccesViewControllerTest, LookingAtTheOrderEndsOnTheOrderListFromEveryTab) {
+    logIn();
+    kit::UserDefaults::standard().setObject("everLaunched", true);
+    kelvora::registerMainStoryboard();
+    auto shell = std::dynamic_pointer_cast<kit::TabBarController>(kit::Storyboard::main()->instantiateInitial());
+    ASSERT_TRUE(shell);
+    window->setRootViewController(shell);
+    ASSERT_TRUE(waitForIdle());
+    advance(kelvora::SpaceViewController::startImageSeconds + 1.0);  // the start screen has gone
+    auto stack = [&](int tab) { return std::dynamic_pointer_cast<kit::NavigationController>(shell->viewControllers().at(tab)); };
+    for (int tab : {0, 3, 4}) {
+        SCOPED_TRACE("paid on tab " + std::to_string(tab));
+        shell->setSelectedIndex(tab);
+        auto own = stack(tab);
+        own->pushViewController(kit::make<kit::ViewController>(), false);
+        own->pushViewController(kit::make<kit::ViewController>(), false);
+        auto page = kit::make<PaySuccesViewController>();
+        own->pushViewController(page, true);
+        advance(1);
+        ASSERT_TRUE(kit::Touch::tap(*page->lookOrderButton()));
+        advance(1);
+        EXPECT_EQ(shell->selectedIndex(), 4);
+        ASSERT_EQ(stack(4)->viewControllers().size(), 2u);
+        EXPECT_EQ(stack(4)->topViewController()->typeName(), "MyOrderViewController");
+        if (tab != 4) EXPECT_EQ(own->viewControllers().size(), 1u);
+        stack(4)->popToRootViewController(false);
+        advance(1);
+    }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/ShopFixture.h"
 
+#include "core/FavouriteQueue.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
@@ -29,6 +30,7 @@ void resetWorld() {
     kit::Device::current().reset();
     kit::Services::reset();
     kelvora::ZTNetRequest::resetShared();
+    kelvora::FavouriteQueue::resetShared();
     kit::Config::shared().clear();
 }
 }  // namespace
