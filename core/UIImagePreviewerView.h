@@ -5,6 +5,7 @@
 // the pictures offers back and delete, and the delegate hears of the remaining list and closes it.
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,10 @@ public:
 
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return _scrollView; }
     const std::shared_ptr<kit::PageControl>& pageControll() const { return _pageControll; }
-    const std::vector<std::shared_ptr<kit::ScrollView>>& containerViews() const { return _containerViews; }
-    const std::vector<std::shared_ptr<kit::ImageView>>& imageViews() const { return _imageViews; }
+    // The pages made so far, by page: all of a short list; of a longer one the page shown and its
+    // neighbours, so a list of a great many pictures makes and loads only those the person comes to.
+    const std::map<std::size_t, std::shared_ptr<kit::ScrollView>>& containerViews() const { return _containerViews; }
+    const std::map<std::size_t, std::shared_ptr<kit::ImageView>>& imageViews() const { return _imageViews; }
     const std::shared_ptr<kit::View>& buttonContainerView() const { return _buttonContainerView; }
     const std::shared_ptr<kit::Button>& cancelButton() const { return _cancelButton; }
     const std::shared_ptr<kit::Button>& deleteButton() const { return _deleteButton; }
@@ -83,12 +86,17 @@ public:
     void deleteButtonAction();
 
     // Scroll view delegate.
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
     std::shared_ptr<kit::View> viewForZooming(kit::ScrollView& scrollView) override;
 
 private:
     void configureView();
     void initTheContainerView();
+    // Makes the pages near `page` that are missing (filling every one when refill is set) and
+    // drops the others.
+    void makePagesNear(std::size_t page, bool refill);
+    void placePage(std::size_t page);
     void calculateFrame();
     void configureFuntionButtonWithFlag(bool flag);
     void setImageViewSourceWithObj(std::size_t index, const std::shared_ptr<kit::ImageView>& imageView);
@@ -105,8 +113,8 @@ private:
 
     std::shared_ptr<kit::ScrollView> _scrollView;
     std::shared_ptr<kit::PageControl> _pageControll;
-    std::vector<std::shared_ptr<kit::ScrollView>> _containerViews;
-    std::vector<std::shared_ptr<kit::ImageView>> _imageViews;
+    std::map<std::size_t, std::shared_ptr<kit::ScrollView>> _containerViews;
+    std::map<std::size_t, std::shared_ptr<kit::ImageView>> _imageViews;
     std::shared_ptr<kit::View> _buttonContainerView;
     std::shared_ptr<kit::Button> _cancelButton;
     std::shared_ptr<kit::Button> _deleteButton;

@@ -29,13 +29,15 @@ const char* const kUploadText = "请稍等...";
 constexpr std::size_t kLoggedReplyBytes = 4096;
 std::unique_ptr<ZTNetRequest> gShared;
 
-// Actions whose reply must never be replayed from the cache as if they had succeeded again.
+// The actions the application sends that change data on the server: a reply of one is never
+// replayed from the cache as if it had succeeded again. Changes the screens send as an `action`
+// parameter of a load action are recognised by that parameter.
 bool isChangeAction(const std::string& action) {
     static const std::set<std::string> actions = {
-        "favorite.favAddOrRemove", "cart.add", "cart.del", "cart.edit", "cart.editNum", "order.ordersub",
-        "order.gotopay", "order.cancel", "order.del", "order.confirm", "address.add", "address.edit",
-        "address.del", "address.setDefault", "globalpurchase.follow", "coupon.shareSuccess",
-        "member.uploadAvatar", "member.edit"};
+        "favorite.favAddOrRemove", "cart.add", "order.ordersub", "order.gotopay", "address.add", "address.edit",
+        "member.uploadAvatar", "member.edit", "coupon.couponShareSuccess",
+        "user.login", "user.logout", "user.thirdLogin", "user.register", "user.forget", "user.modifypasswd",
+        "user.bind", "send.register", "send.forget", "send.modifypasswd", "send.bind"};
     return actions.count(action) > 0;
 }
 
@@ -150,10 +152,12 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
     }
     bool showHud = !placeholder.empty();
     if (showHud) showHUD(placeholder);
-    kit::Value callerParameters = parameters.isDictionary() ? parameters.copy() : kit::Value::dictionary();
+    // The reply belongs to whoever sent the request, even when another user is logged in by the
+    // time it arrives.
+    std::string key = cacheEnabled ? cacheKey(parameters) : std::string();
     kit::HttpClient::shared().get(
         endpoint(), withClientAndToken(parameters),
-        [this, callerParameters, showHud, cacheEnabled, success, failure](const kit::HttpResponse& response) {
+        [this, key, showHud, success, failure](const kit::HttpResponse& response) {
             if (!response.ok()) {
                 if (showHud) hideHUD();
                 kit::Log::write("Error: " + response.error);
@@ -161,7 +165,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
                 if (failure) failure();
                 return;
             }
-            handleReply(callerParameters, response.url, response.body, showHud, cacheEnabled, success, failure);
+            handleReply(key, response.url, response.body, showHud, success, failure);
         });
 }
 
@@ -175,16 +179,15 @@ void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completio
     if (success) success(stored);
 }
 
-void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
-                               bool showedHUD, bool cacheEnabled, const Completion& success,
-                               const Failure& failure) {
+void ZTNetRequest::handleReply(const std::string& cacheKey, const std::string& url, const kit::Bytes& body,
+                               bool showedHUD, const Completion& success, const Failure& failure) {
     kit::Log::write("接口路径==" + url);
     if (showedHUD) hideHUD();
     // A successful reply is stored as it came, beside its decoding: a long one would hold the
     // screen while it is written.
     std::function<void(const kit::Value&)> store;
-    if (cacheEnabled) {
-        store = [cache = _cache, key = cacheKey(parameters)](const kit::Value& reply) mutable {
+    if (!cacheKey.empty()) {
+        store = [cache = _cache, key = cacheKey](const kit::Value& reply) mutable {
             if (ErrorCode::statusOf(reply) == 200) cache.setData(reply, key);
         };
     }

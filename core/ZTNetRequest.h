@@ -71,8 +71,9 @@ private:
     ZTNetRequest();
     void startReachability();
     kit::Value withClientAndToken(const kit::Value& parameters) const;
-    void handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
-                     bool showedHUD, bool cacheEnabled, const Completion& success, const Failure& failure);
+    // cacheKey: where a successful reply is stored, fixed when the request was sent; empty: not stored.
+    void handleReply(const std::string& cacheKey, const std::string& url, const kit::Bytes& body,
+                     bool showedHUD, const Completion& success, const Failure& failure);
     // Decodes a reply on a background thread, so that a large one does not stall the screen, logs
     // it cut short, hands it to `store` there (when given), then to `then` on the main loop.
     static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,

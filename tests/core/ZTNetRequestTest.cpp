@@ -139,6 +139,25 @@ TEST_F(ZTNetRequestTest, StatusIsReadFromTextAndRefusalsWithoutAMessageShowNoAle
     }));
 }
 
+// The statuses that end the login still end it without a message, but show nothing to read.
+TEST_F(ZTNetRequestTest, LoginEndingStatusesWithoutAMessageLogOutWithoutAnEmptyAlert) {
+    server.registry().addAction("test.bare", [](shop::Request& q) {
+        return shop::Reply::raw(200, "application/json", R"({"status":)" + q.text("code") + "}");
+    });
+    for (int status : {402, 403, 404}) {
+        kit::UserDefaults::standard().setObject("LoginFlag", "YES");
+        bool failed = false;
+        send(Value::dictionary({{"c", "test.bare"}, {"code", status}}), false, "", &failed);
+        EXPECT_TRUE(failed) << status;
+        EXPECT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), "NO") << status;
+        EXPECT_EQ(root->presentedViewController() != nullptr, status != 404) << status;
+        EXPECT_TRUE(lastAlert().isNil()) << status << ": " << lastAlert().description();
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        if (root->presentedViewController()) root->dismissViewController(false);
+        advance(1);
+    }
+}
+
 TEST_F(ZTNetRequestTest, ErrorStatusesLogOutPresentLoginAndAlertAsTheTableSays) {
     struct Case {
         int status;
@@ -244,6 +263,47 @@ TEST_F(ZTNetRequestTest, ChangeActionsAreNeverAnsweredFromTheCache) {
     bool called = false;
     net().requestAction("", params, "", true, [&](Value) { called = true; });
     EXPECT_FALSE(called);
+}
+
+TEST_F(ZTNetRequestTest, AReplyLandingAfterALogoutIsStoredUnderTheUserWhoSentTheRequest) {
+    logIn("42");
+    Value params = Value::dictionary({{"c", "test.echo"}, {"page", 6}});
+    std::string sendersKey = ZTNetRequest::cacheKey(params);
+    bool done = false;
+    net().requestAction("", params, "", true, [&](Value) { done = true; }, [&] { done = true; });
+    kit::UserDefaults::standard().setObject("LoginFlag", "NO");  // before the reply is handled
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(net().cache().getDataForURL(ZTNetRequest::cacheKey(params)).isNil())
+        << "the sender's reply was kept for whoever is logged in now";
+    EXPECT_EQ(net().cache().getDataForURL(sendersKey)["list"]["page"].text(), "6");
+    EXPECT_FALSE(answeredOffline(params));
+}
+
+// What the application sends to change data is never stored nor replayed offline, whatever cache
+// flag the caller passed; reads that share a module with them still are.
+TEST_F(ZTNetRequestTest, TheActionsThatChangeDataAreNeverReplayedAndReadsAre) {
+    struct Case {
+        const char* action;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"coupon.couponShareSuccess", true}, {"user.login", true},        {"user.logout", true},
+        {"user.thirdLogin", true},           {"user.register", true},     {"user.forget", true},
+        {"user.modifypasswd", true},         {"user.bind", true},         {"send.register", true},
+        {"send.forget", true},               {"send.modifypasswd", true}, {"send.bind", true},
+        {"cart.add", true},                  {"member.edit", true},       {"order.ordersub", true},
+        {"coupon.couponShare", false},       {"goods.addToCart", false},  {"coupon.getCouponList", false},
+    };
+    for (const Case& c : cases) {
+        server.registry().addAction(c.action, [](shop::Request&) { return shop::Reply::success().set("list", "done"); });
+        Value params = Value::dictionary({{"c", c.action}, {"id", "7"}});
+        net().setNetworkStatus(true);
+        EXPECT_EQ(send(params, true)["list"].text(), "done") << c.action;
+        EXPECT_EQ(net().cache().getDataForURL(ZTNetRequest::cacheKey(params)).isNil(), c.changes) << c.action;
+        EXPECT_EQ(answeredOffline(params), !c.changes) << c.action;
+        kit::ModalAlert::dismissAllWithoutAnswer();
+    }
 }
 
 TEST_F(ZTNetRequestTest, OneSharedHudIsHiddenByTheFirstReply) {
