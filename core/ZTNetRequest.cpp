@@ -1,5 +1,6 @@
 #include "core/ZTNetRequest.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Notifications.h"
@@ -60,6 +61,9 @@ ZTNetRequest::ZTNetRequest() {
     _networkStatus = Utility::networkDetection();
     startReachability();
 }
+
+// A token request waiting to be asked again is not asked by a layer that is gone.
+ZTNetRequest::~ZTNetRequest() { _tokenRetry.invalidate(); }
 
 // The monitor (probing the address networkDetection chose) decides the network state from now on.
 void ZTNetRequest::startReachability() {
@@ -146,6 +150,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
         } else {
             showHUD(kOfflineText);
             hideHUD(1.0);
+            _failureIsRefusal = false;
             if (failure) failure();
         }
         return;
@@ -162,6 +167,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
                 if (showHud) hideHUD();
                 kit::Log::write("Error: " + response.error);
                 if (!response.received()) kit::Reachability::shared().probeSoon();  // has the network gone?
+                _failureIsRefusal = false;
                 if (failure) failure();
                 return;
             }
@@ -172,6 +178,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
 void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure) {
     kit::Value stored = _cache.getDataForURL(cacheKey(parameters));
     if (stored.isNil()) {
+        _failureIsRefusal = false;
         if (failure) failure();
         return;
     }
@@ -218,6 +225,7 @@ void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const 
 void ZTNetRequest::answerReply(const kit::Value& reply, const Completion& success, const Failure& failure) {
     if (ErrorCode::statusOf(reply) != 200) {
         _errorCode.errorCodeAnalytical(reply);
+        _failureIsRefusal = true;
         if (failure) failure();
         return;
     }
@@ -267,6 +275,14 @@ void ZTNetRequest::hideHUD(double afterSeconds) {
 }
 
 void ZTNetRequest::getToken(Completion completion, Failure failure) {
+    _tokenCompletion = std::move(completion);
+    _tokenFailure = std::move(failure);
+    if (_tokenOnItsWay) return;
+    _tokenRetry.invalidate();
+    sendTokenRequest();
+}
+
+void ZTNetRequest::sendTokenRequest() {
     auto& device = kit::Device::current();
     kit::Rect bounds = kit::Screen::main().bounds();
     kit::Value parameters = kit::Value::dictionary({
@@ -281,11 +297,28 @@ void ZTNetRequest::getToken(Completion completion, Failure failure) {
     });
     std::string member = memberId();
     if (!member.empty()) parameters.set("uid", member);
-    requestAction("", parameters, "", true, [completion](kit::Value reply) {
+    _tokenOnItsWay = true;
+    requestAction("", parameters, "", true, [this](kit::Value reply) {
+        _tokenOnItsWay = false;
+        _tokenRetryPause = tokenRetryFirstPause;
         setUserToken(reply["token"].stringValue());
         kit::UserDefaults::standard().synchronize();
-        if (completion) completion(reply);
-    }, std::move(failure));
+        if (auto completion = _tokenCompletion) completion(reply);
+    }, [this] { tokenRequestFailed(); });
+}
+
+// A refusal in a reply was shown to the shopper and would only be shown again; a reply that did
+// not come (the server down or refusing over HTTP, a stalled transfer, no network) is asked for
+// again after a pause, so the home fills once the server answers.
+void ZTNetRequest::tokenRequestFailed() {
+    _tokenOnItsWay = false;
+    if (!_failureIsRefusal) {
+        _tokenRetry = kit::RunLoop::main().after(_tokenRetryPause, [] {
+            if (gShared && !gShared->_tokenOnItsWay) gShared->sendTokenRequest();
+        });
+        _tokenRetryPause = std::min(_tokenRetryPause * 2, tokenRetryLongestPause);
+    }
+    if (auto failure = _tokenFailure) failure();
 }
 
 }  // namespace kelvora

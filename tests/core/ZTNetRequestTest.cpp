@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "kit/foundation/Config.h"
@@ -116,6 +117,91 @@ TEST_F(ZTNetRequestTest, TokenIndexCarriesNeitherClientNorTokenFromTheLayer) {
     net().getToken([&](Value r) { reply = r; });
     ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
     EXPECT_EQ(received.calls[0]["uid"].text(), "77");
+}
+
+// The server's token.index: refuses over HTTP while `refusing`, and holds each request at the
+// gate while it is shut, so a test can act while a request is on its way.
+struct TokenServer {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool shut = false;
+    std::atomic<bool> refusing{true};
+    std::atomic<int> asked{0};
+
+    void install(shop::ShopServer& server) {
+        server.registry().addAction("token.index", [this](shop::Request&) {
+            ++asked;
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [this] { return !shut; });
+            if (refusing) return shop::Reply::httpError(503, "busy");
+            return shop::Reply::success().set("token", "late-token").set("update", Value::dictionary());
+        });
+    }
+    void setShut(bool value) {
+        {
+            std::lock_guard lock(mutex);
+            shut = value;
+        }
+        opened.notify_all();
+    }
+};
+
+TEST_F(ZTNetRequestTest, ARefusedTokenIsAskedAgainAfterGrowingBoundedPausesUntilItComes) {
+    TokenServer token;
+    token.install(server);
+    int failures = 0;
+    Value answer;
+    net().getToken([&](Value reply) { answer = reply; }, [&] { ++failures; });
+    ASSERT_TRUE(waitFor([&] { return failures == 1; }));
+    double pause = ZTNetRequest::tokenRetryFirstPause;
+    for (int round = 2; round <= 8; ++round) {
+        advance(pause - 0.01);
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(token.asked.load(), round - 1) << "asked again before its pause of " << pause << " s";
+        advance(0.01);
+        ASSERT_TRUE(waitFor([&] { return failures == round; })) << "not asked again after " << pause << " s";
+        pause = std::min(pause * 2, ZTNetRequest::tokenRetryLongestPause);
+    }
+    EXPECT_EQ(pause, ZTNetRequest::tokenRetryLongestPause) << "the pauses grew to their bound";
+
+    token.refusing = false;
+    advance(pause);
+    ASSERT_TRUE(waitFor([&] { return answer.isDictionary(); })) << "the answer reaches the caller by itself";
+    EXPECT_EQ(ZTNetRequest::userToken(), "late-token");
+    advance(ZTNetRequest::tokenRetryLongestPause * 2);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(token.asked.load(), 9) << "a token once received is not asked for again";
+}
+
+// A retry on its way counts as asking: a network change and the home shown again meanwhile send
+// nothing more, and asking during a pause sends at once, in place of the retry.
+TEST_F(ZTNetRequestTest, ARetriedTokenRequestOnItsWayIsNotAskedTwice) {
+    TokenServer token;
+    token.install(server);
+    int failures = 0, answers = 0;
+    auto ask = [&] { net().getToken([&](Value) { ++answers; }, [&] { ++failures; }); };
+    ask();
+    ASSERT_TRUE(waitFor([&] { return failures == 1; }));
+    ask();  // during the pause: at once
+    ASSERT_TRUE(waitFor([&] { return failures == 2; }));
+    EXPECT_EQ(token.asked.load(), 2);
+    advance(ZTNetRequest::tokenRetryFirstPause);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(token.asked.load(), 2) << "the retry replaced by the request asked again";
+
+    token.setShut(true);
+    advance(ZTNetRequest::tokenRetryFirstPause * 2);  // the retry goes out and waits at the server
+    ASSERT_TRUE(waitFor([&] { return token.asked.load() == 3; }));
+    EXPECT_TRUE(net().isAskingForToken());
+    ask();  // the network came back
+    ask();  // the home was shown again
+    token.refusing = false;
+    token.setShut(false);
+    ASSERT_TRUE(waitFor([&] { return answers == 1; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(token.asked.load(), 3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(failures, 2);
 }
 
 // A refusal without a message text (a body that is not JSON counts as status 0) is logged, and
