@@ -11,14 +11,6 @@ namespace kelvora {
 
 class SABasePhotoItemFrame {
 public:
-    struct Layout {
-        kit::Rect objectRect;
-        double cellHeight = 0;
-    };
-    // The layout of an element without a model: a table measures a long list's rows with it, and
-    // only the rows it shows get (and keep) their models.
-    static Layout layoutOf(const kit::Value& object);
-
     void setStatus(std::shared_ptr<PhotoItmes> status);
     const std::shared_ptr<PhotoItmes>& status() const { return _status; }
     kit::Rect objectRect() const { return _objectRect; }

@@ -132,6 +132,8 @@ public:
     std::shared_ptr<TableViewCell> cellForRow(const IndexPath& indexPath);  // visible rows only
     std::vector<std::shared_ptr<TableViewCell>> visibleCells();
     std::vector<IndexPath> indexPathsForVisibleRows();
+    // Whether every section and row has been measured (a long table measures as it is reached).
+    bool isFullyMeasured() const { return allMeasured(); }
     std::shared_ptr<View> headerViewForSection(int section);  // visible headers only
     std::shared_ptr<View> footerViewForSection(int section);
     // Cells alive: on screen and waiting in the queues.
