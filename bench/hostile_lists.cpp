@@ -192,12 +192,13 @@ void HostileLists(benchmark::State& state) {
             world.answer("goods.getGoodDetail", R"({"status":200,"list":)" + record + "}");
             auto goods = board->instantiateAs<kelvora::GoodsDetailViewController>("GoodsDetailViewController");
             goods->setValueForKey("goodID", goodsId);
-            // The shopper scrolls a list to its end: each turn to the end of what is known so far,
-            // until every row is measured.
+            // The shopper scrolls a list to its end, fast: each turn a hundred screens further
+            // (no further than the end known so far), until every row is measured.
             auto scrolledToTheEnd = [goods] {
                 auto table = goods->tableview();
-                table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->height())});
-                return table->isFullyMeasured();
+                double end = std::max(0.0, table->contentSize().height - table->height());
+                table->setContentOffset({0, std::min(end, table->contentOffset().y + 100 * table->height())});
+                return table->isFullyMeasured() && table->contentOffset().y >= end;
             };
             std::vector<World::Step> then;
             if (comments) {

@@ -27,15 +27,16 @@ constexpr double pageControlBottomGap = 40;
 std::shared_ptr<UIImagePreviewerView> UIImagePreviewerView::showWithObjArray(std::vector<PreviewerObj> objs,
                                                                              std::size_t index) {
     if (objs.empty()) return nullptr;
-    auto previewer = kit::make<UIImagePreviewerView>(std::move(objs));
+    auto previewer = kit::make<UIImagePreviewerView>(std::move(objs), index);
     previewer->showAtIndex(index);
     return previewer;
 }
 
-UIImagePreviewerView::UIImagePreviewerView(std::vector<PreviewerObj> objs)
+UIImagePreviewerView::UIImagePreviewerView(std::vector<PreviewerObj> objs, std::size_t startPage)
     : kit::View(kit::Screen::main().bounds()),
       _objArray(std::move(objs)),
       _imageArray(_objArray),
+      _startPage(startPage < _objArray.size() ? startPage : 0),
       _screenBounds(kit::Screen::main().bounds()) {}
 
 UIImagePreviewerView::~UIImagePreviewerView() {
@@ -109,7 +110,11 @@ void UIImagePreviewerView::configureView() {
     initTheContainerView();
 }
 
-void UIImagePreviewerView::initTheContainerView() { makePagesNear(currentPageFromOffset(), true); }
+// Before its first layout the pager has no width: the pages near the one it will be shown at
+// are made, so a long list loads nothing it will not show.
+void UIImagePreviewerView::initTheContainerView() {
+    makePagesNear(_scrollView->width() > 0 ? currentPageFromOffset() : _startPage, true);
+}
 
 void UIImagePreviewerView::makePagesNear(std::size_t page, bool refill) {
     NearPages near = NearPages::around(page, _objArray.size());

@@ -46,8 +46,9 @@ public:
     // objects nothing is shown (nothing would close it) and null is returned.
     static std::shared_ptr<UIImagePreviewerView> showWithObjArray(std::vector<PreviewerObj> objs, std::size_t index);
 
-    // Not yet shown; edit mode off. Create with kit::make<UIImagePreviewerView>(objs).
-    explicit UIImagePreviewerView(std::vector<PreviewerObj> objs);
+    // Not yet shown; edit mode off. Create with kit::make<UIImagePreviewerView>(objs). The pages
+    // near startPage (the one it will be shown at) are made first.
+    explicit UIImagePreviewerView(std::vector<PreviewerObj> objs, std::size_t startPage = 0);
     ~UIImagePreviewerView() override;
     void didCreate() override;
     std::string typeName() const override { return "UIImagePreviewerView"; }
@@ -119,6 +120,7 @@ private:
     std::shared_ptr<kit::Button> _cancelButton;
     std::shared_ptr<kit::Button> _deleteButton;
 
+    std::size_t _startPage = 0;
     kit::Rect _screenBounds;
     kit::Size _buttonSize{65, 35};
     double _buttonContainerViewHeight = 45;

@@ -253,8 +253,17 @@ void TableView::measureDownTo(double y) {
 // Rows without height bring the bottom no nearer: a long run of them is measured a reload's
 // budget of pieces per turn of the main loop (the next turn is posted), never all in one.
 void TableView::measureIntoView(double y) {
-    int steps = 0;
-    measureWhile([&] { return _measuredBottom <= y && steps++ < eagerMeasureSteps; });
+    double reached = _measuredBottom;
+    int piecesWithoutHeight = -1;  // the first check comes before any piece
+    measureWhile([&] {
+        if (_measuredBottom > reached) {
+            reached = _measuredBottom;
+            piecesWithoutHeight = 0;
+        } else {
+            ++piecesWithoutHeight;
+        }
+        return _measuredBottom <= y && piecesWithoutHeight < eagerMeasureSteps;
+    });
     if (_measuredBottom > y || allMeasured() || _measureTurnPosted) return;
     _measureTurnPosted = true;
     std::weak_ptr<View> weakTable = weak_from_this();
