@@ -35,7 +35,9 @@ void LoginState::announce() {
 }
 
 void LoginState::storeUserInfo(const kit::Value& record) {
-    if (!record.isDictionary()) return;  // a reply without the record keeps the one stored
+    // A reply without the record, or with an empty one, keeps the one stored: blanking it would
+    // lose the member id, and the next launch would be logged out.
+    if (!record.isDictionary() || record.count() == 0) return;
     kit::UserDefaults& defaults = kit::UserDefaults::standard();
     setOrRemove(defaults, "User_Info", record);
     defaults.synchronize();

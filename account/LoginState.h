@@ -18,8 +18,8 @@ public:
     static void store(const kit::Value& reply);
     // kResetFrameNotification with {kUpdatePage}, then kRCTokenNotification.
     static void announce();
-    // A profile edit's record replaces User_Info, written at once; anything but a record (an
-    // answer that holds none) leaves the stored one.
+    // A profile edit's record replaces User_Info, written at once; anything but a record with
+    // fields (an answer that holds none, or an empty one) leaves the stored one.
     static void storeUserInfo(const kit::Value& record);
 
     // LoginFlag "NO" and the chat token gone, the chat client disconnected, written at once; then

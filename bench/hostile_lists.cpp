@@ -1,8 +1,8 @@
 // The application under replies of 990,000 empty records (about 3 MB each, under the decoder's
 // cap of a million values), served by the local shop server as a hostile server would: the home
 // banners, the comments of a video page, the order list, and a goods page three times (its
-// pictures, its rules, then its description rows and, on its comments tab, its comments), one
-// after the other in this process.
+// pictures, its rules, then its description rows and, on its comments tab, its comments, each
+// list scrolled to its end), one after the other in this process.
 //  - HostileLists: counters peak_rss_mb (the process's high-water mark of resident memory after
 //    all of them, the shop server and its replies included; the home tab stays, the other screens
 //    are left after their turn), rss_budget_mb (400) and rss_ratio (target: below 1);
@@ -192,10 +192,20 @@ void HostileLists(benchmark::State& state) {
             world.answer("goods.getGoodDetail", R"({"status":200,"list":)" + record + "}");
             auto goods = board->instantiateAs<kelvora::GoodsDetailViewController>("GoodsDetailViewController");
             goods->setValueForKey("goodID", goodsId);
+            // The shopper scrolls a list to its end, fast: each turn a hundred screens further
+            // (no further than the end known so far), until every row is measured.
+            auto scrolledToTheEnd = [goods] {
+                auto table = goods->tableview();
+                double end = std::max(0.0, table->contentSize().height - table->height());
+                table->setContentOffset({0, std::min(end, table->contentOffset().y + 100 * table->height())});
+                return table->isFullyMeasured() && table->contentOffset().y >= end;
+            };
             std::vector<World::Step> then;
             if (comments) {
+                then.push_back({[] {}, scrolledToTheEnd});
                 then.push_back({[goods] { goods->goodsDetailFooter(2); },
                                 [goods] { return goods->tableview()->numberOfRows(0) == static_cast<int>(kRecords); }});
+                then.push_back({[] {}, scrolledToTheEnd});
             }
             return world.open(goods, [goods] { return goods->bottomView() && !goods->bottomView()->isHidden(); }, then);
         };

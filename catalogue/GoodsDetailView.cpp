@@ -6,6 +6,7 @@
 #include "catalogue/RulesView.h"
 #include "catalogue/UIAboutTaxView.h"
 #include "core/AppDelegate.h"
+#include "core/NearPages.h"
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "core/ZTPageControl.h"
@@ -26,9 +27,6 @@ namespace {
 
 const kit::Color kGrey128 = kit::Color::fromRGB(128, 128, 128);
 const char* const kFiveBlanks = "     ";
-// A goods' usual handful of pictures is made and loaded at once (the previewer shows them all);
-// a longer list gets its pages as the banner comes to them.
-constexpr std::size_t kBannerPagesMadeAtOnce = 20;
 const char* const kReferenceCaption = "国内参考价：";
 constexpr double kTaxWidth = 50;
 constexpr double kTaxHeight = 30;
@@ -191,11 +189,10 @@ void GoodsDetailView::layoutBanner(const kit::Value& record) {
 
 void GoodsDetailView::showBannerPagesBeside(std::size_t page) {
     kit::Size pageSize = _bannerView->frame().size;
-    std::size_t count = _bannerPictures.count();
-    bool all = count <= kBannerPagesMadeAtOnce;
-    std::size_t first = all || page == 0 ? 0 : page - 1;
-    std::size_t last = all ? count : page + 2;
-    for (std::size_t i = first; i < last && i < count; ++i) {
+    // A goods' usual handful of pictures is made and loaded at once (the previewer shows them
+    // all); a longer list gets its pages as the banner comes to them.
+    NearPages near = NearPages::around(page, _bannerPictures.count());
+    for (std::size_t i = near.first; i < near.end; ++i) {
         if (_bannerImageViews.count(i)) continue;
         auto picture = aspectFillImageView();
         picture->setFrame(kit::Rect{{static_cast<double>(i) * pageSize.width, 0}, pageSize});

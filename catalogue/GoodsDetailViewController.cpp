@@ -255,9 +255,11 @@ int GoodsDetailViewController::numberOfRows(kit::TableView&, int) {
 double GoodsDetailViewController::heightForRow(kit::TableView&, const kit::IndexPath& indexPath) {
     auto row = static_cast<std::size_t>(indexPath.row);
     switch (_goodsDetailType) {
-    case 0: return row < _goodsTextArray.size() ? _goodsTextArray.at(row)->cellHeight() : 0;
-    case 1: return row < _goodsSpecArray.size() ? _goodsSpecArray.at(row)->cellHeight() : 0;
-    case 2: return row < _goodsCommArray.size() ? _goodsCommArray.at(row)->cellHeight() : 0;
+    // Measuring keeps no model: a long list is measured far beyond the rows shown (rows without
+    // height do not fill the screen), and only the rows shown keep theirs.
+    case 0: return row < _goodsTextArray.size() ? _goodsTextArray.madeOrPassing(row)->cellHeight() : 0;
+    case 1: return row < _goodsSpecArray.size() ? _goodsSpecArray.madeOrPassing(row)->cellHeight() : 0;
+    case 2: return row < _goodsCommArray.size() ? _goodsCommArray.madeOrPassing(row)->cellHeight() : 0;
     default: return 0;
     }
 }

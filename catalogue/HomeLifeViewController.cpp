@@ -106,6 +106,10 @@ void HomeLifeViewController::loadBanner() {
 void HomeLifeViewController::configUI(const kit::Value& list) {
     kit::Value banners = list["banner"];
     _bannerArr = banners.isArray() ? banners : kit::Value::array();
+    // A reply without banners takes the carousel away: its old pictures would lead nowhere.
+    bool anyBanner = _bannerArr.count() > 0;
+    if (!anyBanner) _bannerView->stopTimer();
+    if ((_tableview->tableHeaderView() != nullptr) != anyBanner) _tableview->setTableHeaderView(anyBanner ? _bannerView : nullptr);
     _bannerView->setImageAddresses(_bannerArr.count(), [banners = _bannerArr](std::size_t index) {
         return banners[index]["image"].stringValue();
     });

@@ -15,20 +15,19 @@ void ErrorCode::errorCodeAnalytical(const kit::Value& reply) {
     int status = statusOf(reply);
     std::string message = reply["errmsg"].stringValue();
     auto& defaults = kit::UserDefaults::standard();
-    if (status == 402 || status == 403) {
+    bool endsLogin = status == 402 || status == 403 || status == 404;
+    if (endsLogin) {
         defaults.setObject("LoginFlag", "NO");
         defaults.synchronize();
-        Utility::showLogin();
-        Utility::topAlertView(message);
-    } else if (status == 404) {
-        defaults.setObject("LoginFlag", "NO");
-        defaults.synchronize();
-        Utility::untitledAlertView(message);
-    } else if (!message.empty()) {
-        Utility::topAlertView(message);
-    } else {
+    }
+    if (status == 402 || status == 403) Utility::showLogin();
+    if (message.empty()) {
         // An alert with nothing to read only stops the shopper.
         kit::Log::write("refused without a message, status " + std::to_string(status));
+    } else if (status == 404) {
+        Utility::untitledAlertView(message);
+    } else {
+        Utility::topAlertView(message);
     }
 }
 

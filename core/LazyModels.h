@@ -55,6 +55,13 @@ public:
         return _models.emplace(index, std::move(model)).first->second;
     }
 
+    // The model made for the record at the index, else a new one that is not kept: what a table
+    // measures far beyond the rows it shows.
+    std::shared_ptr<Model> madeOrPassing(std::size_t index) const {
+        auto found = _models.find(checked(index));
+        return found != _models.end() ? found->second : _make(record(index));
+    }
+
 private:
     std::size_t checked(std::size_t index) const {
         if (index >= _size) throw std::out_of_range("LazyModels: no record " + std::to_string(index));

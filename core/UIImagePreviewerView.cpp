@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NearPages.h"
 #include "kit/foundation/Log.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/ui/Button.h"
@@ -26,19 +27,20 @@ constexpr double pageControlBottomGap = 40;
 std::shared_ptr<UIImagePreviewerView> UIImagePreviewerView::showWithObjArray(std::vector<PreviewerObj> objs,
                                                                              std::size_t index) {
     if (objs.empty()) return nullptr;
-    auto previewer = kit::make<UIImagePreviewerView>(std::move(objs));
+    auto previewer = kit::make<UIImagePreviewerView>(std::move(objs), index);
     previewer->showAtIndex(index);
     return previewer;
 }
 
-UIImagePreviewerView::UIImagePreviewerView(std::vector<PreviewerObj> objs)
+UIImagePreviewerView::UIImagePreviewerView(std::vector<PreviewerObj> objs, std::size_t startPage)
     : kit::View(kit::Screen::main().bounds()),
       _objArray(std::move(objs)),
       _imageArray(_objArray),
+      _startPage(startPage < _objArray.size() ? startPage : 0),
       _screenBounds(kit::Screen::main().bounds()) {}
 
 UIImagePreviewerView::~UIImagePreviewerView() {
-    for (const auto& imageView : _imageViews) kit::ImageDownloader::shared().cancelLoad(imageView.get());
+    for (const auto& [page, imageView] : _imageViews) kit::ImageDownloader::shared().cancelLoad(imageView.get());
 }
 
 void UIImagePreviewerView::didCreate() {
@@ -108,21 +110,40 @@ void UIImagePreviewerView::configureView() {
     initTheContainerView();
 }
 
+// Before its first layout the pager has no width: the pages near the one it will be shown at
+// are made, so a long list loads nothing it will not show.
 void UIImagePreviewerView::initTheContainerView() {
-    for (std::size_t i = 0; i < _objArray.size(); ++i) {
-        if (i >= _imageViews.size()) _imageViews.push_back(makeImageView());
-        setImageViewSourceWithObj(i, _imageViews[i]);
-        if (i >= _containerViews.size()) _containerViews.push_back(makeContainerView());
+    makePagesNear(_scrollView->width() > 0 ? currentPageFromOffset() : _startPage, true);
+}
+
+void UIImagePreviewerView::makePagesNear(std::size_t page, bool refill) {
+    NearPages near = NearPages::around(page, _objArray.size());
+    // Pages that are no longer near (or beyond the list) leave the pager as well as the lists.
+    for (auto it = _imageViews.begin(); it != _imageViews.end();) {
+        if (near.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        kit::ImageDownloader::shared().cancelLoad(it->second.get());
+        it->second->removeFromSuperview();
+        it = _imageViews.erase(it);
     }
-    // Pages beyond the list leave the pager as well as the lists.
-    while (_imageViews.size() > _objArray.size()) {
-        kit::ImageDownloader::shared().cancelLoad(_imageViews.back().get());
-        _imageViews.back()->removeFromSuperview();
-        _imageViews.pop_back();
+    for (auto it = _containerViews.begin(); it != _containerViews.end();) {
+        if (near.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->removeFromSuperview();
+        it = _containerViews.erase(it);
     }
-    while (_containerViews.size() > _objArray.size()) {
-        _containerViews.back()->removeFromSuperview();
-        _containerViews.pop_back();
+    for (std::size_t i = near.first; i < near.end; ++i) {
+        auto& imageView = _imageViews[i];
+        bool made = !imageView;
+        if (made) imageView = makeImageView();
+        if (made || refill) setImageViewSourceWithObj(i, imageView);
+        auto& container = _containerViews[i];
+        if (!container) container = makeContainerView();
+        if (made && _scrollView->width() > 0) placePage(i);
     }
 }
 
@@ -190,16 +211,21 @@ void UIImagePreviewerView::calculateFrame() {
     addSubview(_scrollView);
     _scrollView->setFrame({0, pagesTop, width, pagesHeight});
     _scrollView->setContentSize({static_cast<double>(_objArray.size()) * width, pagesHeight});
-    for (std::size_t i = 0; i < _containerViews.size(); ++i) {
-        const auto& container = _containerViews[i];
-        _scrollView->addSubview(container);
-        container->setFrame({static_cast<double>(i) * width, 0, width, pagesHeight});
-        container->addSubview(_imageViews[i]);
-        _imageViews[i]->setFrame(container->bounds());
-    }
+    for (const auto& [page, container] : _containerViews) placePage(page);
     addSubview(_pageControll);
-    double dotsWidth = pageControlDotWidth * static_cast<double>(_objArray.size());
+    // No wider than the screen: the control shows as many dots as fit, around the current page.
+    double dotsWidth = std::min(width, pageControlDotWidth * static_cast<double>(_objArray.size()));
     _pageControll->setFrame({(width - dotsWidth) / 2, height - pageControlBottomGap, dotsWidth, pageControlHeight});
+}
+
+void UIImagePreviewerView::placePage(std::size_t page) {
+    const auto& container = _containerViews.at(page);
+    const auto& imageView = _imageViews.at(page);
+    kit::Size pageSize = _scrollView->frame().size;
+    _scrollView->addSubview(container);
+    container->setFrame({{static_cast<double>(page) * pageSize.width, 0}, pageSize});
+    container->addSubview(imageView);
+    imageView->setFrame(container->bounds());
 }
 
 void UIImagePreviewerView::configureFuntionButtonWithFlag(bool flag) {
@@ -271,6 +297,10 @@ void UIImagePreviewerView::reportObjArray() {
 
 // Scrolling and zoom -------------------------------------------------------------------------------
 
+void UIImagePreviewerView::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    if (&scrollView == _scrollView.get()) makePagesNear(currentPageFromOffset(), false);
+}
+
 void UIImagePreviewerView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView) {
     // A zoomed page panning inside itself does not turn the pages.
     if (&scrollView != _scrollView.get()) return;
@@ -292,8 +322,8 @@ std::size_t UIImagePreviewerView::currentPageFromOffset() const {
 }
 
 void UIImagePreviewerView::resetZoomAround(std::size_t page) {
-    for (std::size_t i = page > 0 ? page - 1 : 0; i <= page + 1 && i < _containerViews.size(); ++i) {
-        _containerViews[i]->setZoomScale(1);
+    for (std::size_t i = page > 0 ? page - 1 : 0; i <= page + 1; ++i) {
+        if (auto found = _containerViews.find(i); found != _containerViews.end()) found->second->setZoomScale(1);
     }
 }
 

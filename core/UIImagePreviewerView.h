@@ -5,6 +5,7 @@
 // the pictures offers back and delete, and the delegate hears of the remaining list and closes it.
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +46,9 @@ public:
     // objects nothing is shown (nothing would close it) and null is returned.
     static std::shared_ptr<UIImagePreviewerView> showWithObjArray(std::vector<PreviewerObj> objs, std::size_t index);
 
-    // Not yet shown; edit mode off. Create with kit::make<UIImagePreviewerView>(objs).
-    explicit UIImagePreviewerView(std::vector<PreviewerObj> objs);
+    // Not yet shown; edit mode off. Create with kit::make<UIImagePreviewerView>(objs). The pages
+    // near startPage (the one it will be shown at) are made first.
+    explicit UIImagePreviewerView(std::vector<PreviewerObj> objs, std::size_t startPage = 0);
     ~UIImagePreviewerView() override;
     void didCreate() override;
     std::string typeName() const override { return "UIImagePreviewerView"; }
@@ -71,8 +73,10 @@ public:
 
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return _scrollView; }
     const std::shared_ptr<kit::PageControl>& pageControll() const { return _pageControll; }
-    const std::vector<std::shared_ptr<kit::ScrollView>>& containerViews() const { return _containerViews; }
-    const std::vector<std::shared_ptr<kit::ImageView>>& imageViews() const { return _imageViews; }
+    // The pages made so far, by page: all of a short list; of a longer one the page shown and its
+    // neighbours, so a list of a great many pictures makes and loads only those the person comes to.
+    const std::map<std::size_t, std::shared_ptr<kit::ScrollView>>& containerViews() const { return _containerViews; }
+    const std::map<std::size_t, std::shared_ptr<kit::ImageView>>& imageViews() const { return _imageViews; }
     const std::shared_ptr<kit::View>& buttonContainerView() const { return _buttonContainerView; }
     const std::shared_ptr<kit::Button>& cancelButton() const { return _cancelButton; }
     const std::shared_ptr<kit::Button>& deleteButton() const { return _deleteButton; }
@@ -83,12 +87,17 @@ public:
     void deleteButtonAction();
 
     // Scroll view delegate.
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
     std::shared_ptr<kit::View> viewForZooming(kit::ScrollView& scrollView) override;
 
 private:
     void configureView();
     void initTheContainerView();
+    // Makes the pages near `page` that are missing (filling every one when refill is set) and
+    // drops the others.
+    void makePagesNear(std::size_t page, bool refill);
+    void placePage(std::size_t page);
     void calculateFrame();
     void configureFuntionButtonWithFlag(bool flag);
     void setImageViewSourceWithObj(std::size_t index, const std::shared_ptr<kit::ImageView>& imageView);
@@ -105,12 +114,13 @@ private:
 
     std::shared_ptr<kit::ScrollView> _scrollView;
     std::shared_ptr<kit::PageControl> _pageControll;
-    std::vector<std::shared_ptr<kit::ScrollView>> _containerViews;
-    std::vector<std::shared_ptr<kit::ImageView>> _imageViews;
+    std::map<std::size_t, std::shared_ptr<kit::ScrollView>> _containerViews;
+    std::map<std::size_t, std::shared_ptr<kit::ImageView>> _imageViews;
     std::shared_ptr<kit::View> _buttonContainerView;
     std::shared_ptr<kit::Button> _cancelButton;
     std::shared_ptr<kit::Button> _deleteButton;
 
+    std::size_t _startPage = 0;
     kit::Rect _screenBounds;
     kit::Size _buttonSize{65, 35};
     double _buttonContainerViewHeight = 45;

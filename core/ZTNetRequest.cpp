@@ -1,5 +1,6 @@
 #include "core/ZTNetRequest.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Notifications.h"
@@ -29,13 +30,15 @@ const char* const kUploadText = "请稍等...";
 constexpr std::size_t kLoggedReplyBytes = 4096;
 std::unique_ptr<ZTNetRequest> gShared;
 
-// Actions whose reply must never be replayed from the cache as if they had succeeded again.
+// The actions the application sends that change data on the server: a reply of one is never
+// replayed from the cache as if it had succeeded again. Changes the screens send as an `action`
+// parameter of a load action are recognised by that parameter.
 bool isChangeAction(const std::string& action) {
     static const std::set<std::string> actions = {
-        "favorite.favAddOrRemove", "cart.add", "cart.del", "cart.edit", "cart.editNum", "order.ordersub",
-        "order.gotopay", "order.cancel", "order.del", "order.confirm", "address.add", "address.edit",
-        "address.del", "address.setDefault", "globalpurchase.follow", "coupon.shareSuccess",
-        "member.uploadAvatar", "member.edit"};
+        "favorite.favAddOrRemove", "cart.add", "order.ordersub", "order.gotopay", "address.add", "address.edit",
+        "member.uploadAvatar", "member.edit", "coupon.couponShareSuccess",
+        "user.login", "user.logout", "user.thirdLogin", "user.register", "user.forget", "user.modifypasswd",
+        "user.bind", "send.register", "send.forget", "send.modifypasswd", "send.bind"};
     return actions.count(action) > 0;
 }
 
@@ -58,6 +61,9 @@ ZTNetRequest::ZTNetRequest() {
     _networkStatus = Utility::networkDetection();
     startReachability();
 }
+
+// A token request waiting to be asked again is not asked by a layer that is gone.
+ZTNetRequest::~ZTNetRequest() { _tokenRetry.invalidate(); }
 
 // The monitor (probing the address networkDetection chose) decides the network state from now on.
 void ZTNetRequest::startReachability() {
@@ -144,30 +150,35 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
         } else {
             showHUD(kOfflineText);
             hideHUD(1.0);
+            _failureIsRefusal = false;
             if (failure) failure();
         }
         return;
     }
     bool showHud = !placeholder.empty();
     if (showHud) showHUD(placeholder);
-    kit::Value callerParameters = parameters.isDictionary() ? parameters.copy() : kit::Value::dictionary();
+    // The reply belongs to whoever sent the request, even when another user is logged in by the
+    // time it arrives.
+    std::string key = cacheEnabled ? cacheKey(parameters) : std::string();
     kit::HttpClient::shared().get(
         endpoint(), withClientAndToken(parameters),
-        [this, callerParameters, showHud, cacheEnabled, success, failure](const kit::HttpResponse& response) {
+        [this, key, showHud, success, failure](const kit::HttpResponse& response) {
             if (!response.ok()) {
                 if (showHud) hideHUD();
                 kit::Log::write("Error: " + response.error);
                 if (!response.received()) kit::Reachability::shared().probeSoon();  // has the network gone?
+                _failureIsRefusal = false;
                 if (failure) failure();
                 return;
             }
-            handleReply(callerParameters, response.url, response.body, showHud, cacheEnabled, success, failure);
+            handleReply(key, response.url, response.body, showHud, success, failure);
         });
 }
 
 void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure) {
     kit::Value stored = _cache.getDataForURL(cacheKey(parameters));
     if (stored.isNil()) {
+        _failureIsRefusal = false;
         if (failure) failure();
         return;
     }
@@ -175,16 +186,15 @@ void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completio
     if (success) success(stored);
 }
 
-void ZTNetRequest::handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
-                               bool showedHUD, bool cacheEnabled, const Completion& success,
-                               const Failure& failure) {
+void ZTNetRequest::handleReply(const std::string& cacheKey, const std::string& url, const kit::Bytes& body,
+                               bool showedHUD, const Completion& success, const Failure& failure) {
     kit::Log::write("接口路径==" + url);
     if (showedHUD) hideHUD();
     // A successful reply is stored as it came, beside its decoding: a long one would hold the
     // screen while it is written.
     std::function<void(const kit::Value&)> store;
-    if (cacheEnabled) {
-        store = [cache = _cache, key = cacheKey(parameters)](const kit::Value& reply) mutable {
+    if (!cacheKey.empty()) {
+        store = [cache = _cache, key = cacheKey](const kit::Value& reply) mutable {
             if (ErrorCode::statusOf(reply) == 200) cache.setData(reply, key);
         };
     }
@@ -215,6 +225,7 @@ void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const 
 void ZTNetRequest::answerReply(const kit::Value& reply, const Completion& success, const Failure& failure) {
     if (ErrorCode::statusOf(reply) != 200) {
         _errorCode.errorCodeAnalytical(reply);
+        _failureIsRefusal = true;
         if (failure) failure();
         return;
     }
@@ -264,6 +275,14 @@ void ZTNetRequest::hideHUD(double afterSeconds) {
 }
 
 void ZTNetRequest::getToken(Completion completion, Failure failure) {
+    _tokenCompletion = std::move(completion);
+    _tokenFailure = std::move(failure);
+    if (_tokenOnItsWay) return;
+    _tokenRetry.invalidate();
+    sendTokenRequest();
+}
+
+void ZTNetRequest::sendTokenRequest() {
     auto& device = kit::Device::current();
     kit::Rect bounds = kit::Screen::main().bounds();
     kit::Value parameters = kit::Value::dictionary({
@@ -278,11 +297,28 @@ void ZTNetRequest::getToken(Completion completion, Failure failure) {
     });
     std::string member = memberId();
     if (!member.empty()) parameters.set("uid", member);
-    requestAction("", parameters, "", true, [completion](kit::Value reply) {
+    _tokenOnItsWay = true;
+    requestAction("", parameters, "", true, [this](kit::Value reply) {
+        _tokenOnItsWay = false;
+        _tokenRetryPause = tokenRetryFirstPause;
         setUserToken(reply["token"].stringValue());
         kit::UserDefaults::standard().synchronize();
-        if (completion) completion(reply);
-    }, std::move(failure));
+        if (auto completion = _tokenCompletion) completion(reply);
+    }, [this] { tokenRequestFailed(); });
+}
+
+// A refusal in a reply was shown to the shopper and would only be shown again; a reply that did
+// not come (the server down or refusing over HTTP, a stalled transfer, no network) is asked for
+// again after a pause, so the home fills once the server answers.
+void ZTNetRequest::tokenRequestFailed() {
+    _tokenOnItsWay = false;
+    if (!_failureIsRefusal) {
+        _tokenRetry = kit::RunLoop::main().after(_tokenRetryPause, [] {
+            if (gShared && !gShared->_tokenOnItsWay) gShared->sendTokenRequest();
+        });
+        _tokenRetryPause = std::min(_tokenRetryPause * 2, tokenRetryLongestPause);
+    }
+    if (auto failure = _tokenFailure) failure();
 }
 
 }  // namespace kelvora

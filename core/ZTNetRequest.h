@@ -12,6 +12,7 @@
 
 #include "core/ErrorCode.h"
 #include "core/ZTDataCache.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 
 namespace kit {
@@ -31,6 +32,7 @@ public:
     static ZTNetRequest& request();
     // Drops the instance so the next request() builds a new one (between tests).
     static void resetShared();
+    ~ZTNetRequest();
 
     ZTDataCache& cache() { return _cache; }
     bool networkStatus() const { return _networkStatus; }
@@ -42,7 +44,15 @@ public:
                      Completion success, Failure failure = {});
     // Obtains the server token (token.index) and stores it as UserToken before calling back;
     // `failure` runs when no token comes (a refusal, a transport failure, offline without a cache).
+    // One request at a time: asked while one is on its way, the newer blocks take the answer and
+    // nothing more is sent. A request that did not arrive or that the server refused over HTTP is
+    // asked again by itself after a pause that doubles from tokenRetryFirstPause up to
+    // tokenRetryLongestPause, and so reaches the blocks given last; asking meanwhile (a network
+    // change, the home shown again) sends at once instead.
     void getToken(Completion completion, Failure failure = {});
+    static constexpr double tokenRetryFirstPause = 2;
+    static constexpr double tokenRetryLongestPause = 60;
+    bool isAskingForToken() const { return _tokenOnItsWay; }
     // The server token of this installation, as stored in the user defaults under "UserToken".
     static std::string userToken();
     static void setUserToken(const std::string& token);
@@ -71,8 +81,9 @@ private:
     ZTNetRequest();
     void startReachability();
     kit::Value withClientAndToken(const kit::Value& parameters) const;
-    void handleReply(const kit::Value& parameters, const std::string& url, const kit::Bytes& body,
-                     bool showedHUD, bool cacheEnabled, const Completion& success, const Failure& failure);
+    // cacheKey: where a successful reply is stored, fixed when the request was sent; empty: not stored.
+    void handleReply(const std::string& cacheKey, const std::string& url, const kit::Bytes& body,
+                     bool showedHUD, const Completion& success, const Failure& failure);
     // Decodes a reply on a background thread, so that a large one does not stall the screen, logs
     // it cut short, hands it to `store` there (when given), then to `then` on the main loop.
     static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
@@ -80,10 +91,21 @@ private:
     void answerReply(const kit::Value& reply, const Completion& success, const Failure& failure);
     void answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure);
 
+    void sendTokenRequest();
+    void tokenRequestFailed();
+
     ZTDataCache _cache;
     bool _networkStatus = false;
     std::shared_ptr<kit::ProgressHUD> _hud;
     ErrorCode _errorCode;
+    // Whether the failure being reported is the server's refusal in a reply (already shown to the
+    // shopper), rather than a reply that did not come.
+    bool _failureIsRefusal = false;
+    Completion _tokenCompletion;
+    Failure _tokenFailure;
+    bool _tokenOnItsWay = false;
+    kit::Timer _tokenRetry;
+    double _tokenRetryPause = tokenRetryFirstPause;
 };
 
 }  // namespace kelvora

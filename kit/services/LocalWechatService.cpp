@@ -47,25 +47,55 @@ bool signatureHolds(const WechatPayReq& request) {
     return !key.empty() && ParameterSignature::sign(signedFields(request), key) == request.sign;
 }
 
-// Where WeChat Pay takes the payment of a prepaid order: beside its unified-order address.
-std::string providerPayAddress() {
+// Where WeChat Pay answers the WeChat application about a prepaid order ("apporder": what it
+// costs; "apppay": take its payment): beside its unified-order address.
+std::string providerAddress(std::string_view route) {
     constexpr std::string_view unifiedOrder = "/pay/unifiedorder";
     std::string endpoint = Config::shared().get("wxpay.endpoint");
     if (endpoint.size() < unifiedOrder.size() ||
         endpoint.compare(endpoint.size() - unifiedOrder.size(), unifiedOrder.size(), unifiedOrder) != 0) {
         return {};
     }
-    return endpoint.substr(0, endpoint.size() - unifiedOrder.size()) + "/pay/apppay";
+    return endpoint.substr(0, endpoint.size() - unifiedOrder.size()) + "/pay/" + std::string(route);
+}
+
+std::string signedRequestBody(const WechatPayReq& request) {
+    Value fields = signedFields(request);
+    fields.set("sign", request.sign);
+    return XmlFields::cdataDocument(fields);
+}
+
+// "¥12.50" of an amount in fen; empty for anything that is not a whole number of fen.
+std::string yuanText(const std::string& fen) {
+    if (fen.empty() || fen.size() > 15 || fen.find_first_not_of("0123456789") != std::string::npos) return {};
+    long long value = std::stoll(fen);
+    std::string cents = std::to_string(value % 100);
+    return "¥" + std::to_string(value / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+// The confirm screen names the amount WeChat Pay holds for the prepaid order, as the WeChat
+// application does; without a provider to ask (a test of the client alone) or its answer, only
+// the question.
+void askToConfirm(const WechatPayReq& request, ServicePrompt::Answer answer) {
+    constexpr const char* question = "确认支付？";
+    std::string address = providerAddress("apporder");
+    if (address.empty()) return ServicePrompt::ask("微信支付", question, LocalWechatService::CancelTitle,
+                                                   LocalWechatService::ConfirmTitle, std::move(answer));
+    HttpRequest post = HttpRequest::rawPost(address, signedRequestBody(request), "text/xml");
+    post.timeoutSeconds = 5;
+    HttpClient::shared().send(std::move(post), [answer = std::move(answer)](const HttpResponse& response) mutable {
+        std::string amount = response.ok() ? yuanText(XmlFields::parse(response.text())["total_fee"].stringValue()) : "";
+        ServicePrompt::ask("微信支付", amount.empty() ? question : std::string(question) + "\n" + amount,
+                           LocalWechatService::CancelTitle, LocalWechatService::ConfirmTitle, std::move(answer));
+    });
 }
 
 // The confirmed payment goes to WeChat Pay, which marks the prepaid order paid; without a provider
 // address (a test of the client alone) there is nobody to tell.
 bool settleWithProvider(const WechatPayReq& request) {
-    std::string address = providerPayAddress();
+    std::string address = providerAddress("apppay");
     if (address.empty()) return true;
-    Value fields = signedFields(request);
-    fields.set("sign", request.sign);
-    HttpRequest post = HttpRequest::rawPost(address, XmlFields::cdataDocument(fields), "text/xml");
+    HttpRequest post = HttpRequest::rawPost(address, signedRequestBody(request), "text/xml");
     post.timeoutSeconds = 5;
     HttpResponse response = HttpClient::shared().perform(std::move(post));
     bool paid = response.ok() && XmlFields::parse(response.text())["return_code"].stringValue() == "SUCCESS";
@@ -100,7 +130,7 @@ bool LocalWechatService::sendReq(const WechatPayReq& request) {
         });
         return true;
     }
-    ServicePrompt::ask("微信支付", "确认支付？", CancelTitle, ConfirmTitle, [weakState](bool confirmed) {
+    askToConfirm(request, [weakState](bool confirmed) {
         auto state = weakState.lock();
         if (!state) return;
         if (!confirmed) return returnToApplication(state, WXErrCodeUserCancel);

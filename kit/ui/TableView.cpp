@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PanGestureRecognizer.h"
 
@@ -249,6 +250,31 @@ void TableView::measureDownTo(double y) {
     measureWhile([&] { return _measuredBottom <= y; });
 }
 
+// Rows without height bring the bottom no nearer: a long run of them is measured a reload's
+// budget of pieces per turn of the main loop (the next turn is posted), never all in one.
+void TableView::measureIntoView(double y) {
+    double reached = _measuredBottom;
+    int piecesWithoutHeight = -1;  // the first check comes before any piece
+    measureWhile([&] {
+        if (_measuredBottom > reached) {
+            reached = _measuredBottom;
+            piecesWithoutHeight = 0;
+        } else {
+            ++piecesWithoutHeight;
+        }
+        return _measuredBottom <= y && piecesWithoutHeight < eagerMeasureSteps;
+    });
+    if (_measuredBottom > y || allMeasured() || _measureTurnPosted) return;
+    _measureTurnPosted = true;
+    std::weak_ptr<View> weakTable = weak_from_this();
+    RunLoop::main().post([weakTable] {
+        auto table = std::static_pointer_cast<TableView>(weakTable.lock());
+        if (!table) return;
+        table->_measureTurnPosted = false;
+        table->tile();
+    });
+}
+
 void TableView::measureSection(int section, bool toItsEnd) {
     measureWhile([&] {
         int measured = static_cast<int>(_sections.size());
@@ -425,7 +451,7 @@ void TableView::tile() {
     if (contentSize().width != width()) setContentSize({width(), contentSize().height});
     double top = contentOffset().y;
     double bottom = top + height();
-    measureDownTo(bottom);
+    measureIntoView(bottom);
     tileRows(top, bottom);
     tileSupplementary(top, bottom);
     if (_tableHeaderView) _tableHeaderView->setFrame({0, 0, width(), _tableHeaderView->height()});

@@ -132,6 +132,8 @@ public:
     std::shared_ptr<TableViewCell> cellForRow(const IndexPath& indexPath);  // visible rows only
     std::vector<std::shared_ptr<TableViewCell>> visibleCells();
     std::vector<IndexPath> indexPathsForVisibleRows();
+    // Whether every section and row has been measured (a long table measures as it is reached).
+    bool isFullyMeasured() const { return allMeasured(); }
     std::shared_ptr<View> headerViewForSection(int section);  // visible headers only
     std::shared_ptr<View> footerViewForSection(int section);
     // Cells alive: on screen and waiting in the queues.
@@ -210,6 +212,7 @@ private:
     bool measureStep();
     void measureWhile(const std::function<bool()>& unmeasured);
     void measureDownTo(double y);
+    void measureIntoView(double y);
     // Through the start of the section, or its end as well.
     void measureSection(int section, bool toItsEnd);
     void measureRow(const IndexPath& indexPath);
@@ -256,6 +259,7 @@ private:
     std::vector<Section> _sections;   // those measured, from the first; the last may be open
     bool _lastSectionOpen = false;    // the last measured section still lacks rows or its footer
     bool _measuring = false;
+    bool _measureTurnPosted = false;  // a further turn of measuring into view is on the loop
     double _measuredBottom = 0;       // the end of what is measured
     double _measuredRowHeights = 0;   // their sum, for the estimate of the rest
     std::vector<double> _rowTops;     // flat, the measured rows of all sections

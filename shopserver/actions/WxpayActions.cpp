@@ -1,5 +1,6 @@
 // WeChat Pay's stand-in, on the shop server's own port: the unified order ("/pay/unifiedorder")
-// and the payment that the WeChat application makes of a prepaid order ("/pay/apppay"). Both
+// and the payment that the WeChat application makes of a prepaid order ("/pay/apppay", after it
+// read the order's amount from "/pay/apporder" for its confirm screen). Both
 // speak XML as the provider does and check the MD5 signature with the merchant key that the
 // provider keeps for the merchant (the settings wechat.appid, wxpay.mchid and wxpay.key).
 //
@@ -16,6 +17,8 @@
 // orders but never writes them: the shop's notify route marks its own order paid.
 
 #include <openssl/rand.h>
+
+#include <variant>
 
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Date.h"
@@ -169,8 +172,9 @@ bool merchantTook(const std::string& notifyUrl, const kit::Value& notice, const 
            kit::XmlFields::parse(answer->body)["return_code"].stringValue() == kSuccess;
 }
 
-// The WeChat application pays a prepaid order with the request the merchant signed.
-Reply appPay(Request& request) {
+// The prepaid order that a request the merchant signed for the WeChat application names; a failed
+// reply when the signature does not hold or there is no such prepay.
+std::variant<kit::Value, Reply> signedPrepay(Request& request) {
     Merchant merchant;
     kit::Value fields = kit::XmlFields::parse(request.body());
     if (merchant.key.empty() || fields["partnerid"].stringValue() != merchant.mchid ||
@@ -181,6 +185,24 @@ Reply appPay(Request& request) {
         "SELECT prepay_id, out_trade_no, total_fee, notify_url FROM wxpay_orders WHERE prepay_id = ?",
         {fields["prepayid"].stringValue()});
     if (prepay.isNil()) return failed("预支付交易单不存在");
+    return prepay;
+}
+
+// The WeChat application shows what a prepaid order costs before the person confirms it.
+Reply appOrder(Request& request) {
+    auto found = signedPrepay(request);
+    if (auto* refusal = std::get_if<Reply>(&found)) return std::move(*refusal);
+    const kit::Value& prepay = std::get<kit::Value>(found);
+    return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(kit::Value::dictionary(
+                                     {{"return_code", kSuccess}, {"total_fee", prepay["total_fee"].stringValue()}})));
+}
+
+// The WeChat application pays a prepaid order with the request the merchant signed.
+Reply appPay(Request& request) {
+    Merchant merchant;
+    auto found = signedPrepay(request);
+    if (auto* refusal = std::get_if<Reply>(&found)) return std::move(*refusal);
+    const kit::Value& prepay = std::get<kit::Value>(found);
     // Taken once: a second payment of the same prepay finds it paid.
     if (request.db().run("UPDATE wxpay_orders SET state = ? WHERE prepay_id = ? AND state = 'NOTPAY'",
                          {kSuccess, prepay["prepay_id"]}) != 1) {
@@ -218,6 +240,7 @@ Reply orderQuery(Request& request) {
 
 void registerWxpayActions(Registry& registry) {
     registry.addRoute("POST", "/pay/unifiedorder", unifiedOrder);
+    registry.addRoute("POST", "/pay/apporder", appOrder);
     registry.addRoute("POST", "/pay/apppay", appPay);
     registry.addRoute("POST", "/pay/orderquery", orderQuery);
 }

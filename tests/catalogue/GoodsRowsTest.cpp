@@ -10,6 +10,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/PageControl.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "tests/support/ShopFixture.h"
 
@@ -132,6 +133,25 @@ TEST_F(GoodsRowsTest, TappingAThumbnailOpensTheLargePictureAtItsIndex) {
     ASSERT_EQ(previewer->objArray().size(), 3u);
     EXPECT_EQ(previewer->objArray()[1].text, base + "b2_60x60.png");
     EXPECT_EQ(previewer->pageControll()->currentPage(), 1);
+    previewer->removeFromSuperview();
+
+    // A comment whose list of large pictures is very long opens as quickly, with only the pages
+    // near the tapped one made.
+    Value many = record.copy();
+    Value large = Value::array();
+    for (int i = 0; i < 300000; ++i) large.append(base + "missing-" + std::to_string(i) + ".png");
+    many.set("geval_image", large);
+    cell->setCellFrame(commentFrame(many));
+    cell->didTapAtIndex(*cell->imageLIstView(), 2);
+    previewer = nullptr;
+    for (const auto& view : window->subviews()) {
+        if (auto found = std::dynamic_pointer_cast<UIImagePreviewerView>(view)) previewer = found;
+    }
+    ASSERT_NE(previewer, nullptr);
+    EXPECT_EQ(previewer->objArray().size(), 300000u);
+    EXPECT_EQ(previewer->pageControll()->currentPage(), 2);
+    EXPECT_EQ(previewer->containerViews().size(), 3u);
+    EXPECT_LE(previewer->pageControll()->frame().width(), kit::Screen::main().width());
     previewer->removeFromSuperview();
 
     Value noLarge = record.copy();

@@ -362,11 +362,27 @@ TEST_F(HomeLifeViewControllerTest, FavouriteNotificationUpdatesOnlyTheRowOfItsKi
 TEST_F(HomeLifeViewControllerTest, BannerTapOutsideTheBannersDoesNothing) {
     fill();
     kelvora::InfiniteScrollItems items = page->bannerView()->imageArray();
-    std::size_t shown = page->bannerView()->imageCount();
     page->configUI(Value::dictionary({{"banner", Value::array()}}));
     EXPECT_EQ(page->bannerArr().count(), 0u);
-    EXPECT_EQ(page->bannerView()->imageCount(), shown) << "an empty banner list leaves the carousel";
     page->didSelectItemAtIndex(*page->bannerView(), 0, items);
     page->didSelectItemAtIndex(*page->bannerView(), -1, items);
     EXPECT_TRUE(recorder->routes.empty());
+}
+
+// A reload without banners shows none (the old ones would lead nowhere); the next with banners
+// shows them again.
+TEST_F(HomeLifeViewControllerTest, AReloadWithoutBannersShowsNoneUntilBannersCome) {
+    fill();
+    Value banners = page->bannerArr();
+    page->configUI(Value::dictionary({{"banner", Value::array()}}));
+    table().layoutIfNeeded();
+    EXPECT_EQ(table().tableHeaderView(), nullptr);
+    EXPECT_FALSE(page->bannerView()->window()) << "the old banners still show";
+    EXPECT_LT(table().rectForRow(kit::IndexPath::forRow(0, 0)).minY(), page->bannerView()->height())
+        << "the feed stays below where the banners were";
+
+    page->configUI(Value::dictionary({{"banner", banners}}));
+    table().layoutIfNeeded();
+    EXPECT_EQ(table().tableHeaderView(), page->bannerView());
+    EXPECT_EQ(page->bannerView()->currImageView()->accessibilityLabel(), banners[0]["image"].stringValue());
 }

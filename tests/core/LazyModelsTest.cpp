@@ -55,3 +55,16 @@ TEST(LazyModelsTest, ModelsAreMadeOnceWhenAskedAcrossAppendedPages) {
     EXPECT_THROW(models.at(5), std::out_of_range);
     EXPECT_THROW(models.isMade(9), std::out_of_range);
 }
+
+// What a table measures far beyond the rows it shows: the model already made, else one that
+// passes without being kept.
+TEST(LazyModelsTest, AModelAskedInPassingIsTheOneMadeOrIsNotKept) {
+    LazyModels<Named> models(kit::Value::array({kit::Value::dictionary({{"name", "a"}}), kit::Value::dictionary({{"name", "b"}})}),
+                             [](const kit::Value& record) { return std::make_shared<Named>(Named{record["name"].stringValue()}); });
+    auto kept = models.at(0);
+    EXPECT_EQ(models.madeOrPassing(0), kept);
+    EXPECT_EQ(models.madeOrPassing(1)->name, "b");
+    EXPECT_FALSE(models.isMade(1));
+    EXPECT_EQ(models.madeCount(), 1u);
+    EXPECT_THROW(models.madeOrPassing(2), std::out_of_range);
+}

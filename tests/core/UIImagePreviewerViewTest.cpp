@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
@@ -11,6 +12,8 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
+#include "shopserver/Reply.h"
+#include "shopserver/Request.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::PreviewerObj;
@@ -96,12 +99,12 @@ TEST_F(UIImagePreviewerViewTest, ShowsFadingInAtTheIndexWithTheLayoutOfItsPages)
 
     ASSERT_EQ(previewer->containerViews().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        auto container = previewer->containerViews()[i];
+        auto container = previewer->containerViews().at(i);
         EXPECT_EQ(container->frame(), (kit::Rect{double(i) * W, 0, W, H - 130}));
         EXPECT_EQ(container->maximumZoomScale(), 1.8);
-        EXPECT_EQ(previewer->imageViews()[i]->superview(), container);
-        EXPECT_EQ(previewer->imageViews()[i]->frame(), container->bounds());
-        EXPECT_TRUE(previewer->imageViews()[i]->image().sameAs(images[i]));
+        EXPECT_EQ(previewer->imageViews().at(i)->superview(), container);
+        EXPECT_EQ(previewer->imageViews().at(i)->frame(), container->bounds());
+        EXPECT_TRUE(previewer->imageViews().at(i)->image().sameAs(images[i]));
     }
 }
 
@@ -133,7 +136,7 @@ TEST_F(UIImagePreviewerViewTest, SwipingTurnsPagesAndPutsTheLeftPageBackAtItsFit
     EXPECT_EQ(previewer->scrollView()->contentOffset().x, W);
     EXPECT_EQ(previewer->pageControll()->currentPage(), 1);
 
-    auto secondPage = previewer->containerViews()[1];
+    auto secondPage = previewer->containerViews().at(1);
     secondPage->pinch(3);
     EXPECT_EQ(secondPage->zoomScale(), 1.8);  // capped
     previewer->scrollView()->pinch(2);
@@ -174,7 +177,7 @@ TEST_F(UIImagePreviewerViewTest, ASinglePictureShowsOneDotCannotBeSwipedAndClose
     swipePages(*previewer, true);
     EXPECT_EQ(previewer->scrollView()->contentOffset().x, 0);
 
-    ASSERT_TRUE(kit::Touch::tap(*previewer->imageViews()[0]));
+    ASSERT_TRUE(kit::Touch::tap(*previewer->imageViews().at(0)));
     EXPECT_TRUE(onScreen(previewer));  // fading out
     EXPECT_EQ(previewer->alpha(), 0);
     advance(0.6);
@@ -190,7 +193,7 @@ TEST_F(UIImagePreviewerViewTest, EditModeBarBackAndTapsReportInsteadOfClosing) {
     EXPECT_EQ(previewer->cancelButton()->frame(), (kit::Rect{0, 5, 65, 35}));
     EXPECT_EQ(previewer->deleteButton()->frame(), (kit::Rect{W - 65, 5, 65, 35}));
 
-    kit::Touch::tap(*previewer->imageViews()[0]);
+    kit::Touch::tap(*previewer->imageViews().at(0));
     advance(1);
     EXPECT_TRUE(onScreen(previewer));
     EXPECT_EQ(previewer->alpha(), 1);
@@ -221,7 +224,7 @@ TEST_F(UIImagePreviewerViewTest, DeletingRemovesTheCurrentPageAndReportsOnlyTheE
     EXPECT_EQ(previewer->scrollView()->contentSize().width, 2 * W);
     EXPECT_EQ(previewer->pageControll()->numberOfPages(), 2);
     EXPECT_EQ(previewer->pageControll()->currentPage(), 1);
-    EXPECT_TRUE(previewer->imageViews()[1]->image().sameAs(images[2]));
+    EXPECT_TRUE(previewer->imageViews().at(1)->image().sameAs(images[2]));
     EXPECT_EQ(previewer->buttonContainerView()->superview().get(), previewer.get());
 
     // The last page deleted: the pager comes back onto the page that is now last.
@@ -248,16 +251,63 @@ TEST_F(UIImagePreviewerViewTest, AddressesAndNamesFillThePagesAndTheKnownImages)
                                       PreviewerObj::withURL(urlOf("missing.png")),
                                       PreviewerObj::named("no-such-picture")};
     auto previewer = UIImagePreviewerView::showWithObjArray(objs, 0);
-    ASSERT_TRUE(waitFor([&] { return !previewer->imageViews()[0]->image().isNull(); }));
-    EXPECT_EQ(previewer->imageViews()[0]->image().size(), (kit::Size{80, 60}));
+    ASSERT_TRUE(waitFor([&] { return !previewer->imageViews().at(0)->image().isNull(); }));
+    EXPECT_EQ(previewer->imageViews().at(0)->image().size(), (kit::Size{80, 60}));
     ASSERT_TRUE(waitFor([&] { return previewer->imageArray()[0].kind == PreviewerObj::Kind::Image; }));
-    EXPECT_TRUE(previewer->imageArray()[0].image.sameAs(previewer->imageViews()[0]->image()));
+    EXPECT_TRUE(previewer->imageArray()[0].image.sameAs(previewer->imageViews().at(0)->image()));
 
     ASSERT_TRUE(waitForIdle());
     // What cannot be loaded leaves a black page and its entry as it was.
-    EXPECT_TRUE(previewer->imageViews()[1]->image().isNull());
+    EXPECT_TRUE(previewer->imageViews().at(1)->image().isNull());
     EXPECT_EQ(previewer->imageArray()[1].kind, PreviewerObj::Kind::URL);
-    EXPECT_TRUE(previewer->imageViews()[2]->image().isNull());
+    EXPECT_TRUE(previewer->imageViews().at(2)->image().isNull());
     EXPECT_EQ(previewer->imageArray()[2].kind, PreviewerObj::Kind::Name);
     EXPECT_EQ(previewer->objArray()[0].kind, PreviewerObj::Kind::URL);
+}
+
+// A list of a great many pictures makes and loads only the pages near the one shown, and shows
+// only the dots that fit across the screen, for whichever page the person comes to.
+TEST_F(UIImagePreviewerViewTest, ALongListMakesAndLoadsOnlyThePagesNearTheShownOne) {
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    server.registry().addRoute("GET", "/pic", [asked](shop::Request&) {
+        ++*asked;
+        return shop::Reply::raw(404, "text/plain", "none");
+    });
+    constexpr std::size_t count = 200000;
+    constexpr std::size_t start = 100000;
+    std::vector<PreviewerObj> objs;
+    objs.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) objs.push_back(PreviewerObj::withURL(server.baseAddress() + "pic?n=" + std::to_string(i)));
+    auto previewer = UIImagePreviewerView::showWithObjArray(std::move(objs), start);
+    advance(1);
+    auto madePages = [&] {
+        std::vector<std::size_t> pages;
+        for (const auto& [page, container] : previewer->containerViews()) pages.push_back(page);
+        EXPECT_EQ(previewer->imageViews().size(), pages.size());
+        return pages;
+    };
+    EXPECT_EQ(madePages(), (std::vector<std::size_t>{start - 1, start, start + 1}));
+    EXPECT_EQ(previewer->containerViews().at(start)->frame().minX(), static_cast<double>(start) * W);
+    ASSERT_TRUE(waitFor([&] { return asked->load() >= 3; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(asked->load(), 3) << "pictures asked for beyond the pages near the shown one";
+
+    auto dots = previewer->pageControll();
+    EXPECT_LE(dots->frame().width(), W);
+    EXPECT_GE(dots->frame().minX(), 0);
+    EXPECT_LT(dots->dots().size(), 40u);
+    EXPECT_EQ(dots->currentPage(), static_cast<int>(start));
+    EXPECT_LE(dots->firstDotPage(), static_cast<int>(start));
+    EXPECT_LT(static_cast<std::size_t>(start), dots->firstDotPage() + dots->dots().size());
+
+    swipePages(*previewer, true);
+    EXPECT_EQ(dots->currentPage(), static_cast<int>(start + 1));
+    EXPECT_EQ(madePages(), (std::vector<std::size_t>{start, start + 1, start + 2}));
+    EXPECT_EQ(previewer->imageViews().at(start + 2)->superview(), previewer->containerViews().at(start + 2));
+    ASSERT_TRUE(waitFor([&] { return asked->load() >= 4; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(asked->load(), 4);
+    ASSERT_TRUE(kit::Touch::tap(*previewer->imageViews().at(start + 1)));
+    advance(0.6);
+    EXPECT_FALSE(onScreen(previewer));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "kit/foundation/Config.h"
@@ -118,6 +119,91 @@ TEST_F(ZTNetRequestTest, TokenIndexCarriesNeitherClientNorTokenFromTheLayer) {
     EXPECT_EQ(received.calls[0]["uid"].text(), "77");
 }
 
+// The server's token.index: refuses over HTTP while `refusing`, and holds each request at the
+// gate while it is shut, so a test can act while a request is on its way.
+struct TokenServer {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool shut = false;
+    std::atomic<bool> refusing{true};
+    std::atomic<int> asked{0};
+
+    void install(shop::ShopServer& server) {
+        server.registry().addAction("token.index", [this](shop::Request&) {
+            ++asked;
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [this] { return !shut; });
+            if (refusing) return shop::Reply::httpError(503, "busy");
+            return shop::Reply::success().set("token", "late-token").set("update", Value::dictionary());
+        });
+    }
+    void setShut(bool value) {
+        {
+            std::lock_guard lock(mutex);
+            shut = value;
+        }
+        opened.notify_all();
+    }
+};
+
+TEST_F(ZTNetRequestTest, ARefusedTokenIsAskedAgainAfterGrowingBoundedPausesUntilItComes) {
+    TokenServer token;
+    token.install(server);
+    int failures = 0;
+    Value answer;
+    net().getToken([&](Value reply) { answer = reply; }, [&] { ++failures; });
+    ASSERT_TRUE(waitFor([&] { return failures == 1; }));
+    double pause = ZTNetRequest::tokenRetryFirstPause;
+    for (int round = 2; round <= 8; ++round) {
+        advance(pause - 0.01);
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(token.asked.load(), round - 1) << "asked again before its pause of " << pause << " s";
+        advance(0.01);
+        ASSERT_TRUE(waitFor([&] { return failures == round; })) << "not asked again after " << pause << " s";
+        pause = std::min(pause * 2, ZTNetRequest::tokenRetryLongestPause);
+    }
+    EXPECT_EQ(pause, ZTNetRequest::tokenRetryLongestPause) << "the pauses grew to their bound";
+
+    token.refusing = false;
+    advance(pause);
+    ASSERT_TRUE(waitFor([&] { return answer.isDictionary(); })) << "the answer reaches the caller by itself";
+    EXPECT_EQ(ZTNetRequest::userToken(), "late-token");
+    advance(ZTNetRequest::tokenRetryLongestPause * 2);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(token.asked.load(), 9) << "a token once received is not asked for again";
+}
+
+// A retry on its way counts as asking: a network change and the home shown again meanwhile send
+// nothing more, and asking during a pause sends at once, in place of the retry.
+TEST_F(ZTNetRequestTest, ARetriedTokenRequestOnItsWayIsNotAskedTwice) {
+    TokenServer token;
+    token.install(server);
+    int failures = 0, answers = 0;
+    auto ask = [&] { net().getToken([&](Value) { ++answers; }, [&] { ++failures; }); };
+    ask();
+    ASSERT_TRUE(waitFor([&] { return failures == 1; }));
+    ask();  // during the pause: at once
+    ASSERT_TRUE(waitFor([&] { return failures == 2; }));
+    EXPECT_EQ(token.asked.load(), 2);
+    advance(ZTNetRequest::tokenRetryFirstPause);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(token.asked.load(), 2) << "the retry replaced by the request asked again";
+
+    token.setShut(true);
+    advance(ZTNetRequest::tokenRetryFirstPause * 2);  // the retry goes out and waits at the server
+    ASSERT_TRUE(waitFor([&] { return token.asked.load() == 3; }));
+    EXPECT_TRUE(net().isAskingForToken());
+    ask();  // the network came back
+    ask();  // the home was shown again
+    token.refusing = false;
+    token.setShut(false);
+    ASSERT_TRUE(waitFor([&] { return answers == 1; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(token.asked.load(), 3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(failures, 2);
+}
+
 // A refusal without a message text (a body that is not JSON counts as status 0) is logged, and
 // shows no alert with nothing to read.
 TEST_F(ZTNetRequestTest, StatusIsReadFromTextAndRefusalsWithoutAMessageShowNoAlert) {
@@ -137,6 +223,25 @@ TEST_F(ZTNetRequestTest, StatusIsReadFromTextAndRefusalsWithoutAMessageShowNoAle
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("refused without a message, status 517") != std::string::npos;
     }));
+}
+
+// The statuses that end the login still end it without a message, but show nothing to read.
+TEST_F(ZTNetRequestTest, LoginEndingStatusesWithoutAMessageLogOutWithoutAnEmptyAlert) {
+    server.registry().addAction("test.bare", [](shop::Request& q) {
+        return shop::Reply::raw(200, "application/json", R"({"status":)" + q.text("code") + "}");
+    });
+    for (int status : {402, 403, 404}) {
+        kit::UserDefaults::standard().setObject("LoginFlag", "YES");
+        bool failed = false;
+        send(Value::dictionary({{"c", "test.bare"}, {"code", status}}), false, "", &failed);
+        EXPECT_TRUE(failed) << status;
+        EXPECT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), "NO") << status;
+        EXPECT_EQ(root->presentedViewController() != nullptr, status != 404) << status;
+        EXPECT_TRUE(lastAlert().isNil()) << status << ": " << lastAlert().description();
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        if (root->presentedViewController()) root->dismissViewController(false);
+        advance(1);
+    }
 }
 
 TEST_F(ZTNetRequestTest, ErrorStatusesLogOutPresentLoginAndAlertAsTheTableSays) {
@@ -244,6 +349,47 @@ TEST_F(ZTNetRequestTest, ChangeActionsAreNeverAnsweredFromTheCache) {
     bool called = false;
     net().requestAction("", params, "", true, [&](Value) { called = true; });
     EXPECT_FALSE(called);
+}
+
+TEST_F(ZTNetRequestTest, AReplyLandingAfterALogoutIsStoredUnderTheUserWhoSentTheRequest) {
+    logIn("42");
+    Value params = Value::dictionary({{"c", "test.echo"}, {"page", 6}});
+    std::string sendersKey = ZTNetRequest::cacheKey(params);
+    bool done = false;
+    net().requestAction("", params, "", true, [&](Value) { done = true; }, [&] { done = true; });
+    kit::UserDefaults::standard().setObject("LoginFlag", "NO");  // before the reply is handled
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(net().cache().getDataForURL(ZTNetRequest::cacheKey(params)).isNil())
+        << "the sender's reply was kept for whoever is logged in now";
+    EXPECT_EQ(net().cache().getDataForURL(sendersKey)["list"]["page"].text(), "6");
+    EXPECT_FALSE(answeredOffline(params));
+}
+
+// What the application sends to change data is never stored nor replayed offline, whatever cache
+// flag the caller passed; reads that share a module with them still are.
+TEST_F(ZTNetRequestTest, TheActionsThatChangeDataAreNeverReplayedAndReadsAre) {
+    struct Case {
+        const char* action;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"coupon.couponShareSuccess", true}, {"user.login", true},        {"user.logout", true},
+        {"user.thirdLogin", true},           {"user.register", true},     {"user.forget", true},
+        {"user.modifypasswd", true},         {"user.bind", true},         {"send.register", true},
+        {"send.forget", true},               {"send.modifypasswd", true}, {"send.bind", true},
+        {"cart.add", true},                  {"member.edit", true},       {"order.ordersub", true},
+        {"coupon.couponShare", false},       {"goods.addToCart", false},  {"coupon.getCouponList", false},
+    };
+    for (const Case& c : cases) {
+        server.registry().addAction(c.action, [](shop::Request&) { return shop::Reply::success().set("list", "done"); });
+        Value params = Value::dictionary({{"c", c.action}, {"id", "7"}});
+        net().setNetworkStatus(true);
+        EXPECT_EQ(send(params, true)["list"].text(), "done") << c.action;
+        EXPECT_EQ(net().cache().getDataForURL(ZTNetRequest::cacheKey(params)).isNil(), c.changes) << c.action;
+        EXPECT_EQ(answeredOffline(params), !c.changes) << c.action;
+        kit::ModalAlert::dismissAllWithoutAnswer();
+    }
 }
 
 TEST_F(ZTNetRequestTest, OneSharedHudIsHiddenByTheFirstReply) {

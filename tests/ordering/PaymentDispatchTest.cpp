@@ -61,9 +61,13 @@ protected:
     }
 
     // Answers the payment application's confirm screen and lets the return come back.
-    void answerPayment(const char* button) {
-        ASSERT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
+    // Waits for the provider's confirm screen, answers it and returns what the screen said.
+    std::string answerPayment(const char* button) {
+        EXPECT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
+        std::string said = lastAlert()["message"].stringValue();
+        EXPECT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
         kit::RunLoop::main().drain();
+        return said;
     }
     std::vector<std::string> results() const { return *firstObserver; }
     // Pays an order of the shop, answers the confirm screen, and checks what the observers and
@@ -71,7 +75,7 @@ protected:
     void payShopOrder(void (*send)(const kit::Value&), const PaymentCase& c) {
         SCOPED_TRACE(std::string(c.order) + " " + c.button);
         send(shopPayload(c.order));
-        answerPayment(c.button);
+        EXPECT_THAT(answerPayment(c.button), HasSubstr("¥0.53")) << "the confirm screen names the amount";
         EXPECT_EQ(results().back(), c.result);
         EXPECT_EQ(*secondObserver, results());
         EXPECT_EQ(server.database().queryOne("SELECT state FROM orders WHERE id = ?", {c.order})["state"].intValue(),

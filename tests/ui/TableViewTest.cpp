@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UiTestScope.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ListTouch.h"
@@ -230,6 +231,37 @@ TEST_F(TableViewTest, AMillionRowsAreMeasuredAsTheyAreReached) {
     EXPECT_EQ(table->rectForRow({0, 999999}), (Rect{0, topOf(999999), 320, 20 + (999999 % 5) * 10}));
     EXPECT_DOUBLE_EQ(table->contentSize().height, topOf(1000000));
     EXPECT_EQ(uneven->heightRequests, 1000000);  // each asked once
+}
+
+// Rows without height bring the bottom of the screen no nearer: a long run of them is measured a
+// budget at a time, one turn of the main loop after another, never all in one; the rows after
+// them then show at the top.
+TEST_F(TableViewTest, ALongRunOfRowsWithoutHeightIsMeasuredOverManyShortTurns) {
+    constexpr int emptyRows = 600000;
+    struct Empty : Source {
+        double heightForRow(TableView&, const IndexPath& path) override {
+            ++heightRequests;
+            return path.row < emptyRows ? 0 : 44;
+        }
+    };
+    auto empty = std::make_shared<Empty>();
+    empty->rowsPerSection = {emptyRows + 10};
+    table->setDataSource(empty);
+    table->setDelegate(empty);
+    table->reloadData();
+    int longestTurn = empty->heightRequests;
+    int turns = 0;
+    for (; empty->heightRequests < emptyRows + 10 && turns < 1000; ++turns) {
+        int before = empty->heightRequests;
+        window->layoutIfNeeded();
+        RunLoop::main().runOnce();
+        longestTurn = std::max(longestTurn, empty->heightRequests - before);
+    }
+    EXPECT_LT(longestTurn, 50000) << "the rows without height were measured all at once";
+    EXPECT_GT(turns, 10);
+    ASSERT_FALSE(visible().empty());
+    EXPECT_EQ(visible().front(), (IndexPath{0, emptyRows}));
+    EXPECT_EQ(table->rectForRow({0, emptyRows + 1}), (Rect{0, 44, 320, 44}));
 }
 
 // 300,000 sections of none to two rows: far down, the rows, the sticky header and the section's
