@@ -38,8 +38,10 @@ void PanGestureRecognizer::touchMoved(const TouchPoint& touch) {
     }
 }
 
+// A finger that rests before it lifts lifts without speed: no flick.
 void PanGestureRecognizer::touchEnded(const TouchPoint& touch) {
     if (touch.location != _current) touchMoved(touch);
+    else if (touch.timestamp - _lastTime > RestBeforeRelease) _velocity = {};
     if (state() == State::Began || state() == State::Changed) setState(State::Ended);
     else setState(State::Failed);
 }

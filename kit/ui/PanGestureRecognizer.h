@@ -17,6 +17,7 @@ public:
     Point velocityInView(const View* view) const;
 
     static constexpr double Hysteresis = 10;  // points before the pan begins
+    static constexpr double RestBeforeRelease = 0.1;  // seconds still before lifting that end a flick
 
 protected:
     void touchBegan(const TouchPoint& touch) override;
