@@ -13,6 +13,7 @@
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Window.h"
 
 using namespace kit;
@@ -209,7 +210,9 @@ TEST_F(ScrollViewTest, ACoastStopsAtTheEdgeBouncingWhereTheViewBounces) {
         EXPECT_NEAR(scroll->contentOffset().y, c.rest, 1) << c.what;
         EXPECT_EQ(recorder->events.back(), "endDecelerate") << c.what;
         EXPECT_EQ(lowest < -1 || highest > 1601, c.overshoots) << c.what;
-        if (c.overshoots || !c.bounces) EXPECT_DOUBLE_EQ(scroll->contentOffset().y, c.rest) << c.what;
+        if (c.overshoots || !c.bounces) {
+            EXPECT_DOUBLE_EQ(scroll->contentOffset().y, c.rest) << c.what;
+        }
     }
 }
 
