@@ -231,6 +231,28 @@ TEST_F(ScrollViewTest, AFingerThatRestsBeforeLiftingDoesNotCoast) {
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 600);
 }
 
+// A window handles the moves that came while it drew in one batch, a hair apart: the flick's
+// speed is still the finger's, not a step over no time.
+TEST_F(ScrollViewTest, MovesHandledInABatchFlickAtTheFingersSpeed) {
+    scroll->setContentOffset({0, 500});
+    auto& touches = window->touchDispatcher();
+    touches.touchBegan({160, 300});
+    constexpr double hair = 0.0001;
+    for (int frame = 1; frame <= 5; ++frame) {
+        double y = 300 - 20.0 * frame;  // 20 points a frame: 1200 points a second
+        scope.advance(ScrollView::frameInterval - 2 * hair);
+        touches.touchMoved({160, y + 40.0 / 3});
+        scope.advance(hair);
+        touches.touchMoved({160, y + 20.0 / 3});
+        scope.advance(hair);
+        touches.touchMoved({160, y});
+    }
+    touches.touchEnded({160, 200});
+    ASSERT_TRUE(scroll->isDecelerating());
+    scope.advance(10);
+    EXPECT_NEAR(scroll->contentOffset().y, 600 + 1200 / (-1000 * std::log(0.998)), 1);
+}
+
 TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded) {
     scroll->scrollRectToVisible({0, 900, 320, 50}, false);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 550);  // the rect's bottom meets the view's
