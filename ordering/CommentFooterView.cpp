@@ -34,6 +34,7 @@ void CommentFooterView::didCreate() {
     _textView->setBorderColor(Palette::hairline());
     _textView->setTextColor(Palette::grey02());
     _textView->setFont(Palette::font(12));
+    _textView->setReturnKeyType(kit::ReturnKeyType::Done);
     addSubview(_textView);
     _addBT = kit::make<kit::Button>(slot(0));
     _addBT->setBackgroundImage(kit::Image::named("photo_add.png"));

@@ -26,6 +26,7 @@ void TVDefaultsTableViewCell::didCreate() {
     _contentTV->setFont(Palette::font(14));
     _contentTV->setTextColor(Palette::grey02());
     _contentTV->setPlaceholder("详细地址：");
+    _contentTV->setReturnKeyType(kit::ReturnKeyType::Done);
     _contentTV->setDelegate(std::static_pointer_cast<TVDefaultsTableViewCell>(shared_from_this()));
     contentView()->addSubview(_contentTV);
 }

@@ -1,43 +1,38 @@
 #include "kit/render/KeyboardPainter.h"
 
-#include <array>
-#include <string>
-
 #include "kit/ui/Font.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/KeyboardView.h"
 
 namespace kit {
 namespace {
 
-const std::array<std::string, 3> kRows = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 const Color kPanel = Color::fromRGB(209, 212, 217);
 const Color kKey = Color::whiteColor();
+const Color kFunctionKey = Color::fromRGB(171, 178, 188);
+const Color kPressedKey = Color::fromRGB(140, 146, 156);
+const Color kActionKey = Color::fromRGB(0, 122, 255);
 const Color kKeyText = Color::blackColor();
 
 }  // namespace
 
-void KeyboardPainter::paint(PaintContext& context, const Rect& frame) {
+void KeyboardPainter::paint(PaintContext& context, const KeyboardView& keyboard) {
+    Rect frame = Keyboard::frame();
     if (frame.isEmpty()) return;
     context.fillRect(frame, kPanel);
-    constexpr double gap = 6;
-    double keyWidth = (frame.width() - gap * 11) / 10;
-    double keyHeight = (frame.height() - gap * 5) / 4;
-    Font font = Font::systemFont(keyHeight * 0.5);
-    for (std::size_t row = 0; row < kRows.size(); ++row) {
-        const std::string& keys = kRows[row];
-        double rowWidth = keys.size() * keyWidth + (keys.size() - 1) * gap;
-        double x = frame.x() + (frame.width() - rowWidth) / 2;
-        double y = frame.y() + gap + row * (keyHeight + gap);
-        for (char key : keys) {
-            Rect rect{x, y, keyWidth, keyHeight};
-            context.fillRect(rect, kKey, 4);
-            context.drawCenteredText(std::string(1, key), font, rect, kKeyText);
-            x += keyWidth + gap;
-        }
+    std::string defaultReturn = KeyboardView::returnLabel(ReturnKeyType::Default);
+    for (const auto& key : keyboard.keys()) {
+        bool named = key.action == KeyboardView::Action::Return && key.label != defaultReturn;
+        Color fill = key.label == keyboard.pressedLabel() ? kPressedKey
+                     : named                              ? kActionKey
+                     : key.isFunction()                   ? kFunctionKey
+                                                          : kKey;
+        context.fillRect(key.frame, fill, 5);
+        bool worded = key.action == KeyboardView::Action::Return || key.action == KeyboardView::Action::Space ||
+                      key.action == KeyboardView::Action::Page;
+        Font font = Font::systemFont(worded ? 15 : 22);
+        context.drawCenteredText(key.label, font, key.frame, named ? Color::whiteColor() : kKeyText);
     }
-    double y = frame.y() + gap + 3 * (keyHeight + gap);
-    Rect space{frame.x() + frame.width() * 0.25, y, frame.width() * 0.5, keyHeight};
-    context.fillRect(space, kKey, 4);
-    context.drawCenteredText("space", font, space, kKeyText);
 }
 
 }  // namespace kit

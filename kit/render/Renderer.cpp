@@ -8,6 +8,7 @@
 #include "kit/render/StandardPainters.h"
 #include "kit/render/StatusBarPainter.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/KeyboardView.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
@@ -36,7 +37,7 @@ void Renderer::renderInto(Canvas& canvas, View& root) {
     drawTree(context, root);
     auto window = dynamic_cast<const Window*>(&root);
     if (window && _drawsStatusBar) StatusBarPainter::paint(context, *window);
-    if (_drawsKeyboard && root.isWindow() && Keyboard::isVisible()) KeyboardPainter::paint(context, Keyboard::frame());
+    if (window && _drawsKeyboard && Keyboard::isShownOn(*window)) KeyboardPainter::paint(context, *window->keyboardView());
     _lastFrameAnimates = context.wantsAnimationFrame();
 }
 

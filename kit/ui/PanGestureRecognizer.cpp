@@ -22,13 +22,18 @@ void PanGestureRecognizer::touchBegan(const TouchPoint& touch) {
     _start = _current = touch.location;
     _offset = {};
     _velocity = {};
-    _lastTime = touch.timestamp;
+    _lastTime = _sampleTime = touch.timestamp;
+    _sampleLocation = touch.location;
 }
 
 void PanGestureRecognizer::touchMoved(const TouchPoint& touch) {
-    double elapsed = touch.timestamp - _lastTime;
-    Point step = touch.location - _current;
-    if (elapsed > 0) _velocity = {step.x / elapsed, step.y / elapsed};
+    double elapsed = touch.timestamp - _sampleTime;
+    if (elapsed >= VelocitySampleInterval) {
+        Point step = touch.location - _sampleLocation;
+        _velocity = {step.x / elapsed, step.y / elapsed};
+        _sampleTime = touch.timestamp;
+        _sampleLocation = touch.location;
+    }
     _lastTime = touch.timestamp;
     _current = touch.location;
     if (state() == State::Possible) {
@@ -38,8 +43,10 @@ void PanGestureRecognizer::touchMoved(const TouchPoint& touch) {
     }
 }
 
+// A finger that rests before it lifts lifts without speed: no flick.
 void PanGestureRecognizer::touchEnded(const TouchPoint& touch) {
     if (touch.location != _current) touchMoved(touch);
+    else if (touch.timestamp - _lastTime > RestBeforeRelease) _velocity = {};
     if (state() == State::Began || state() == State::Changed) setState(State::Ended);
     else setState(State::Failed);
 }

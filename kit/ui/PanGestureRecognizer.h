@@ -17,6 +17,10 @@ public:
     Point velocityInView(const View* view) const;
 
     static constexpr double Hysteresis = 10;  // points before the pan begins
+    static constexpr double RestBeforeRelease = 0.1;  // seconds still before lifting that end a flick
+    // Moves that come closer together than this (a window's events handled in one batch) are
+    // measured together, so that their speed is not the distance over no time at all.
+    static constexpr double VelocitySampleInterval = 0.008;
 
 protected:
     void touchBegan(const TouchPoint& touch) override;
@@ -29,7 +33,9 @@ private:
     Point _offset;         // what setTranslation asked the translation to be at _start
     Point _current;
     Point _velocity;
-    double _lastTime = 0;
+    double _lastTime = 0;     // of the latest move
+    Point _sampleLocation;    // where the velocity was last measured from
+    double _sampleTime = 0;
 };
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 
 #include "kit/foundation/Value.h"
 #include "kit/ui/Geometry.h"
+#include "kit/ui/TextInputTraits.h"
 
 namespace kit {
 
@@ -42,6 +43,11 @@ public:
     virtual bool isTextInput() const { return false; }
     virtual void insertText(const std::string& text);
     virtual void deleteBackward() {}
+    // The return key, drawn or physical: a line break unless the input makes more of it.
+    virtual void pressReturnKey() { insertText("\n"); }
+    // The keyboard the input asks for.
+    virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
+    virtual ReturnKeyType returnKeyType() const { return ReturnKeyType::Default; }
 
     // Unhandled touches travel up the responder chain.
     virtual void touchesBegan(const TouchPoint& touch);

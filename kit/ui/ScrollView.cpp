@@ -10,8 +10,6 @@ namespace kit {
 namespace {
 // How far content follows the finger beyond its edges while a bouncing view is dragged.
 constexpr double rubberBandFactor = 0.5;
-// Content keeps moving this many seconds' worth of the release velocity.
-constexpr double flickCarry = 0.5;
 
 // A scroll view's pan begins only for a movement along an axis the view can scroll, so that a
 // sideways swipe on a vertical list reaches the pager around it.
@@ -31,7 +29,10 @@ private:
 
 ScrollView::ScrollView(Rect frame) : View(frame) { setClipsToBounds(true); }
 
-ScrollView::~ScrollView() { _scrollTimer.invalidate(); }
+ScrollView::~ScrollView() {
+    _scrollTimer.invalidate();
+    _frameTimer.invalidate();
+}
 
 void ScrollView::didCreate() {
     std::weak_ptr<View> weak = weak_from_this();
@@ -103,13 +104,14 @@ bool ScrollView::canScrollVertically() const {
     return _alwaysBounceVertical || _contentSize.height + _contentInset.vertical() > height();
 }
 
+// An offset set in code ends a deceleration, unless it leaves the content where it is.
 void ScrollView::setContentOffset(Point offset, bool animated) {
-    if (_decelerating) {
-        _decelerating = false;
-        _scrollTimer.invalidate();
+    if (offset == contentOffset()) {
+        cancelScrollAnimation();
+        return;
     }
+    stopDeceleration();
     cancelScrollAnimation();
-    if (offset == contentOffset()) return;
     applyOffset(offset);
     if (!animated) return;
     _animating = true;
@@ -166,10 +168,7 @@ void ScrollView::setFrame(const Rect& frame) {
 
 void ScrollView::beginDragging() {
     if (!_scrollEnabled || _dragging) return;
-    if (_decelerating) {
-        _decelerating = false;
-        _scrollTimer.invalidate();
-    }
+    stopDeceleration();
     cancelScrollAnimation();
     _dragging = true;
     _dragStartOffset = contentOffset();
@@ -225,8 +224,8 @@ Point ScrollView::dragTarget(Point velocity) const {
                 pagedTarget(offset.y, _dragStartOffset.y, velocity.y, height(), min.y, max.y)};
     }
     Point carried = offset;
-    if (canScrollHorizontally()) carried.x -= velocity.x * flickCarry;
-    if (canScrollVertically()) carried.y -= velocity.y * flickCarry;
+    if (canScrollHorizontally()) carried.x -= ScrollDeceleration::distance(velocity.x, _decelerationRate);
+    if (canScrollVertically()) carried.y -= ScrollDeceleration::distance(velocity.y, _decelerationRate);
     return clampedOffset(carried);
 }
 
@@ -236,28 +235,99 @@ void ScrollView::endDragging(Point velocity) {
     // settles against.
     notify(ScrollEvent::EndingDragging);
     Point target = dragTarget(velocity);
+    Point foreseen = target;
     auto d = delegate();
     if (d) d->scrollViewWillEndDragging(*this, velocity, target);
-    bool decelerate = target != contentOffset();
+    // A flick coasts on by itself, unless pages or the delegate decide where the content stops.
+    bool coasting = !_pagingEnabled && target == foreseen && coasts(velocity);
+    bool decelerate = coasting || target != contentOffset();
     _dragging = false;
     if (d) d->scrollViewDidEndDragging(*this, decelerate);
-    if (decelerate) startDeceleration(target);
+    if (!decelerate) return;
+    if (coasting) startCoasting(velocity);
+    else startDeceleration(target);
+}
+
+// An axis coasts when the release is fast enough to move it and it has somewhere to go (past an
+// edge only where the view bounces).
+bool ScrollView::coasts(Point velocity) const {
+    Point offset = contentOffset();
+    Point rest = dragTarget(velocity);
+    bool x = canScrollHorizontally() && ScrollDeceleration::moves(velocity.x, _decelerationRate) &&
+             (_bounces || rest.x != offset.x);
+    bool y = canScrollVertically() && ScrollDeceleration::moves(velocity.y, _decelerationRate) &&
+             (_bounces || rest.y != offset.y);
+    return x || y;
 }
 
 void ScrollView::startDeceleration(Point target) {
     _decelerating = true;
+    _decelerationStart = contentOffset();
     _decelerationTarget = target;
+    _decelerationBegan = RunLoop::main().now();
     if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
     std::weak_ptr<View> weak = weak_from_this();
     _scrollTimer = RunLoop::main().after(decelerationDuration, [weak] {
         if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) self->finishDeceleration();
     });
+    _frameTimer = RunLoop::main().schedule(frameInterval, true, [weak](Timer&) {
+        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) self->decelerationFrame();
+    });
+}
+
+// The content moves on from where the finger left it (the finger's velocity is the opposite of
+// the offset's).
+void ScrollView::startCoasting(Point velocity) {
+    Point offset = contentOffset();
+    _coastX.emplace(offset.x, canScrollHorizontally() ? -velocity.x : 0, _decelerationRate, _bounces);
+    _coastY.emplace(offset.y, canScrollVertically() ? -velocity.y : 0, _decelerationRate, _bounces);
+    _decelerating = true;
+    _lastFrame = RunLoop::main().now();
+    if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
+    if (!_decelerating) return;  // the delegate stopped it
+    std::weak_ptr<View> weak = weak_from_this();
+    _frameTimer = RunLoop::main().schedule(frameInterval, true, [weak](Timer&) {
+        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) self->decelerationFrame();
+    });
+}
+
+void ScrollView::decelerationFrame() {
+    if (!_decelerating) return;
+    double now = RunLoop::main().now();
+    if (!_coastX || !_coastY) {
+        // Settling: eased out from the release to the target, reached at decelerationDuration.
+        double progress = std::clamp((now - _decelerationBegan) / decelerationDuration, 0.0, 1.0);
+        double eased = 1 - std::pow(1 - progress, 3);
+        Point next{_decelerationStart.x + (_decelerationTarget.x - _decelerationStart.x) * eased,
+                   _decelerationStart.y + (_decelerationTarget.y - _decelerationStart.y) * eased};
+        if (progress < 1 && next != contentOffset()) applyOffset(next);
+        return;
+    }
+    double elapsed = now - _lastFrame;
+    _lastFrame = now;
+    Point min = minimumContentOffset();
+    Point max = maximumContentOffset();
+    _coastX->step(elapsed, min.x, max.x);
+    _coastY->step(elapsed, min.y, max.y);
+    Point next{_coastX->position(), _coastY->position()};
+    bool finished = _coastX->isFinished() && _coastY->isFinished();
+    if (next != contentOffset()) applyOffset(next);
+    if (finished) finishDeceleration();
+}
+
+void ScrollView::stopDeceleration() {
+    _decelerating = false;
+    _scrollTimer.invalidate();
+    _frameTimer.invalidate();
+    _coastX.reset();
+    _coastY.reset();
 }
 
 void ScrollView::finishDeceleration() {
     if (!_decelerating) return;
-    if (_decelerationTarget != contentOffset()) applyOffset(_decelerationTarget);
-    _decelerating = false;
+    bool settling = !_coastX;
+    if (settling && _decelerationTarget != contentOffset()) applyOffset(_decelerationTarget);
+    stopDeceleration();
     if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
     notify(ScrollEvent::DidEndScrolling);
 }

@@ -5,17 +5,20 @@
 // - an animated one sets the offset at once, calls did-scroll, and did-end-scrolling-animation
 //   after animationDuration (a newer change of the offset cancels that callback);
 // - a drag gives will-begin-dragging, did-scroll per step, did-end-dragging(willDecelerate) and,
-//   when the content still has to move (paging settles on a page, a bounce returns to the edge,
-//   a flick carries on), will-begin-decelerating, then after decelerationDuration the last
-//   did-scroll and did-end-decelerating.
+//   when the content still has to move, will-begin-decelerating, did-scroll per frame (1/60 s)
+//   and did-end-decelerating: paging settles on a page and a bounce returns to the edge within
+//   decelerationDuration; a flick coasts on at the release velocity, slowing frame by frame by
+//   the deceleration rate, until it stops (against an edge, with a bounce where it bounces).
 // The drag comes through the pan gesture recognizer (kit::ListTouch drives it); beginDragging,
 // dragTo and endDragging are the steps it runs.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/ScrollDeceleration.h"
 #include "kit/ui/ScrollViewDelegate.h"
 #include "kit/ui/View.h"
 
@@ -32,6 +35,7 @@ class ScrollView : public View {
 public:
     static constexpr double animationDuration = 0.3;
     static constexpr double decelerationDuration = 0.3;
+    static constexpr double frameInterval = 1.0 / 60;
     // A release faster than this (points per second) turns a paging view to the next page.
     static constexpr double pagingFlickVelocity = 200;
 
@@ -131,7 +135,11 @@ private:
     void cancelScrollAnimation();
     void finishScrollAnimation();
     void startDeceleration(Point target);
+    void startCoasting(Point velocity);
+    void decelerationFrame();
+    void stopDeceleration();
     void finishDeceleration();
+    bool coasts(Point velocity) const;
     Point rubberBanded(Point proposed) const;
     Point dragTarget(Point velocity) const;
     double pagedTarget(double offset, double start, double velocity, double page, double min, double max) const;
@@ -157,8 +165,14 @@ private:
     bool _decelerating = false;
     bool _animating = false;
     Point _dragStartOffset;
+    Point _decelerationStart;
     Point _decelerationTarget;
+    double _decelerationBegan = 0;
+    double _lastFrame = 0;
+    std::optional<ScrollDeceleration> _coastX;  // set while a flick coasts
+    std::optional<ScrollDeceleration> _coastY;
     Timer _scrollTimer;
+    Timer _frameTimer;
 
     double _minimumZoomScale = 1;
     double _maximumZoomScale = 1;

@@ -212,13 +212,14 @@ void TextField::textChanged() {
     NotificationCenter::defaultCenter().post(TextDidChangeNotification, Value(keep));
 }
 
+// A one-line field has nothing to do with a line break: once the delegate agrees, return ends
+// editing (unless the delegate or an action already moved the focus on).
 void TextField::pressReturn() {
+    auto keep = shared_from_this();
     auto delegate = _delegate.lock();
     if (delegate && !delegate->textFieldShouldReturn(*this)) return;
-    // The platform ends editing on return only for fields that listen for it.
-    bool endsEditing = actionCount(ControlEvent::EditingDidEndOnExit) > 0;
     sendActions(ControlEvent::EditingDidEndOnExit);
-    if (endsEditing) resignFirstResponder();
+    if (isFirstResponder()) resignFirstResponder();
 }
 
 void TextField::clear() {

@@ -11,12 +11,10 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TextFieldDelegate.h"
+#include "kit/ui/TextInputTraits.h"
 
 namespace kit {
 
-enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
-                          EmailAddress, DecimalPad };
-enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
@@ -46,9 +44,9 @@ public:
 
     bool isSecureTextEntry() const { return _secure; }
     void setSecureTextEntry(bool secure);
-    KeyboardType keyboardType() const { return _keyboardType; }
+    KeyboardType keyboardType() const override { return _keyboardType; }
     void setKeyboardType(KeyboardType type) { _keyboardType = type; }
-    ReturnKeyType returnKeyType() const { return _returnKeyType; }
+    ReturnKeyType returnKeyType() const override { return _returnKeyType; }
     void setReturnKeyType(ReturnKeyType type) { _returnKeyType = type; }
     TextBorderStyle borderStyle() const { return _borderStyle; }
     void setBorderStyle(TextBorderStyle style) { _borderStyle = style; }
@@ -88,6 +86,7 @@ public:
     bool isTextInput() const override { return true; }
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void pressReturnKey() override { pressReturn(); }
     void touchesEnded(const TouchPoint& touch) override;
 
     void layoutSubviews() override;

@@ -98,6 +98,18 @@ void TextView::insertText(const std::string& text) {
     if (!text.empty()) replace({utf16::length(_text), 0}, text);
 }
 
+void TextView::pressReturnKey() {
+    if (_returnKeyType != ReturnKeyType::Done) {
+        insertText("\n");
+        return;
+    }
+    auto keep = shared_from_this();
+    auto delegate = _textDelegate.lock();
+    TextRange end{utf16::length(_text), 0};
+    if (delegate && !delegate->textViewShouldChangeText(*this, end, "\n")) return;
+    if (isFirstResponder()) resignFirstResponder();
+}
+
 void TextView::deleteBackward() {
     std::size_t units = utf16::lastCharacterLength(_text);
     if (units > 0) replace({utf16::length(_text) - units, units}, "");

@@ -36,6 +36,10 @@ public:
     void setEditable(bool editable);
     EdgeInsets textContainerInset() const { return _containerInset; }
     void setTextContainerInset(const EdgeInsets& inset);
+    KeyboardType keyboardType() const override { return _keyboardType; }
+    void setKeyboardType(KeyboardType type) { _keyboardType = type; }
+    ReturnKeyType returnKeyType() const override { return _returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { _returnKeyType = type; }
 
     std::shared_ptr<TextViewDelegate> textDelegate() const { return _textDelegate.lock(); }
     // The delegate hears of scrolling too.
@@ -55,6 +59,8 @@ public:
     bool isTextInput() const override { return true; }
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    // A line break, except that a Done key ends editing (when the delegate lets the break in).
+    void pressReturnKey() override;
     void touchesEnded(const TouchPoint& touch) override;
 
     void layoutSubviews() override;
@@ -71,6 +77,8 @@ private:
     bool _editable = true;
     bool _editing = false;
     EdgeInsets _containerInset{8, 0, 8, 0};
+    KeyboardType _keyboardType = KeyboardType::Default;
+    ReturnKeyType _returnKeyType = ReturnKeyType::Default;
     std::shared_ptr<Label> _textLabel;
     std::weak_ptr<TextViewDelegate> _textDelegate;
 };

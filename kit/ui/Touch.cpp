@@ -1,6 +1,7 @@
 #include "kit/ui/Touch.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/KeyboardView.h"
 #include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
@@ -154,8 +155,15 @@ bool Touch::deleteBackward(View& window, int count) {
 bool Touch::pressReturn(View& window) {
     Responder* input = textInputOf(window);
     if (!input) return false;
-    input->insertText("\n");
+    input->pressReturnKey();
     return true;
+}
+
+bool Touch::tapKey(View& window, const std::string& label) {
+    auto host = dynamic_cast<Window*>(&window);
+    KeyboardView::Key key;
+    if (!host || !host->keyboardView()->keyLabelled(label, key)) return false;
+    return tap(window, key.frame.center()) == host->keyboardView();
 }
 
 std::shared_ptr<View> Touch::drag(View& root, Point from, Point to, double duration, int steps) {

@@ -40,6 +40,9 @@ public:
     static bool type(View& window, const std::string& text);
     static bool deleteBackward(View& window, int count = 1);
     static bool pressReturn(View& window);
+    // Taps the key of the on-screen keyboard that shows the label ("a", "⌫", "空格", "完成").
+    // False when the window's keyboard is down or shows no such key.
+    static bool tapKey(View& window, const std::string& label);
 
     // Drags from one root point to another in steps over the duration; returns the touched view.
     static std::shared_ptr<View> drag(View& root, Point from, Point to, double duration = 0.2, int steps = 8);

@@ -2,6 +2,7 @@
 
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/KeyboardAvoidance.h"
+#include "kit/ui/KeyboardView.h"
 #include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/ViewController.h"
 
@@ -23,6 +24,7 @@ void Window::didCreate() {
     _overlay->setAutoresizingMask(Autoresizing::FlexibleSize);
     _overlay->setTransparentToTouches(true);
     addSubview(_overlay);
+    _keyboardView = make<KeyboardView>(*this);
 }
 
 std::shared_ptr<Window> Window::keyWindow() {
@@ -69,6 +71,7 @@ bool Window::makeFirstResponder(View* view) {
     if (current) current->didResignFirstResponder();
     view->didBecomeFirstResponder();
     if (view->isTextInput()) {
+        _keyboardView->reset();
         Keyboard::show(*this);
         KeyboardAvoidance::reveal(*view);
     } else if (keyboardWasUp) {
@@ -85,12 +88,13 @@ void Window::dropFirstResponder() {
     if (current->isTextInput()) Keyboard::hide(*this);
 }
 
-// The keyboard lies over the bottom of the window: what it covers takes no touches, only what
-// the overlay layer shows above everything.
+// The keyboard lies over the bottom of the window: its keys take the touches there, and what
+// it covers takes none; only what the overlay layer shows above everything comes before it.
 View::Ptr Window::hitTest(Point point) {
     if (!Keyboard::isShownOn(*this) || !Keyboard::frame().contains(point)) return View::hitTest(point);
     if (isHidden() || !pointInside(point)) return nullptr;
-    return _overlay ? _overlay->hitTest(point - _overlay->frame().origin) : nullptr;
+    if (auto hit = _overlay ? _overlay->hitTest(point - _overlay->frame().origin) : nullptr) return hit;
+    return _keyboardView;
 }
 
 TouchDispatcher& Window::touchDispatcher() {

@@ -8,6 +8,7 @@
 
 namespace kit {
 
+class KeyboardView;
 class TouchDispatcher;
 class ViewController;
 
@@ -32,6 +33,8 @@ public:
 
     // Above every other subview; lets touches through where it has no subview of its own.
     const std::shared_ptr<View>& overlayView() const { return _overlay; }
+    // The on-screen keyboard's keys while it is up over this window (outside the view tree).
+    const std::shared_ptr<KeyboardView>& keyboardView() const { return _keyboardView; }
 
     std::shared_ptr<View> firstResponder() const;
     View* firstResponderPointer() const;
@@ -47,6 +50,7 @@ public:
 
 private:
     std::shared_ptr<View> _overlay;
+    std::shared_ptr<KeyboardView> _keyboardView;
     std::weak_ptr<View> _firstResponder;
     std::unique_ptr<TouchDispatcher> _touchDispatcher;
     std::shared_ptr<ViewController> _rootViewController;

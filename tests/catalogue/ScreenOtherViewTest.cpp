@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/Button.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
@@ -86,4 +87,21 @@ TEST_F(ScreenOtherViewTest, AValueNameSharedByTwoGroupsIsChosenInItsOwnGroup) {
     EXPECT_EQ(zhid(), Value::array({chosen("2", "21", "日本")}));
     EXPECT_FALSE(button(0, "单件装")->isSelected());
     EXPECT_FALSE(button(1, "单件装")->isSelected());
+}
+
+TEST_F(ScreenOtherViewTest, PricesComeFromTheNumberPadAndCountOnceATapOnTheContentPutsItAway) {
+    ASSERT_TRUE(kit::Touch::tap(*tab->minTF()));
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    EXPECT_FALSE(kit::Touch::tapKey(*window, "q")) << "digits only";
+    for (const char* key : {"1", "5", "0"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
+    ASSERT_TRUE(kit::Touch::tap(*tab->maxTF()));  // the other field takes the keyboard: the minimum counts
+    EXPECT_EQ(reported["pmin"], Value("150"));
+    for (const char* key : {"9", "9", "⌫", "0", "0"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
+
+    // A tap on the content between the values puts the keyboard away; the maximum counts then.
+    ASSERT_TRUE(kit::Touch::tap(*window, tab->convertPointToRoot({5, 60})));
+    advance(0.5);
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_EQ(reported["pmax"], Value("900"));
+    EXPECT_EQ(reported["pmin"], Value("150"));
 }

@@ -110,6 +110,33 @@ TEST_F(AddAddressViewControllerTest, ANewAddressReachesTheDatabaseAsTyped) {
     EXPECT_TRUE(kit::Touch::showsText(*window, "河北省保定市莲池区东风路8号"));
 }
 
+// The form filled on the drawn keys: each field's Done key ends its editing, and with the
+// keyboard down "保存", which it covered, can be pressed.
+TEST_F(AddAddressViewControllerTest, TheDrawnKeysFillTheFormAndTheirDoneKeyUncoversSave) {
+    auto form = openForm();
+    fill("李四", "13912345678", kIdCard);
+    ASSERT_TRUE(kit::Keyboard::isVisible());  // the detail address is editing
+    auto saveButton = kit::Touch::findText(*window, "保存");
+    ASSERT_TRUE(saveButton);
+    EXPECT_FALSE(kit::Touch::reachable(*saveButton));
+    for (const char* key : {"123", "9", "ABC", "a"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_FALSE(window->firstResponder());
+
+    ASSERT_TRUE(kit::Touch::tapText(*window, "李四"));
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "⌫"));
+    for (const char* key : {"⇧", "w", "u"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
+    ASSERT_TRUE(waitFor([&] { return formClosed(); }));
+    Value stored = addresses();
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["true_name"], Value("李Wu"));
+    EXPECT_EQ(stored[0]["address"], Value("东风路8号9a"));
+}
+
 TEST_F(AddAddressViewControllerTest, AnEditedAddressKeepsItsRecordAndTakesTheNewValues) {
     addStored("张三");
     auto form = openForm("edit");

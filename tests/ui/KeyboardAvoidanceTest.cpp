@@ -8,6 +8,8 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
@@ -76,4 +78,42 @@ TEST_F(KeyboardAvoidanceTest, TheKeyboardTakesTheTapsOnWhatItCovers) {
     top->resignFirstResponder();
     ASSERT_TRUE(Touch::tap(*save));
     EXPECT_EQ(saves, 1);
+}
+
+namespace {
+
+// A list of rows, each with a field inside the row's content view, as forms built from table
+// rows are: the scroll view is several levels above the field.
+class FieldRows : public TableViewDataSource {
+public:
+    std::shared_ptr<TableViewCell> cellForRow(TableView& table, const IndexPath& path) override {
+        auto cell = table.dequeueReusableCell("field", path);
+        if (cell->contentView()->subviews().empty())
+            cell->contentView()->addSubview(make<TextField>(Rect{15, 5, 290, 34}));
+        return cell;
+    }
+    int numberOfRows(TableView&, int) override { return 12; }
+};
+
+}  // namespace
+
+TEST_F(KeyboardAvoidanceTest, AFieldInATableRowIsKeptAboveTheKeyboard) {
+    form->removeFromSuperview();
+    auto table = make<TableView>(Rect{0, 64, 320, 504});
+    auto rows = std::make_shared<FieldRows>();
+    table->setRowHeight(44);
+    table->setDataSource(rows);
+    window->addSubview(table);
+    window->layoutIfNeeded();
+    auto cell = table->cellForRow({0, 9});  // 64 + 9 × 44 = 460: under the keyboard's top at 352
+    ASSERT_TRUE(cell);
+    auto field = std::dynamic_pointer_cast<TextField>(cell->contentView()->subviews().front());
+    ASSERT_TRUE(field);
+    ASSERT_GT(windowBottom(*field), 352);
+
+    ASSERT_TRUE(Touch::tap(*field));
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_LE(windowBottom(*field), Keyboard::frame().y());
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, 568 - Keyboard::frame().y());
 }

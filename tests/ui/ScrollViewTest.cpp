@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Window.h"
 
 using namespace kit;
@@ -148,6 +151,106 @@ TEST_F(ScrollViewTest, PagingSettlesOnAPage) {
     ListTouch::drag(*scroll, {-250, 0});
     scope.advance(1);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 640);
+}
+
+TEST_F(ScrollViewTest, AFlickCoastsOnSlowingFrameByFrame) {
+    ASSERT_TRUE(ListTouch::drag(*scroll, {0, -100}, 5, true));  // 20 points a frame: 1200 points a second
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 100);
+    EXPECT_EQ(recorder->milestones(),
+              (std::vector<std::string>{"willDrag", "scroll", "endDrag+decelerate", "willDecelerate"}));
+    std::vector<double> steps;
+    double last = scroll->contentOffset().y;
+    for (int frame = 0; frame < 40; ++frame) {
+        scope.advance(ScrollView::frameInterval);
+        steps.push_back(scroll->contentOffset().y - last);
+        last = scroll->contentOffset().y;
+    }
+    EXPECT_NEAR(steps.front(), 20, 1);  // it moves on at the release velocity
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GT(steps[i], 0) << "frame " << i;
+        EXPECT_LT(steps[i], steps[i - 1]) << "frame " << i;
+    }
+    EXPECT_TRUE(scroll->isDecelerating());
+    scope.advance(10);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(recorder->milestones(), (std::vector<std::string>{"willDrag", "scroll", "endDrag+decelerate",
+                                                                "willDecelerate", "scroll", "endDecelerate"}));
+    // Where it rests: the velocity over the decay of the phone's rate (0.998 a millisecond).
+    EXPECT_NEAR(scroll->contentOffset().y, 100 + 1200 / (-1000 * std::log(0.998)), 1);
+}
+
+TEST_F(ScrollViewTest, ACoastStopsAtTheEdgeBouncingWhereTheViewBounces) {
+    struct Case {
+        const char* what;
+        double rate;
+        bool bounces;
+        double start;
+        double finger;  // the flick's drag: 5 frames of a fifth of it
+        double rest;
+        bool overshoots;  // goes past the edge before it rests
+    } cases[] = {
+        {"slower rate coasts less", 0.99, true, 500, -100, 600 + 1200 / (-1000 * std::log(0.99)), false},
+        {"over the top, bouncing", 0.998, true, 300, 100, 0, true},
+        {"over the top, no bounce", 0.998, false, 300, 100, 0, false},
+        {"over the end, bouncing", 0.998, true, 1300, -100, 1600, true},
+    };
+    for (const auto& c : cases) {
+        scroll->setDecelerationRate(c.rate);
+        scroll->setBounces(c.bounces);
+        scroll->setContentOffset({0, c.start});
+        recorder->events.clear();
+        ASSERT_TRUE(ListTouch::drag(*scroll, {0, c.finger}, 5, true)) << c.what;
+        double lowest = scroll->contentOffset().y, highest = lowest;
+        for (int frame = 0; frame < 600 && scroll->isDecelerating(); ++frame) {
+            scope.advance(ScrollView::frameInterval);
+            lowest = std::min(lowest, scroll->contentOffset().y);
+            highest = std::max(highest, scroll->contentOffset().y);
+        }
+        EXPECT_FALSE(scroll->isDecelerating()) << c.what;
+        EXPECT_NEAR(scroll->contentOffset().y, c.rest, 1) << c.what;
+        EXPECT_EQ(recorder->events.back(), "endDecelerate") << c.what;
+        EXPECT_EQ(lowest < -1 || highest > 1601, c.overshoots) << c.what;
+        if (c.overshoots || !c.bounces) {
+            EXPECT_DOUBLE_EQ(scroll->contentOffset().y, c.rest) << c.what;
+        }
+    }
+}
+
+TEST_F(ScrollViewTest, AFingerThatRestsBeforeLiftingDoesNotCoast) {
+    scroll->setContentOffset({0, 500});
+    recorder->events.clear();
+    auto& touches = window->touchDispatcher();
+    touches.touchBegan({160, 300});
+    for (int step = 1; step <= 5; ++step) {
+        scope.advance(ScrollView::frameInterval);
+        touches.touchMoved({160, 300 - 20.0 * step});
+    }
+    scope.advance(PanGestureRecognizer::RestBeforeRelease * 2);
+    touches.touchEnded({160, 200});
+    EXPECT_EQ(recorder->milestones(), (std::vector<std::string>{"willDrag", "scroll", "endDrag"}));
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 600);
+}
+
+// A window handles the moves that came while it drew in one batch, a hair apart: the flick's
+// speed is still the finger's, not a step over no time.
+TEST_F(ScrollViewTest, MovesHandledInABatchFlickAtTheFingersSpeed) {
+    scroll->setContentOffset({0, 500});
+    auto& touches = window->touchDispatcher();
+    touches.touchBegan({160, 300});
+    constexpr double hair = 0.0001;
+    for (int frame = 1; frame <= 5; ++frame) {
+        double y = 300 - 20.0 * frame;  // 20 points a frame: 1200 points a second
+        scope.advance(ScrollView::frameInterval - 2 * hair);
+        touches.touchMoved({160, y + 40.0 / 3});
+        scope.advance(hair);
+        touches.touchMoved({160, y + 20.0 / 3});
+        scope.advance(hair);
+        touches.touchMoved({160, y});
+    }
+    touches.touchEnded({160, 200});
+    ASSERT_TRUE(scroll->isDecelerating());
+    scope.advance(10);
+    EXPECT_NEAR(scroll->contentOffset().y, 600 + 1200 / (-1000 * std::log(0.998)), 1);
 }
 
 TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded) {
