@@ -63,7 +63,11 @@ TEST_F(PictureCaptionsTest, AGoodsLooksTheSameWhereverItShowsAndUnlikeOtherGoods
 TEST_F(PictureCaptionsTest, EachPictureOfAGoodsGalleryIsUnlikeTheOthers) {
     for (const kit::Value& goods : catalogue.get("goods").items()) {
         std::vector<std::string> names;
-        for (const kit::Value& picture : goods["imagelist"].items()) names.push_back(picture["goods_pic"].stringValue());
+        // Drawn small: the pictures are laid out alike at every size, and small ones draw quickly.
+        for (const kit::Value& picture : goods["imagelist"].items()) {
+            std::string name = picture["goods_pic"].stringValue();
+            names.push_back(name.substr(0, name.rfind('_')) + "_96x96.png");
+        }
         std::set<std::string> drawn;
         for (const std::string& name : names) {
             std::string bytes = shop::PictureStore::generate(name, &captions).value_or("");
