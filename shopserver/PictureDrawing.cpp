@@ -177,27 +177,32 @@ void drawCover(cairo_t* cairo, const PictureCaption& caption, int width, int hei
     title.show(cairo, zone.x, zone.y + (zone.height - title.height()) / 2);
 }
 
-// Categories: a shelf of goods' shapes, no words.
+// Categories: a shelf of goods' shapes, no words. The screen prints the name over the middle of a
+// wide one, so there the shelf keeps to the sides.
 void drawScene(cairo_t* cairo, const PictureCaption& caption, int width, int height) {
     wash(cairo, caption, width, height);
-    int count = std::clamp(static_cast<int>(std::lround(1.3 * width / height)), 2, 5);
-    double slot = width * 0.8 / count, unit = std::min(slot * 0.8, height * 0.5);
+    bool wide = width > 1.5 * height;
+    int count = wide ? 4 : 2;
+    double unit = std::min(width * 0.8 / (wide ? 6 : 2.5), height * 0.5);
     double shelf = height * 0.5 + unit * 0.6;
     Rgb deep = fromHue(caption.hue, 0.6, 0.32);
     for (int i = 0; i < count; ++i) {
-        double x = width * 0.1 + slot * (i + 0.5);
+        double share = wide ? (i < 2 ? 0.1 + 0.1 * i : 0.8 + 0.1 * (i - 2)) : 0.3 + 0.4 * i;
+        double x = width * share;
         int shape = (i + caption.hue / 7) % 3;
-        double tall = unit * (shape == 0 ? 1.2 : shape == 1 ? 0.9 : 0.7), wide = unit * (shape == 2 ? 0.9 : 0.6);
+        double tall = unit * (shape == 0 ? 1.2 : shape == 1 ? 0.9 : 0.7), across = unit * (shape == 2 ? 0.9 : 0.6);
         setColour(cairo, deep, 0.18);
-        fillRounded(cairo, {x - wide / 2 + unit * 0.05, shelf - tall + unit * 0.05, wide, tall}, unit * 0.12);
+        fillRounded(cairo, {x - across / 2 + unit * 0.05, shelf - tall + unit * 0.05, across, tall}, unit * 0.12);
         cairo_set_source_rgba(cairo, 1, 1, 1, 0.85);
-        fillRounded(cairo, {x - wide / 2, shelf - tall, wide, tall}, unit * 0.12);
+        fillRounded(cairo, {x - across / 2, shelf - tall, across, tall}, unit * 0.12);
         setColour(cairo, fromHue(caption.hue + i * 25, 0.6, 0.55), 0.9);
-        if (shape == 0) fillRounded(cairo, {x - wide * 0.2, shelf - tall - unit * 0.22, wide * 0.4, unit * 0.26}, unit * 0.05);
-        fillRounded(cairo, {x - wide * 0.35, shelf - tall * 0.62, wide * 0.7, tall * 0.3}, unit * 0.04);
+        if (shape == 0) fillRounded(cairo, {x - across * 0.2, shelf - tall - unit * 0.22, across * 0.4, unit * 0.26}, unit * 0.05);
+        fillRounded(cairo, {x - across * 0.35, shelf - tall * 0.62, across * 0.7, tall * 0.3}, unit * 0.04);
     }
     cairo_set_source_rgba(cairo, 1, 1, 1, 0.5);
-    cairo_rectangle(cairo, width * 0.05, shelf, width * 0.9, std::max(2.0, height * 0.025));
+    for (double from : wide ? std::vector<double>{0.03, 0.72} : std::vector<double>{0.05}) {
+        cairo_rectangle(cairo, width * from, shelf, width * (wide ? 0.25 : 0.9), std::max(2.0, height * 0.025));
+    }
     cairo_fill(cairo);
 }
 
