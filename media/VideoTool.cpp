@@ -74,7 +74,7 @@ void VideoTool::didCreate() {
     _slider->addAction(kit::weakAction(self, &VideoTool::sliderValueChanged), kit::ControlEvent::ValueChanged);
     _slider->addAction(kit::weakAction(self, &VideoTool::sliderValueEnd), kit::ControlEvent::TouchUpInside);
     _playButton = imageButton("button_pause@2x", "button_play@2x", &VideoTool::playClick);
-    _closeButton = imageButton("button_close@2x", nullptr, &VideoTool::playCloseClick);
+    _closeButton = imageButton("video_close@2x", nullptr, &VideoTool::playCloseClick);
     _videoCodeButton = imageButton("video_code_normal@2x", "video_code_selected@2x", &VideoTool::videoCodeClick);
     _captureButton = imageButton("video_capture@2x", nullptr, &VideoTool::captureClick);
     _loveButton = imageButton("video_love_normal@2x", "video_love_selected@2x", &VideoTool::loveClick);

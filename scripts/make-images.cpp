@@ -412,9 +412,11 @@ std::vector<Picture> addressAndCouponPictures() {
 
 // Player and video pages --------------------------------------------------------------------------
 
-// A white glyph on a faint dark disc, so that it shows on any picture.
-std::shared_ptr<kit::View> playerGlyph(const std::string& glyph, double side, double size, kit::Color color = kWhite) {
-    auto root = dot(side, kit::Color::fromRGB(0, 0, 0, 0.35));
+// A white glyph on a faint dark disc, so that it shows on any picture; a mark that must be found
+// on any frame (the floating picture's close) takes a deeper disc.
+std::shared_ptr<kit::View> playerGlyph(const std::string& glyph, double side, double size, kit::Color color = kWhite,
+                                       double shade = 0.35) {
+    auto root = dot(side, kit::Color::fromRGB(0, 0, 0, shade));
     root->addSubview(text(glyph, {0, -1, side, side + 2}, size, color));
     return root;
 }
@@ -459,6 +461,7 @@ std::shared_ptr<kit::View> commentMark() {
 std::vector<Picture> mediaPictures() {
     return {
         {"video_back@2x.png", playerGlyph("‹", 25, 24)},
+        {"video_close@2x.png", playerGlyph("×", 25, 22, kWhite, 0.6)},
         {"button_pause@2x.png", playerGlyph("❚❚", 25, 10)},
         {"button_play@2x.png", playerGlyph("▶", 25, 12)},
         {"button_screen@2x.png", playerGlyph("⤢", 25, 15)},

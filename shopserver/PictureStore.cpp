@@ -23,23 +23,10 @@ namespace shop {
 
 namespace {
 
-struct Colour {
-    double r, g, b;
-};
-
 std::uint32_t hashOf(std::string_view text) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
     return hash;
-}
-
-Colour colourFromHue(double hue, double lightness) {
-    auto channel = [&](double shift) {
-        double k = std::fmod(shift + hue / 30.0, 12.0);
-        double a = 0.55 * std::min(lightness, 1 - lightness);
-        return 255.0 * (lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0})));
-    };
-    return {channel(0), channel(8), channel(4)};
 }
 
 // A validator that follows the bytes: their length and a hash of them.
@@ -52,29 +39,6 @@ std::string etagOf(std::string_view bytes) {
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::string*>(context);
     out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-
-// A diagonal gradient between two colours of the stem's hue, with light rings in a few places.
-std::vector<std::uint8_t> draw(std::string_view stem, int width, int height) {
-    std::uint32_t hash = hashOf(stem);
-    double hue = hash % 360;
-    Colour from = colourFromHue(hue, 0.62), to = colourFromHue(std::fmod(hue + 40, 360), 0.42);
-    double cx = width * (0.25 + (hash >> 9 & 0xff) / 512.0);
-    double cy = height * (0.25 + (hash >> 17 & 0xff) / 512.0);
-    double ring = std::min(width, height) * 0.18;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            double t = (static_cast<double>(x) / width + static_cast<double>(y) / height) / 2;
-            double distance = std::hypot(x - cx, y - cy);
-            double glow = std::fmod(distance, ring) < ring * 0.18 ? 0.25 : 0.0;
-            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
-            p[0] = static_cast<std::uint8_t>(from.r + (to.r - from.r) * t + (255 - from.r) * glow);
-            p[1] = static_cast<std::uint8_t>(from.g + (to.g - from.g) * t + (255 - from.g) * glow);
-            p[2] = static_cast<std::uint8_t>(from.b + (to.b - from.b) * t + (255 - from.b) * glow);
-        }
-    }
-    return pixels;
 }
 
 }  // namespace
@@ -148,9 +112,9 @@ std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name, bool
 }
 
 // Named by a digest of the picture's name: no request chooses a path on disk. The prefix marks the
-// captioned drawing, so pictures kept from the plain one are drawn again.
+// drawing's version, so pictures kept from an earlier drawing are drawn again.
 std::string PictureStore::fileFor(std::string_view name) const {
-    return _folder + "/" + kit::Digest::sha1Hex("captioned:" + std::string(name)) + ".png";
+    return _folder + "/" + kit::Digest::sha1Hex("drawn-3:" + std::string(name)) + ".png";
 }
 
 void PictureStore::setUploadFolder(std::string folder) {
@@ -209,7 +173,8 @@ std::optional<std::string> PictureStore::generate(std::string_view name, const P
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
     std::string_view stem(&*match[1].first, static_cast<std::size_t>(match[1].length()));
     std::optional<PictureCaption> caption = captions ? captions->forStem(stem) : std::nullopt;
-    std::vector<std::uint8_t> pixels = caption ? PictureDrawing::draw(*caption, width, height) : draw(stem, width, height);
+    std::vector<std::uint8_t> pixels = caption ? PictureDrawing::draw(*caption, width, height)
+                                               : PictureDrawing::drawPlain(hashOf(stem), width, height);
     return encodePng(width, height, 3, pixels.data());
 }
 

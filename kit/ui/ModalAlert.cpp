@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/ui/TextMeasure.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -31,6 +32,27 @@ std::shared_ptr<Label> makeTextLabel(const Font& font, const Color& color) {
     label->setLineBreakMode(LineBreakMode::WordWrap);
     label->setTextAlignment(TextAlignment::Center);
     return label;
+}
+
+std::string withoutLastCharacter(const std::string& text) {
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+    return text.substr(0, last);
+}
+
+// The width to lay a text in: the whole width, unless its last line would hold one character
+// alone; then the narrowest width that keeps the number of lines, so that the lines even out and
+// the last one takes company.
+double widthWithoutLoneLastCharacter(const Label& label, double width) {
+    const std::string& text = label.text();
+    double height = TextMeasure::size(text, label.font(), width).height;
+    if (text.empty() || TextMeasure::size(withoutLastCharacter(text), label.font(), width).height >= height) return width;
+    double narrow = width / 2, wide = width;
+    while (wide - narrow > 0.5) {
+        double middle = (narrow + wide) / 2;
+        (TextMeasure::size(text, label.font(), middle).height > height ? narrow : wide) = middle;
+    }
+    return wide;
 }
 
 }  // namespace
@@ -201,8 +223,9 @@ double ModalAlert::layoutTexts(double width) {
     for (const auto& label : {_titleLabel, _messageLabel}) {
         label->setHidden(label->text().empty());
         if (label->isHidden()) continue;
-        double height = label->sizeThatFits({textWidth, 0}).height;
-        label->setFrame({kTextPadding, y, textWidth, height});
+        double shown = widthWithoutLoneLastCharacter(*label, textWidth);
+        double height = label->sizeThatFits({shown, 0}).height;
+        label->setFrame({kTextPadding + (textWidth - shown) / 2, y, shown, height});
         y += height + 4;
     }
     return y > 0 ? y - 4 + kTextPadding : 0;

@@ -101,13 +101,14 @@ Reply shareQrCode(Request& request) {
     return Reply::raw(200, "image/png", std::move(*png));
 }
 
-// The page a shared link opens.
+// The page a shared link opens; its picture is as wide as the screen at most, as a phone shows it.
 Reply sharePageReply(Request& request) {
     kit::Value content = contentFor(request, request.text("type"), request.text("id"));
     if (content.isNil()) return Reply::raw(404, "text/html; charset=utf-8", "<html><body>内容不存在</body></html>");
     std::string title = HtmlText::escaped(content["title"].stringValue());
     std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-                       "</title></head><body><h1>" + title + "</h1><img src=\"" +
+                       "</title><meta name=\"viewport\" content=\"width=device-width\">"
+                       "<style>img{max-width:100%;height:auto}</style></head><body><h1>" + title + "</h1><img src=\"" +
                        HtmlText::escaped(content["image"].stringValue()) + "\"><p>" +
                        HtmlText::escaped(content["description"].stringValue()) + "</p></body></html>";
     return Reply::raw(200, "text/html; charset=utf-8", body);

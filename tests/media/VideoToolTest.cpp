@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/foundation/ManualClockScope.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Image.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
 #include "media/CustomSlider.h"
@@ -144,6 +148,43 @@ TEST_F(VideoToolTest, AFloatingPictureKeepsItsCloseButtonInSight) {
     EXPECT_DOUBLE_EQ(bar->alpha(), 1);
     clock.advance(2 * VideoTool::HideDelay);
     EXPECT_DOUBLE_EQ(bar->alpha(), 1);
+}
+
+namespace {
+
+double luminance(double red, double green, double blue) {
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+// The contrast ratio between the lightest and the darkest point of an image laid over a backdrop.
+double contrastOver(const kit::Image& image, const kit::Color& backdrop) {
+    double lightest = 0, darkest = 1;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            kit::Color c = image.colorAt(x, y);
+            auto over = [&](double top, double under) { return top * c.alpha + under * (1 - c.alpha); };
+            double shade = luminance(over(c.red, backdrop.red), over(c.green, backdrop.green), over(c.blue, backdrop.blue));
+            lightest = std::max(lightest, shade);
+            darkest = std::min(darkest, shade);
+        }
+    }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
+}  // namespace
+
+// The close mark of the floating picture reads over any frame of any video, light or dark, and
+// is large enough to aim at.
+TEST_F(VideoToolTest, TheCloseMarkReadsOverAnyFrame) {
+    bar->AfterShakeFrame();
+    kit::Image mark = bar->closeButton()->currentImage();
+    ASSERT_FALSE(mark.isNull());
+    EXPECT_GE(mark.size().width, 22);
+    for (const kit::Color& frame : {kit::Color::fromRGB(0.05, 0.3, 0.15), kit::Color::blackColor(), kit::Color::whiteColor(),
+                                    kit::Color::fromRGB(0.5, 0.5, 0.5), kit::Color::fromRGB(1, 0.9, 0)}) {
+        EXPECT_GE(contrastOver(mark, frame), 4.5) << frame.red << " " << frame.green << " " << frame.blue;
+    }
 }
 
 TEST_F(VideoToolTest, TheSliderTrackIsAHairline) {

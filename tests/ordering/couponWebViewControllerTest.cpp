@@ -10,6 +10,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/WebDocument.h"
 #include "kit/ui/Window.h"
 #include "ordering/couponWebViewController.h"
 #include "shopserver/Database.h"
@@ -74,6 +75,16 @@ TEST_F(couponWebViewControllerTest, ATakenShareGivesTheCouponOnce) {
     ASSERT_TRUE(waitFor([&] { return success.count() == 2; }));
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(coupons(), 1);
+}
+
+// The coupon's picture fits the page: nothing runs off the right edge of the screen.
+TEST_F(couponWebViewControllerTest, ThePagesPictureFitsTheScreensWidth) {
+    auto page = open("1");
+    ASSERT_TRUE(waitFor([&] { return page->couponWebView()->document() != nullptr; }));
+    ASSERT_TRUE(waitForIdle());
+    const kit::WebDocument& document = *page->couponWebView()->document();
+    EXPECT_GT(document.size().height, 120) << "the picture arrived";
+    EXPECT_LE(document.size().width, page->couponWebView()->frame().width());
 }
 
 TEST_F(couponWebViewControllerTest, ARefusedShareGivesNothing) {

@@ -9,6 +9,7 @@
 
 #include "ShopServerFixture.h"
 #include "kit/foundation/Date.h"
+#include "shopserver/PictureCaptions.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ TEST_F(SeedCatalogueTest, EveryPictureAddressNamesAServablePicture) {
     for (const std::string& image : images) {
         EXPECT_TRUE(std::regex_match(image, servable)) << image;
         EXPECT_TRUE(shop::PictureStore::isValidName(image.substr(7))) << image;
+    }
+}
+
+// Every picture the seed names is drawn as what it stands for, never as the plain wash kept for
+// names nothing describes.
+TEST_F(SeedCatalogueTest, EverySeedPictureShowsWhatItStandsFor) {
+    std::vector<std::string> images;
+    for (const std::string& name : server->catalogue().names()) collectImages(server->catalogue().get(name), images);
+    shop::PictureCaptions captions(server->catalogue());
+    for (const std::string& image : images) {
+        std::string stem = image.substr(0, image.rfind('_'));
+        EXPECT_TRUE(captions.forStem(stem)) << image;
     }
 }
 

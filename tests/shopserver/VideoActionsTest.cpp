@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "shopserver/actions/SeedVideo.h"
 #include "tests/shopserver/ShopServerFixture.h"
 
@@ -70,6 +72,35 @@ TEST_F(VideoActionsTest, DetailCarriesGoodsCommentsAndTheUsersFavourites) {
 
     EXPECT_EQ(get({{"c", "video.getVideoDetail"}, {"vid", "1"}}).json["list"]["fav_video"].stringValue(), "0");
     EXPECT_EQ(get({{"c", "video.getVideoDetail"}, {"vid", "99"}}).json["status"].intValue(), 400);
+}
+
+// The page's "goods details" show the goods of the video, each picture once: never the video's
+// own cover again.
+TEST_F(VideoActionsTest, TheDetailPicturesAreTheVideosGoodsOwn) {
+    auto stripped = [](const Value& address) {
+        std::string text = address.stringValue();
+        std::size_t images = text.find("/images/");
+        return images == std::string::npos ? text : text.substr(images + 1);
+    };
+    auto stem = [](const std::string& picture) { return picture.substr(0, picture.rfind('_')); };
+    for (const Value& record : server->catalogue().get("videos").items()) {
+        std::string id = record["video_id"].stringValue();
+        Value video = get({{"c", "video.getVideoDetail"}, {"vid", id}}).json["list"];
+        std::set<std::string> goodsPictures;
+        for (const Value& goodsId : record["goods_ids"].items()) {
+            Value goods = server->catalogue().find("goods", "goods_commonid", goodsId.stringValue());
+            for (const Value& picture : goods["imagelist"].items()) goodsPictures.insert(picture["goods_pic"].stringValue());
+        }
+        ASSERT_GE(video["bigimage"].count(), 3u) << "video " << id;
+        ASSERT_EQ(video["smallimage"].count(), video["bigimage"].count()) << "video " << id;
+        std::set<std::string> shown;
+        for (std::size_t i = 0; i < video["bigimage"].count(); ++i) {
+            std::string big = stripped(video["bigimage"][i]), small = stripped(video["smallimage"][i]);
+            EXPECT_TRUE(goodsPictures.count(big)) << "video " << id << ": " << big << " is not its goods' picture";
+            EXPECT_EQ(stem(small), stem(big)) << "video " << id << ": the thumbnail of another picture";
+            EXPECT_TRUE(shown.insert(stem(big)).second) << "video " << id << ": " << big << " twice";
+        }
+    }
 }
 
 TEST_F(VideoActionsTest, TheVideoSearchFindsByNameOrDescription) {

@@ -12,6 +12,7 @@
 #include "kit/ui/AlertView.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextMeasure.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 
@@ -197,5 +198,63 @@ TEST_F(AlertTest, AShortMessageIsShownWholeAboveItsButtons) {
         EXPECT_DOUBLE_EQ(panel.size.height, scroll->frame().size.height + buttonRows * buttons.front()->frame().size.height);
         EXPECT_DOUBLE_EQ(panel.origin.y * 2 + panel.size.height, window->bounds().size.height);
         alert->dismissWithClickedButtonIndex(0);
+    }
+}
+
+namespace {
+
+std::string repeated(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+// Whether the last line of the wrapped text holds its last character alone: without that
+// character the text takes a line less.
+bool endsWithALoneCharacter(const std::string& text, const Font& font, double width) {
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+    return TextMeasure::size(text.substr(0, last), font, width).height < TextMeasure::size(text, font, width).height;
+}
+
+}  // namespace
+
+// A wrapped title never leaves one character alone on its last line (it reads as a slip); a text
+// whose last line is fuller keeps the whole width.
+TEST_F(AlertTest, AWrappedTextLeavesNoCharacterAloneOnItsLastLine) {
+    auto probe = make<ActionSheet>(std::string("清除"), recorder, std::string("取消"));
+    probe->showInView(window.get());
+    auto shortTitle = std::dynamic_pointer_cast<Label>(Touch::findText(*window, "清除"));
+    ASSERT_NE(shortTitle, nullptr);
+    const Font font = shortTitle->font();
+    const Rect fullLine = shortTitle->frame();
+    probe->dismissWithClickedButtonIndex(probe->cancelButtonIndex());
+    int perLine = 1;
+    double oneLine = TextMeasure::size("清", font, fullLine.width()).height;
+    while (TextMeasure::size(repeated("清", perLine + 1), font, fullLine.width()).height == oneLine) ++perLine;
+
+    struct Case {
+        std::string text;
+        bool alone;  // at the full width
+    } cases[] = {
+        {repeated("清", perLine) + "除", true},
+        {repeated("清", 2 * perLine) + "除", true},
+        {repeated("清", perLine - 3), false},
+        {repeated("清", perLine + 3), false},
+        {"清除后,图片视频等多媒体消息需要重新下载查看.确定清除", false},  // as the settings ask, whatever the width
+    };
+    ASSERT_TRUE(endsWithALoneCharacter(cases[0].text, font, fullLine.width())) << "the table sets up the fault";
+    for (const Case& c : cases) {
+        auto sheet = make<ActionSheet>(c.text, recorder, std::string("取消"), std::string("清除"));
+        sheet->showInView(window.get());
+        auto label = std::dynamic_pointer_cast<Label>(Touch::findText(*window, c.text));
+        ASSERT_NE(label, nullptr) << c.text;
+        Rect frame = label->frame();
+        EXPECT_FALSE(endsWithALoneCharacter(c.text, font, frame.width())) << c.text;
+        EXPECT_GE(frame.height(), TextMeasure::size(c.text, font, frame.width()).height) << "every line shows";
+        EXPECT_DOUBLE_EQ(frame.midX(), fullLine.midX()) << "centred";
+        if (c.alone) EXPECT_LT(frame.width(), fullLine.width()) << c.text;
+        if (!c.alone && c.text.find("清除后") == std::string::npos) EXPECT_DOUBLE_EQ(frame.width(), fullLine.width());
+        sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex());
     }
 }
