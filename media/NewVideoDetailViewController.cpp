@@ -38,12 +38,12 @@
 #include "media/FooterCollectionViewCell.h"
 #include "media/FooterCollectionViewEmptyCell.h"
 #include "media/GoodsCommnetTableViewController.h"
-#include "media/MediaPageParts.h"
+#include "media/MediaPageBar.h"
 #include "media/NewHeaderDetailTableViewCell.h"
 #include "media/NewSABaseHeaderDetailFrame.h"
 #include "media/PlayVideoView.h"
 #include "media/VideoGoodsCommentTableViewCell.h"
-#include "media/VideoPageParts.h"
+#include "media/VideoPageEvents.h"
 #include "media/VideoTool.h"
 
 namespace kelvora {
@@ -100,7 +100,7 @@ void NewVideoDetailViewController::viewDidLoad() {
     _configDic = kit::Value::dictionary();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadDetail();
-    MediaPageParts::observeGoodsFavourites(self<NewVideoDetailViewController>());
+    MediaPageBar::observeGoodsFavourites(self<NewVideoDetailViewController>());
 }
 
 void NewVideoDetailViewController::buildTable() {
@@ -138,7 +138,7 @@ void NewVideoDetailViewController::buildBottomBar() {
 }
 
 void NewVideoDetailViewController::buildNavigationButtons() {
-    auto buttons = MediaPageParts::addBarButtons(self<NewVideoDetailViewController>(),
+    auto buttons = MediaPageBar::addBarButtons(self<NewVideoDetailViewController>(),
                                                  &NewVideoDetailViewController::headerLoveClick,
                                                  &NewVideoDetailViewController::headerShareClick);
     _loveVideoBT = buttons.heart;
@@ -201,7 +201,7 @@ void NewVideoDetailViewController::buildSwimTab() {
 
 void NewVideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    VideoPageParts::pageWillAppear(_videoID);
+    VideoPageEvents::pageWillAppear(_videoID);
 }
 
 void NewVideoDetailViewController::viewDidAppear(bool animated) {
@@ -211,7 +211,7 @@ void NewVideoDetailViewController::viewDidAppear(bool animated) {
 
 void NewVideoDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    VideoPageParts::pageWillDisappear();
+    VideoPageEvents::pageWillDisappear();
 }
 
 // The loading replies keep the page until they have been applied.
@@ -394,14 +394,14 @@ void NewVideoDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView&
 
 void NewVideoDetailViewController::playClick(kit::Button&) {
     _isPlay = true;
-    VideoPageParts::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
+    VideoPageEvents::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
 }
 
-void NewVideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageParts::turn(*this, orientation); }
+void NewVideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageEvents::turn(*this, orientation); }
 
 void NewVideoDetailViewController::playVideoViewatStop() {
     _isPlay = false;
-    VideoPageParts::stop(_videoView, *this, *_tableview);
+    VideoPageEvents::stop(_videoView, *this, *_tableview);
 }
 
 // The state sent is the one the tap asked for; the heart and the bar follow only a success.
@@ -412,8 +412,8 @@ void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
     std::string videoID = _videoID;
     ZTNetRequest::request().requestAction("", parameters, "", false, [weakSelf, love, videoID](kit::Value reply) {
         auto page = weakSelf.lock();
-        if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
-        VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
+        if (!page) return VideoPageEvents::announceVideoLove(videoID, love, reply);
+        VideoPageEvents::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
     });
 }
 
@@ -500,7 +500,7 @@ void NewVideoDetailViewController::clickSeeMoreComment() {
 
 void NewVideoDetailViewController::contantServive() { ChatViewController::openCustomerService(shared_from_this()); }
 
-void NewVideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
+void NewVideoDetailViewController::headerShareClick() { MediaPageBar::share(*this, _shareView, "video", _videoID); }
 
 void NewVideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVideoBT->isSelected()); }
 

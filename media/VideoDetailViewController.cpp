@@ -21,11 +21,11 @@
 #include "media/FavouriteQueue.h"
 #include "media/FloatingPlayer.h"
 #include "media/HeaderDetailTableViewCell.h"
-#include "media/MediaPageParts.h"
+#include "media/MediaPageBar.h"
 #include "media/PlayVideoView.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/VideoOutletGoodsTableViewCell.h"
-#include "media/VideoPageParts.h"
+#include "media/VideoPageEvents.h"
 #include "media/VideoTool.h"
 
 namespace kelvora {
@@ -75,7 +75,7 @@ void VideoDetailViewController::viewDidLoad() {
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     _favourites = std::make_shared<FavouriteQueue>();
     loadDetail();
-    MediaPageParts::observeGoodsFavourites(self<VideoDetailViewController>());
+    MediaPageBar::observeGoodsFavourites(self<VideoDetailViewController>());
 }
 
 void VideoDetailViewController::buildTable() {
@@ -91,7 +91,7 @@ void VideoDetailViewController::buildTable() {
 }
 
 void VideoDetailViewController::buildNavigationButtons() {
-    auto buttons = MediaPageParts::addBarButtons(self<VideoDetailViewController>(), &VideoDetailViewController::headerLoveClick,
+    auto buttons = MediaPageBar::addBarButtons(self<VideoDetailViewController>(), &VideoDetailViewController::headerLoveClick,
                                                  &VideoDetailViewController::headerShareClick);
     _loveVideoBT = buttons.heart;
     _shareBT = buttons.share;
@@ -109,7 +109,7 @@ void VideoDetailViewController::loadDetail() {
 
 void VideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    VideoPageParts::pageWillAppear(_videoID);
+    VideoPageEvents::pageWillAppear(_videoID);
 }
 
 void VideoDetailViewController::viewDidAppear(bool animated) {
@@ -121,7 +121,7 @@ void VideoDetailViewController::viewDidAppear(bool animated) {
 
 void VideoDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    VideoPageParts::pageWillDisappear();
+    VideoPageEvents::pageWillDisappear();
 }
 
 // Goods that are not records are left out, so every row has a record to read.
@@ -194,14 +194,14 @@ void VideoDetailViewController::openGoods(const std::string& goodsID) {
 
 void VideoDetailViewController::playClick(kit::Button&) {
     _playNO = true;
-    VideoPageParts::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
+    VideoPageEvents::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
 }
 
-void VideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageParts::turn(*this, orientation); }
+void VideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageEvents::turn(*this, orientation); }
 
 void VideoDetailViewController::playVideoViewatStop() {
     _playNO = false;
-    VideoPageParts::stop(_videoView, *this, *_tableview);
+    VideoPageEvents::stop(_videoView, *this, *_tableview);
 }
 
 void VideoDetailViewController::floatPlayer(bool withCloseButton) {
@@ -233,8 +233,8 @@ void VideoDetailViewController::playVideoViewAtLove(bool love) {
         "3", videoID, love,
         [weakSelf, love, videoID](kit::Value reply) {
             auto page = weakSelf.lock();
-            if (!page) return VideoPageParts::announceVideoLove(videoID, love, reply);
-            VideoPageParts::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
+            if (!page) return VideoPageEvents::announceVideoLove(videoID, love, reply);
+            VideoPageEvents::videoLoved(videoID, love, reply, page->_configDic, *page->_loveVideoBT, page->_videoView);
         },
         {});
 }
@@ -253,7 +253,7 @@ void VideoDetailViewController::loveGoodsNotification(const kit::Notification& n
     }
 }
 
-void VideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
+void VideoDetailViewController::headerShareClick() { MediaPageBar::share(*this, _shareView, "video", _videoID); }
 
 // Buying ------------------------------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "media/VideoPageParts.h"
+#include "media/VideoPageEvents.h"
 
 #include "core/Notifications.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -17,37 +17,37 @@ namespace {
 const char* const kPage = "VideoDetialPage";
 }  // namespace
 
-void VideoPageParts::pageWillAppear(const std::string& videoID) {
+void VideoPageEvents::pageWillAppear(const std::string& videoID) {
     kit::Services::analytics()->event("VideoDetial", kit::Value::dictionary({{"videoID", videoID}}));
     kit::Services::analytics()->beginLogPageView(kPage);
 }
 
-void VideoPageParts::pageWillDisappear() { kit::Services::analytics()->endLogPageView(kPage); }
+void VideoPageEvents::pageWillDisappear() { kit::Services::analytics()->endLogPageView(kPage); }
 
-void VideoPageParts::play(std::shared_ptr<PlayVideoView>& player, const kit::Value& configDic,
+void VideoPageEvents::play(std::shared_ptr<PlayVideoView>& player, const kit::Value& configDic,
                           const std::shared_ptr<PlayVideoDelegate>& delegate, kit::ViewController& page,
                           kit::TableView& table) {
     table.reloadData();
     FloatingPlayer::play(player, configDic, delegate, page.view());
 }
 
-bool VideoPageParts::turn(kit::ViewController& page, int orientation) {
+bool VideoPageEvents::turn(kit::ViewController& page, int orientation) {
     bool fullScreen = orientation != 1;
     if (auto navigation = page.navigationController()) navigation->setNavigationBarHidden(fullScreen, false);
     return fullScreen;
 }
 
-void VideoPageParts::stop(const std::shared_ptr<PlayVideoView>& player, kit::ViewController& page, kit::TableView& table) {
+void VideoPageEvents::stop(const std::shared_ptr<PlayVideoView>& player, kit::ViewController& page, kit::TableView& table) {
     FloatingPlayer::putBack(player, page.view());
     table.reloadData();
 }
 
-void VideoPageParts::announceVideoLove(const std::string& videoID, bool love, const kit::Value& reply) {
+void VideoPageEvents::announceVideoLove(const std::string& videoID, bool love, const kit::Value& reply) {
     kit::NotificationCenter::defaultCenter().post(
         kLoveVideoNotification, kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
 }
 
-void VideoPageParts::videoLoved(const std::string& videoID, bool love, const kit::Value& reply, kit::Value& configDic,
+void VideoPageEvents::videoLoved(const std::string& videoID, bool love, const kit::Value& reply, kit::Value& configDic,
                                 kit::Button& heart, const std::shared_ptr<PlayVideoView>& player) {
     announceVideoLove(videoID, love, reply);
     configDic.set("fav_video", love ? 1 : 0);
