@@ -167,7 +167,7 @@ double GoodsDetailView::screenWidth() { return kit::Screen::main().bounds().widt
 double GoodsDetailView::space() { return 30 * ratio(); }
 double GoodsDetailView::textWidth() { return kit::Screen::main().applicationFrame().width() - 2 * space(); }
 
-// Parts that only some records use start from a zero frame, so a record never inherits another's.
+// Views that only some records use start from a zero frame, so a record never inherits another's.
 void GoodsDetailView::clearOptionalParts() {
     for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
              _lastPriceLB, _addressLB, _aboutTaxViewView, _avatarIMG, _shopNameLB, _shopAddressLB, _fansNumLB,
