@@ -17,11 +17,11 @@ public:
     using Sink = std::function<void(const std::string&)>;
 
     static void write(std::string_view line);
-    // Streams the pieces together: Log::print("loaded ", count, " goods").
-    template <class... Pieces>
-    static void print(const Pieces&... pieces) {
+    // Streams the parts together: Log::print("loaded ", count, " goods").
+    template <class... Parts>
+    static void print(const Parts&... parts) {
         std::ostringstream line;
-        (line << ... << pieces);
+        (line << ... << parts);
         write(line.str());
     }
 
