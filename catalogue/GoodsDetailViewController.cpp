@@ -20,7 +20,6 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -41,8 +40,6 @@ const char* const kDescribeCell = "DescribeTableViewCell";
 const char* const kCommentCell = "CommentTableViewCell";
 const char* const kPage = "GoodsDetailPage";
 constexpr double kBottomBarHeight = 49;
-
-bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
 
 std::shared_ptr<kit::Button> barButton(const std::string& title, const kit::Color& color) {
     auto button = kit::make<kit::Button>();
@@ -329,7 +326,7 @@ bool GoodsDetailViewController::buyNO() const { return _purchase && _purchase->b
 void GoodsDetailViewController::addCartClick() { _purchase->open(_goodID, false); }
 
 void GoodsDetailViewController::buyNowClick() {
-    if (!loggedIn()) {
+    if (!Utility::isLoggedIn()) {
         Utility::showLogin();
         return;
     }

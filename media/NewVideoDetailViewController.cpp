@@ -14,7 +14,6 @@
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Animation.h"
@@ -52,8 +51,6 @@ namespace {
 
 const char* const kCommentCell = "videoCommentCell";
 constexpr double kGridHeight = 200;
-
-bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
 
 double W() { return kit::Screen::main().width(); }
 
@@ -456,7 +453,7 @@ void NewVideoDetailViewController::openSheet(bool buyNow) {
 void NewVideoDetailViewController::clickAddCart() { openSheet(false); }
 
 void NewVideoDetailViewController::clickBuyNow() {
-    if (!loggedIn()) {
+    if (!Utility::isLoggedIn()) {
         Utility::showLogin();
         return;
     }
