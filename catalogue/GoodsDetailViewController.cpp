@@ -1,6 +1,6 @@
 #include "catalogue/GoodsDetailViewController.h"
 
-#include "account/ChatViewController.h"
+#include "core/CustomerServicePage.h"
 #include "core/ShareView.h"
 #include "catalogue/CommentTableViewCell.h"
 #include "catalogue/DescribeTableViewCell.h"
@@ -348,7 +348,7 @@ void GoodsDetailViewController::shopClick() { pushScene("ShopDetailsViewControll
 
 void GoodsDetailViewController::shopcartClick() { pushScene("ShoppingCartViewController"); }
 
-void GoodsDetailViewController::contantService() { ChatViewController::openCustomerService(shared_from_this()); }
+void GoodsDetailViewController::contantService() { CustomerServicePage::open(shared_from_this()); }
 
 void GoodsDetailViewController::rulesID(GoodsDetailView&, const std::string& rulesID) {
     auto screen = kit::Storyboard::main()->instantiateAs<WebViewController>("WebViewController");

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "account/ChatViewController.h"
+#include "core/CustomerServicePage.h"
 #include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
@@ -495,7 +495,7 @@ void NewVideoDetailViewController::clickSeeMoreComment() {
     navigation->pushViewController(list, true);
 }
 
-void NewVideoDetailViewController::contantServive() { ChatViewController::openCustomerService(shared_from_this()); }
+void NewVideoDetailViewController::contantServive() { CustomerServicePage::open(shared_from_this()); }
 
 void NewVideoDetailViewController::headerShareClick() { MediaPageBar::share(*this, _shareView, "video", _videoID); }
 
