@@ -24,7 +24,6 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kGrey128 = kit::Color::fromRGB(128, 128, 128);
 const char* const kFiveBlanks = "     ";
 // A goods' usual handful of pictures is made and loaded at once (the previewer shows them all);
 // a longer list gets its pages as the banner comes to them.
@@ -100,7 +99,7 @@ void GoodsDetailView::initSubView() {
     _lastPriceLB = label(14, Palette::grey06(), true);
     _aboutTaxViewView = kit::make<UIAboutTaxView>();
     _addressLB = label(14, Palette::grey04(), true);
-    _goodsDetailLB = label(14, kGrey128, false, true);
+    _goodsDetailLB = label(14, Palette::grey05(), false, true);
     for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
              _goodsTitleLB, _priceLB, _lastPriceLB, _aboutTaxViewView, _addressLB, _goodsDetailLB}) {
         addSubview(view);
@@ -139,7 +138,7 @@ void GoodsDetailView::initBrandSubviews() {
     _brandTagLB->setText("品牌介绍");
     _brandTagIMG = kit::make<kit::ImageView>();
     _brandTagIMG->setContentMode(kit::ContentMode::ScaleAspectFill);
-    _brandDetailLB = label(14, kGrey128, false, true);
+    _brandDetailLB = label(14, Palette::grey05(), false, true);
     addSubview(_brandTagLB);
     addSubview(_brandTagIMG);
     addSubview(_brandDetailLB);
