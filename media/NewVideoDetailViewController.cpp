@@ -11,6 +11,7 @@
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
+#include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
@@ -53,14 +54,6 @@ const char* const kCommentCell = "videoCommentCell";
 constexpr double kGridHeight = 200;
 
 double W() { return kit::Screen::main().width(); }
-
-std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Color& color) {
-    auto button = kit::make<kit::Button>();
-    button->setTitle(title);
-    button->setTitleColor(color);
-    button->titleLabel()->setFont(Palette::font(14));
-    return button;
-}
 
 }  // namespace
 
@@ -118,9 +111,9 @@ void NewVideoDetailViewController::buildBottomBar() {
     _bottomView->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleTopMargin);
     _bottomView->setBackgroundColor(kit::Color::whiteColor());
     _bottomView->addSubview(Palette::hairlineView(kit::Rect{0, 0, bounds.width(), 0.5}));
-    _shopCartBT = textButton("购物车", Palette::grey04());
-    _addShopCartBT = textButton("加入购物车", Palette::accent());
-    _buyBT = textButton("立即购买", kit::Color::whiteColor());
+    _shopCartBT = ZTCustom::barButton("购物车", Palette::grey04());
+    _addShopCartBT = ZTCustom::barButton("加入购物车", Palette::accent());
+    _buyBT = ZTCustom::barButton("立即购买", kit::Color::whiteColor());
     auto page = self<NewVideoDetailViewController>();
     auto wire = [&](const std::shared_ptr<kit::Button>& button, void (NewVideoDetailViewController::*action)(),
                     double width) {
@@ -145,7 +138,7 @@ void NewVideoDetailViewController::buildNavigationButtons() {
 void NewVideoDetailViewController::buildFooter() {
     auto page = self<NewVideoDetailViewController>();
     _footerView = kit::make<kit::View>();
-    _seeMore = textButton("查看全部评论", Palette::accent());
+    _seeMore = ZTCustom::barButton("查看全部评论", Palette::accent());
     _seeMore->setBorderWidth(1);
     _seeMore->setBorderColor(Palette::accent());
     _seeMore->setCornerRadius(6);
