@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/HomeChildPage.h"
+#include "catalogue/SearchViewController.h"
 #include "core/ActivityPage.h"
 #include "core/Notifications.h"
 #include "core/SUNSlideSwitchView.h"
@@ -223,13 +224,7 @@ void MainViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
 }
 
-void MainViewController::headerSearchClick() {
-    auto search = instantiate("SearchViewController");
-    auto stack = navigationController();
-    if (!search || !stack) return;
-    search->setModalTransitionStyle(kit::ModalTransitionStyle::CrossDissolve);
-    stack->presentViewController(search, true);
-}
+void MainViewController::headerSearchClick() { SearchViewController::presentOver(*this); }
 
 // Version check -------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "catalogue/BuyerModel.h"
 #include "catalogue/BuyerViewController.h"
 #include "catalogue/PurchaseViewController.h"
+#include "catalogue/SearchViewController.h"
 #include "core/ActivityPage.h"
 #include "core/GoodsPage.h"
 #include "core/Palette.h"
@@ -99,13 +100,7 @@ void TabHomeViewController::titleButtonClick(kit::Control& sender) {
     _slideSwitchView->rootScrollView()->setContentOffset({x, 0}, true);
 }
 
-void TabHomeViewController::headerSearchClick() {
-    auto search = kit::Storyboard::main()->instantiate("SearchViewController");
-    auto stack = navigationController();
-    if (!search || !stack) return;
-    search->setModalTransitionStyle(kit::ModalTransitionStyle::CrossDissolve);
-    stack->presentViewController(search, true);
-}
+void TabHomeViewController::headerSearchClick() { SearchViewController::presentOver(*this); }
 
 void TabHomeViewController::gotoValue(kit::ViewController&, const kit::Value& value) {
     setHidesBottomBarWhenPushed(true);
