@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/GoodsPage.h"
+#include "core/ScreenPush.h"
 #include "core/ShareView.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
@@ -168,7 +169,13 @@ void WebViewController::openInAppLink(const std::string& escapedJson) {
 }
 
 void WebViewController::gotoDoodsDetail(const kit::Value& goodsID) {
-    if (!GoodsPage::open(*this, goodsIdentifierText(goodsID))) kit::Log::write("goods page cannot open: no navigation or no goods scene");
+    // A link without a usable id opens the page with none handed over.
+    kit::Value identifier = goodsIdentifierText(goodsID);
+    ScreenPush::HandOver values;
+    if (!identifier.isNil()) values.emplace_back("goodID", identifier);
+    if (!ScreenPush::push(*this, GoodsPage::sceneName, values)) {
+        kit::Log::write("goods page cannot open: no navigation or no goods scene");
+    }
 }
 
 void WebViewController::rightShareClick() {
