@@ -81,3 +81,26 @@ TEST_F(ScreenPushTest, CustomerServiceWithoutItsSceneLeavesTheOpenerAsItWas) {
     EXPECT_EQ(stack->viewControllers().size(), 1u);
     EXPECT_EQ(stack->presentedViewController(), nullptr);
 }
+
+TEST_F(ScreenPushTest, TheActivityPageCarriesItsTitleAndAnActivityIdOnlyWhenThereIsOne) {
+    kit::Storyboard::main()->registerScene(kelvora::ActivityPage::sceneName, [] {
+        auto page = kit::make<StandInViewController>(kelvora::ActivityPage::sceneName);
+        page->acceptKeys({"titleStr", "urlString"});
+        return std::static_pointer_cast<kit::ViewController>(page);
+    });
+    struct Case {
+        std::string address;
+        std::string activityID;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1/page.html", ""}, Case{kelvora::ActivityPage::themeAddress("7"), "7"}}) {
+        SCOPED_TRACE(c.address);
+        auto page = std::dynamic_pointer_cast<StandInViewController>(kelvora::ActivityPage::open(*opener, c.address, c.activityID));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->handedValues()["titleStr"].text(), "活动");
+        EXPECT_EQ(page->handedValues()["urlString"].text(), c.address);
+        EXPECT_EQ(page->handedValues().has("activityID"), !c.activityID.empty());
+        EXPECT_EQ(page->handedValues()["activityID"].text(), c.activityID);
+        stack->popToRootViewController(false);
+        advance(1);
+    }
+}
