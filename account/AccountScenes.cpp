@@ -5,6 +5,7 @@
 
 #include "account/AboutUSViewController.h"
 #include "account/AnswerViewController.h"
+#include "account/ChatViewController.h"
 #include "account/CountryCodeViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MessageViewController.h"
@@ -86,6 +87,7 @@ void registerAccountScenes() {
     storyboard->registerScene<MyViewController>(kUserCentreScene);
     storyboard->registerScene<UserInfoViewController>("UserInfoViewController");
     storyboard->registerScene<SettledViewController>("SettledViewController");
+    storyboard->registerScene<ChatViewController>(CustomerServicePage::sceneName);
     registerUserCentreListScenes(*storyboard);
     for (const Segue& segue : segues()) {
         storyboard->registerSegue(segue.source, segue.identifier, segue.destination, kit::SegueKind::Push);

@@ -1,12 +1,7 @@
 #include "account/ChatViewController.h"
 
-#include "core/Utility.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/foundation/UserDefaults.h"
-#include "kit/ui/Make.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 
 namespace kelvora {
@@ -17,6 +12,11 @@ namespace {
 constexpr int kRemovedPluginItems[] = {3, 2};
 
 }  // namespace
+
+ChatViewController::ChatViewController() {
+    declareKey("navTitle", [this](const kit::Value& value) { _navTitle = value.stringValue(); },
+               [this] { return kit::Value(_navTitle); });
+}
 
 void ChatViewController::viewDidLoad() {
     kit::ConversationViewController::viewDidLoad();
@@ -43,23 +43,6 @@ std::string ChatViewController::customerServiceTarget() {
     std::string account = kit::Config::shared().get("chat.kefu");
     if (account.empty()) kit::Log::print("ChatViewController: no customer-service account (setting chat.kefu)");
     return customerServicePrefix + account;
-}
-
-void ChatViewController::openCustomerService(const std::shared_ptr<kit::ViewController>& opener) {
-    if (kit::UserDefaults::standard().stringForKey("LoginFlag") != "YES") {
-        Utility::showLogin();
-        return;
-    }
-    if (!opener) return;
-    opener->setHidesBottomBarWhenPushed(true);
-    auto chat = kit::make<ChatViewController>();
-    chat->setNavTitle(customerServiceTitle);
-    std::weak_ptr<kit::ViewController> weakOpener = opener;
-    kit::RunLoop::main().post([weakOpener, chat] {
-        auto screen = weakOpener.lock();
-        if (!screen) return;
-        if (auto navigation = screen->navigationController()) navigation->pushViewController(chat, true);
-    });
 }
 
 }  // namespace kelvora

@@ -1,12 +1,13 @@
 #pragma once
 // ChatViewController: the customer-service conversation, the chat service's conversation screen
-// set up for the shop's customer-service account. Openers go through openCustomerService(), which
-// lets only a logged-in user in. The screen does not connect the chat client; start-up and each
-// login do.
+// set up for the shop's customer-service account. Openers go through CustomerServicePage, which
+// lets only a logged-in user in and hands over the title ("navTitle"). The screen does not connect
+// the chat client; start-up and each login do.
 
 #include <memory>
 #include <string>
 
+#include "core/CustomerServicePage.h"
 #include "kit/services/ConversationViewController.h"
 #include "kit/ui/NavigationBar.h"
 
@@ -15,7 +16,7 @@ namespace kelvora {
 class ChatViewController : public kit::ConversationViewController {
 public:
     // The one title openers pass; it selects the customer-service conversation.
-    static constexpr const char* customerServiceTitle = "客服";
+    static constexpr const char* customerServiceTitle = CustomerServicePage::title;
     // The target is this prefix followed by the customer-service account (setting chat.kefu).
     static constexpr const char* customerServicePrefix = "KEFU";
     // Input bar type and style, and the message list's top, of the customer-service layout.
@@ -23,6 +24,7 @@ public:
     static constexpr int inputBarStyle = 7;
     static constexpr double messageListTop = kit::NavigationBar::fullHeight;
 
+    ChatViewController();
     std::string typeName() const override { return "ChatViewController"; }
 
     const std::string& navTitle() const { return _navTitle; }
@@ -30,9 +32,6 @@ public:
 
     void viewDidLoad() override;
 
-    // What the service buttons do: without a login the login screen; otherwise the opener hides
-    // the tab bar for it and pushes a new customer-service chat on the next turn of the main loop.
-    static void openCustomerService(const std::shared_ptr<kit::ViewController>& opener);
     // "KEFU" followed by the customer-service account of the settings.
     static std::string customerServiceTarget();
 

@@ -1,6 +1,7 @@
 #include "account/LoginState.h"
 
 #include "core/Notifications.h"
+#include "core/Utility.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/ChatService.h"
@@ -16,7 +17,7 @@ void setOrRemove(kit::UserDefaults& defaults, const char* key, const kit::Value&
 
 }  // namespace
 
-bool LoginState::isLoggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
+bool LoginState::isLoggedIn() { return Utility::isLoggedIn(); }
 
 kit::Value LoginState::userInfo() { return kit::UserDefaults::standard().objectForKey("User_Info"); }
 

@@ -9,7 +9,7 @@ namespace kelvora {
 
 class LoginState {
 public:
-    // LoginFlag is there and is "YES".
+    // LoginFlag is there and is "YES" (the question core screens ask through Utility).
     static bool isLoggedIn();
     static kit::Value userInfo();  // the stored user record (nil when none)
 

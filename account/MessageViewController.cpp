@@ -1,9 +1,9 @@
 #include "account/MessageViewController.h"
 
 #include "account/BigRowTable.h"
-#include "account/ChatViewController.h"
 #include "account/OnceLoadedList.h"
 #include "catalogue/NormalBigTableViewCell.h"
+#include "core/CustomerServicePage.h"
 #include "core/TableViewSeparator.h"
 #include "kit/net/ImageDownloader.h"
 #include "kit/ui/Label.h"
@@ -55,7 +55,7 @@ void MessageViewController::openMessage(const std::string& type) {
     } else if (type == "activity") {
         performSegueWithIdentifier(activitySegue);
     } else if (type == "kf") {
-        ChatViewController::openCustomerService(shared_from_this());
+        CustomerServicePage::open(shared_from_this());
     }
 }
 

@@ -1,10 +1,10 @@
 #include "account/MyViewController.h"
 
-#include "account/ChatViewController.h"
 #include "account/LoginState.h"
 #include "account/UserHeaderView.h"
 #include "account/ValueCell.h"
 #include "core/AppDelegate.h"
+#include "core/CustomerServicePage.h"
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
@@ -123,7 +123,7 @@ void MyViewController::didSelectRow(kit::TableView& tableView, const kit::IndexP
         case AddressRow: performIfLoggedIn("AddressVC"); break;
         case QuestionRow: performSegueWithIdentifier("QuestionVC"); break;
         case SettledRow: performSegueWithIdentifier("SettledVC"); break;
-        case ChatRow: ChatViewController::openCustomerService(self<kit::ViewController>()); break;
+        case ChatRow: CustomerServicePage::open(self<kit::ViewController>()); break;
         case TelephoneRow: askToDial(); break;
         default: break;
     }

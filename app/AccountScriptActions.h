@@ -1,7 +1,7 @@
 #pragma once
-// AccountScriptActions: "log-in", the action scripts run to be logged in while the login screens
-// are not there: a user of the local shop server is bound to the stored token and the login
-// state is written as a login writes it. Without a local shop server the action fails.
+// AccountScriptActions: "log-in", the action a road runs to be logged in without walking the login
+// screens (the main road walks them): a user of the local shop server is bound to the stored token
+// and the login state is written as a login writes it. Without a local shop server the action fails.
 
 #include <functional>
 #include <map>

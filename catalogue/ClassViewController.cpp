@@ -3,6 +3,7 @@
 #include "catalogue/ClassModel.h"
 #include "catalogue/ClassTableViewCell.h"
 #include "catalogue/SABaseClassFrame.h"
+#include "catalogue/SearchViewController.h"
 #include "core/AppDelegate.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
@@ -88,12 +89,7 @@ void ClassViewController::buildSearchBar() {
 
 // The bar never edits: it opens the search sheet instead.
 bool ClassViewController::searchBarShouldBeginEditing(kit::SearchBar&) {
-    auto search = kit::Storyboard::main()->instantiate("SearchViewController");
-    auto stack = navigationController();
-    if (search && stack) {
-        search->setModalTransitionStyle(kit::ModalTransitionStyle::CrossDissolve);
-        stack->presentViewController(search, true);
-    }
+    SearchViewController::presentOver(*this);
     return false;
 }
 

@@ -25,7 +25,6 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kGrey128 = kit::Color::fromRGB(128, 128, 128);
 const char* const kFiveBlanks = "     ";
 const char* const kReferenceCaption = "国内参考价：";
 constexpr double kTaxWidth = 50;
@@ -98,7 +97,7 @@ void GoodsDetailView::initSubView() {
     _lastPriceLB = label(14, Palette::grey06(), true);
     _aboutTaxViewView = kit::make<UIAboutTaxView>();
     _addressLB = label(14, Palette::grey04(), true);
-    _goodsDetailLB = label(14, kGrey128, false, true);
+    _goodsDetailLB = label(14, Palette::grey05(), false, true);
     for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
              _goodsTitleLB, _priceLB, _lastPriceLB, _aboutTaxViewView, _addressLB, _goodsDetailLB}) {
         addSubview(view);
@@ -137,7 +136,7 @@ void GoodsDetailView::initBrandSubviews() {
     _brandTagLB->setText("品牌介绍");
     _brandTagIMG = kit::make<kit::ImageView>();
     _brandTagIMG->setContentMode(kit::ContentMode::ScaleAspectFill);
-    _brandDetailLB = label(14, kGrey128, false, true);
+    _brandDetailLB = label(14, Palette::grey05(), false, true);
     addSubview(_brandTagLB);
     addSubview(_brandTagIMG);
     addSubview(_brandDetailLB);
@@ -165,7 +164,7 @@ double GoodsDetailView::screenWidth() { return kit::Screen::main().bounds().widt
 double GoodsDetailView::space() { return 30 * ratio(); }
 double GoodsDetailView::textWidth() { return kit::Screen::main().applicationFrame().width() - 2 * space(); }
 
-// Parts that only some records use start from a zero frame, so a record never inherits another's.
+// Views that only some records use start from a zero frame, so a record never inherits another's.
 void GoodsDetailView::clearOptionalParts() {
     for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
              _lastPriceLB, _addressLB, _aboutTaxViewView, _avatarIMG, _shopNameLB, _shopAddressLB, _fansNumLB,

@@ -1,6 +1,6 @@
 #include "catalogue/GoodsDetailViewController.h"
 
-#include "account/ChatViewController.h"
+#include "core/CustomerServicePage.h"
 #include "core/ShareView.h"
 #include "catalogue/CommentTableViewCell.h"
 #include "catalogue/DescribeTableViewCell.h"
@@ -9,19 +9,19 @@
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
 #include "catalogue/PhotoItemTableViewCell.h"
+#include "core/ActivityPage.h"
 #include "core/AppDelegate.h"
 #include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
+#include "core/ScreenPush.h"
 #include "core/TableViewSeparator.h"
 #include "core/UIImagePreviewerView.h"
 #include "core/Utility.h"
-#include "core/WebViewController.h"
+#include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/PercentEscape.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -30,7 +30,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/TableView.h"
 
 namespace kelvora {
@@ -42,16 +41,6 @@ const char* const kDescribeCell = "DescribeTableViewCell";
 const char* const kCommentCell = "CommentTableViewCell";
 const char* const kPage = "GoodsDetailPage";
 constexpr double kBottomBarHeight = 49;
-
-bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
-
-std::shared_ptr<kit::Button> barButton(const std::string& title, const kit::Color& color) {
-    auto button = kit::make<kit::Button>();
-    button->setTitle(title);
-    button->setTitleColor(color);
-    button->titleLabel()->setFont(Palette::font(14));
-    return button;
-}
 
 }  // namespace
 
@@ -111,10 +100,10 @@ void GoodsDetailViewController::buildBottomBar() {
     _bottomView = kit::make<kit::View>(kit::Rect{{0, bounds.height() - kBottomBarHeight}, {bounds.width(), kBottomBarHeight}});
     _bottomView->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleTopMargin);
     _bottomView->setBackgroundColor(kit::Color::whiteColor());
-    _shopCartBT = barButton("购物车", Palette::grey04());
-    _shopStoreBT = barButton("店铺", Palette::grey04());
-    _addShopCartBT = barButton("加入购物车", Palette::accent());
-    _buyBT = barButton("立即购买", kit::Color::whiteColor());
+    _shopCartBT = ZTCustom::barButton("购物车", Palette::grey04());
+    _shopStoreBT = ZTCustom::barButton("店铺", Palette::grey04());
+    _addShopCartBT = ZTCustom::barButton("加入购物车", Palette::accent());
+    _buyBT = ZTCustom::barButton("立即购买", kit::Color::whiteColor());
     std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
     auto wire = [&](const std::shared_ptr<kit::Button>& button, void (GoodsDetailViewController::*action)()) {
         button->setFrame(kit::Rect{{0, 7}, {44, 35}});
@@ -131,11 +120,11 @@ void GoodsDetailViewController::buildBottomBar() {
 
 void GoodsDetailViewController::buildNavigationButtons() {
     std::weak_ptr<GoodsDetailViewController> weakSelf = self<GoodsDetailViewController>();
-    _loveGoodsBT = barButton("收藏", Palette::grey04());
+    _loveGoodsBT = ZTCustom::barButton("收藏", Palette::grey04());
     _loveGoodsBT->setTitle("已收藏", kit::ControlState::Selected);
     _loveGoodsBT->setTitleColor(Palette::accent(), kit::ControlState::Selected);
-    _shareBT = barButton("分享", Palette::grey04());
-    _serviceBT = barButton("客服", Palette::grey04());
+    _shareBT = ZTCustom::barButton("分享", Palette::grey04());
+    _serviceBT = ZTCustom::barButton("客服", Palette::grey04());
     std::vector<kit::BarButtonItem::Ptr> items;
     auto wire = [&](const std::shared_ptr<kit::Button>& button, void (GoodsDetailViewController::*action)()) {
         button->setFrame(kit::Rect{{0, 0}, {48, 30}});
@@ -319,7 +308,7 @@ bool GoodsDetailViewController::buyNO() const { return _purchase && _purchase->b
 void GoodsDetailViewController::addCartClick() { _purchase->open(_goodID, false); }
 
 void GoodsDetailViewController::buyNowClick() {
-    if (!loggedIn()) {
+    if (!Utility::isLoggedIn()) {
         Utility::showLogin();
         return;
     }
@@ -329,31 +318,19 @@ void GoodsDetailViewController::buyNowClick() {
 void GoodsDetailViewController::goodsSpecAddShopCart(GoodsSpecView& sheet) { _purchase->confirmed(sheet); }
 
 void GoodsDetailViewController::pushScene(const std::string& identifier, const kit::Value& sourceDic) {
-    auto screen = kit::Storyboard::main()->instantiate(identifier);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    if (!sourceDic.isNil()) screen->setValueForKey("_sourceDic", sourceDic);
-    setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    ScreenPush::HandOver values;
+    if (!sourceDic.isNil()) values.emplace_back("_sourceDic", sourceDic);
+    ScreenPush::push(*this, identifier, values);
 }
 
 void GoodsDetailViewController::shopClick() { pushScene("ShopDetailsViewController", _shopDetail); }
 
 void GoodsDetailViewController::shopcartClick() { pushScene("ShoppingCartViewController"); }
 
-void GoodsDetailViewController::contantService() { ChatViewController::openCustomerService(shared_from_this()); }
+void GoodsDetailViewController::contantService() { CustomerServicePage::open(shared_from_this()); }
 
 void GoodsDetailViewController::rulesID(GoodsDetailView&, const std::string& rulesID) {
-    auto screen = kit::Storyboard::main()->instantiateAs<WebViewController>("WebViewController");
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    std::string token = ZTNetRequest::userToken();
-    screen->setTitleStr("活动");
-    screen->setActivityID(rulesID);
-    screen->setUrlString(ZTNetRequest::endpoint() + "?c=promotion.index&spid=" + kit::PercentEscape::escape(rulesID) +
-                         "&token=" + kit::PercentEscape::escape(token));
-    setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    ActivityPage::open(*this, ActivityPage::promotionAddress(rulesID), rulesID);
 }
 
 void GoodsDetailViewController::didTapBannerAtIndex(GoodsDetailView& header, kit::ScrollView&, unsigned long index) {

@@ -1,10 +1,10 @@
 #include "catalogue/GoodsSpecPurchase.h"
 
 #include "catalogue/GoodsSpecView.h"
+#include "core/ScreenPush.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/ViewController.h"
 
 namespace kelvora {
@@ -50,12 +50,10 @@ void GoodsSpecPurchase::alertViewClickedButtonAtIndex(kit::AlertView&, int butto
 
 void GoodsSpecPurchase::push(const std::string& identifier, const kit::Value& sourceDic) {
     auto page = _page.lock();
-    auto screen = kit::Storyboard::main()->instantiate(identifier);
-    auto navigation = page ? page->navigationController() : nullptr;
-    if (!screen || !navigation) return;
-    if (!sourceDic.isNil()) screen->setValueForKey("_sourceDic", sourceDic);
-    page->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    if (!page) return;
+    ScreenPush::HandOver values;
+    if (!sourceDic.isNil()) values.emplace_back("_sourceDic", sourceDic);
+    ScreenPush::push(*page, identifier, values);
 }
 
 }  // namespace kelvora

@@ -9,7 +9,7 @@ class Storyboard;
 
 namespace kelvora {
 
-// Registers the scenes (replacing stand-ins of the same identifiers) and the segue.
+// Registers the scenes and the segue.
 void registerHomeTabScenes(kit::Storyboard& storyboard);
 
 }  // namespace kelvora

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "catalogue/HomeChildPage.h"
+#include "catalogue/SearchViewController.h"
+#include "core/ActivityPage.h"
 #include "core/Notifications.h"
 #include "core/SUNSlideSwitchView.h"
+#include "core/ScreenPush.h"
 #include "core/SpaceViewController.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/PercentEscape.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Color.h"
@@ -222,13 +224,7 @@ void MainViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
 }
 
-void MainViewController::headerSearchClick() {
-    auto search = instantiate("SearchViewController");
-    auto stack = navigationController();
-    if (!search || !stack) return;
-    search->setModalTransitionStyle(kit::ModalTransitionStyle::CrossDissolve);
-    stack->presentViewController(search, true);
-}
+void MainViewController::headerSearchClick() { SearchViewController::presentOver(*this); }
 
 // Version check -------------------------------------------------------------------------------------
 
@@ -257,12 +253,6 @@ void MainViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, in
 
 // Routes --------------------------------------------------------------------------------------------
 
-std::string MainViewController::activityAddress(const std::string& activityID) {
-    std::string token = ZTNetRequest::userToken();
-    return ZTNetRequest::endpoint() + "?c=special.spec&special_id=" + kit::PercentEscape::escape(activityID) +
-           "&token=" + kit::PercentEscape::escape(token);
-}
-
 void MainViewController::gotoValue(kit::ViewController& sender, const kit::Value& value) {
     (void)sender;
     std::string type = value["type"].stringValue();
@@ -278,39 +268,18 @@ void MainViewController::gotoValue(kit::ViewController& sender, const kit::Value
     } else if (type == "video") {
         performSegueWithIdentifier("NewVideoDetailVC", target);
     } else if (type == "activity") {
-        pushOwn(makeWebPage(activityAddress(target), target));
+        ActivityPage::open(*this, ActivityPage::themeAddress(target), target);
     } else if (type == "url") {
-        pushOwn(makeWebPage(target, ""));
+        ActivityPage::open(*this, target);
     } else if (type == "coupon") {
-        auto coupon = instantiate("couponWebViewController");
-        if (coupon) {
-            coupon->setValueForKey("titleStr", "分享有礼");
-            coupon->setValueForKey("couponsID", target);
-        }
-        pushOwn(coupon);
+        ScreenPush::push(*this, "couponWebViewController", {{"titleStr", "分享有礼"}, {"couponsID", target}});
     }
-}
-
-kit::ViewController::Ptr MainViewController::makeWebPage(const std::string& urlString, const std::string& activityID) {
-    auto page = instantiate("WebViewController");
-    if (!page) return nullptr;
-    page->setValueForKey("titleStr", "活动");
-    if (!activityID.empty()) page->setValueForKey("activityID", activityID);
-    page->setValueForKey("urlString", urlString);
-    return page;
 }
 
 void MainViewController::prepareForSegue(kit::StoryboardSegue& segue, const kit::Value& sender) {
     setHidesBottomBarWhenPushed(true);
     const char* key = segueHandOverKey(segue.identifier());
     if (key && segue.destinationViewController()) segue.destinationViewController()->setValueForKey(key, sender);
-}
-
-void MainViewController::pushOwn(const kit::ViewController::Ptr& screen) {
-    auto stack = navigationController();
-    if (!screen || !stack) return;
-    setHidesBottomBarWhenPushed(true);
-    stack->pushViewController(screen, true);
 }
 
 // Notifications -------------------------------------------------------------------------------------

@@ -64,8 +64,6 @@ public:
     // Whether a version text is newer than another, compared component by component as numbers
     // ("1.10" is newer than "1.9"; missing components count as 0).
     static bool isNewerVersion(const std::string& candidate, const std::string& current);
-    // The page address of an activity, with its identifier and the token escaped.
-    static std::string activityAddress(const std::string& activityID);
 
     std::shared_ptr<SUNSlideSwitchView> slideSwitchView() const { return _slideSwitchView; }
     kit::ViewController::Ptr vc1() const { return _vc1; }
@@ -84,8 +82,6 @@ private:
     // Asks for the token again when the last request for it failed.
     void retryTokenIfFailed();
     void observeNotifications();
-    // Pushes a screen of the storyboard on this container's own stack, tab bar hidden.
-    void pushOwn(const kit::ViewController::Ptr& screen);
     // Pushes on the top screen of the selected tab, tab bar hidden.
     void pushOnSelectedTab(const kit::ViewController::Ptr& screen);
     void selectTabAndPush(const kit::Value& request);
@@ -93,7 +89,6 @@ private:
     // The home child page contract: a page loads once, on its first start.
     void startUpNetworkLoading(const kit::ViewController::Ptr& page);
     kit::ViewController::Ptr instantiate(const std::string& scene) const;
-    kit::ViewController::Ptr makeWebPage(const std::string& urlString, const std::string& activityID);
 
     std::shared_ptr<SUNSlideSwitchView> _slideSwitchView;
     kit::ViewController::Ptr _vc1;

@@ -12,6 +12,8 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
 #include "kit/ui/TextField.h"
 
 namespace kelvora {
@@ -47,6 +49,14 @@ std::shared_ptr<kit::Button> textButton(const std::string& title, double fontSiz
 }
 
 }  // namespace
+
+void SearchViewController::presentOver(kit::ViewController& opener) {
+    auto stack = opener.navigationController();
+    auto search = stack ? kit::Storyboard::main()->instantiate("SearchViewController") : nullptr;
+    if (!search) return;
+    search->setModalTransitionStyle(kit::ModalTransitionStyle::CrossDissolve);
+    stack->presentViewController(search, true);
+}
 
 std::shared_ptr<SearchViewController> SearchViewController::self() {
     return std::static_pointer_cast<SearchViewController>(shared_from_this());

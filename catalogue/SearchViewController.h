@@ -30,6 +30,10 @@ public:
     static constexpr const char* historyKey = "HistorySearch";
     static constexpr std::size_t historyLimit = 9;
 
+    // How the search bars open the sheet: the storyboard's scene presented over the opener's
+    // navigation stack, cross-dissolving; nothing when either is missing.
+    static void presentOver(kit::ViewController& opener);
+
     std::string typeName() const override { return "SearchViewController"; }
 
     void viewDidLoad() override;

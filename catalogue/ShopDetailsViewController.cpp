@@ -6,6 +6,7 @@
 #include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
+#include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
@@ -16,18 +17,6 @@
 #include "kit/ui/Storyboard.h"
 
 namespace kelvora {
-
-namespace {
-
-std::shared_ptr<kit::Button> barButton(const std::string& title) {
-    auto button = kit::make<kit::Button>(kit::Rect(0, 0, 48, 30));
-    button->setTitle(title);
-    button->setTitleColor(Palette::grey04());
-    button->titleLabel()->setFont(Palette::font(14));
-    return button;
-}
-
-}  // namespace
 
 ShopDetailsViewController::ShopDetailsViewController() {
     declareKey("status", [this](const kit::Value& value) { _status = value.objectAs<BuyerModel>(); },
@@ -75,11 +64,11 @@ void ShopDetailsViewController::viewDidLoad() {
 }
 
 void ShopDetailsViewController::buildNavigationButtons() {
-    _collectBT = barButton("关注");
+    _collectBT = ZTCustom::barButton("关注", Palette::grey04(), kit::Rect(0, 0, 48, 30));
     _collectBT->setTitle("已关注", kit::ControlState::Selected);
     _collectBT->setTitleColor(Palette::accent(), kit::ControlState::Selected);
     _collectBT->addAction(kit::weakly(self(), &ShopDetailsViewController::headerCollectView), kit::ControlEvent::TouchUpInside);
-    _shareBT = barButton("分享");
+    _shareBT = ZTCustom::barButton("分享", Palette::grey04(), kit::Rect(0, 0, 48, 30));
     _shareBT->addAction(kit::weakly(self(), &ShopDetailsViewController::headerShareClick), kit::ControlEvent::TouchUpInside);
     navigationItem()->setRightBarButtonItems(
         {kit::BarButtonItem::withCustomView(_shareBT), kit::BarButtonItem::withCustomView(_collectBT)});

@@ -2,6 +2,7 @@
 
 #include "catalogue/NormalBigTableViewCell.h"
 #include "core/AppDelegate.h"
+#include "core/ScreenPush.h"
 #include "core/TableViewSeparator.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/Make.h"
@@ -10,7 +11,6 @@
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Storyboard.h"
 
 namespace kelvora {
 
@@ -110,12 +110,7 @@ void StoreListViewController::willDisplayCell(kit::TableView& tableView, kit::Ta
 void StoreListViewController::didSelectRow(kit::TableView& tableView, const kit::IndexPath& indexPath) {
     auto row = static_cast<std::size_t>(indexPath.row);
     tableView.deselectRow(indexPath, true);
-    auto stack = navigationController();
-    auto page = kit::Storyboard::main()->instantiate("ShopDetailsViewController");
-    if (row >= _stores.count() || !stack || !page) return;
-    setHidesBottomBarWhenPushed(true);
-    page->setValueForKey("sourceDic", _stores[row]);
-    stack->pushViewController(page, true);
+    if (row < _stores.count()) ScreenPush::push(*this, "ShopDetailsViewController", {{"sourceDic", _stores[row]}});
 }
 
 }  // namespace kelvora

@@ -2,10 +2,13 @@
 
 #include "catalogue/BuyerModel.h"
 #include "catalogue/BuyerViewController.h"
-#include "catalogue/MainViewController.h"
 #include "catalogue/PurchaseViewController.h"
+#include "catalogue/SearchViewController.h"
+#include "core/ActivityPage.h"
+#include "core/GoodsPage.h"
 #include "core/Palette.h"
 #include "core/SUNSlideSwitchView.h"
+#include "core/ScreenPush.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
@@ -97,51 +100,30 @@ void TabHomeViewController::titleButtonClick(kit::Control& sender) {
     _slideSwitchView->rootScrollView()->setContentOffset({x, 0}, true);
 }
 
-void TabHomeViewController::headerSearchClick() {
-    auto search = kit::Storyboard::main()->instantiate("SearchViewController");
-    auto stack = navigationController();
-    if (!search || !stack) return;
-    search->setModalTransitionStyle(kit::ModalTransitionStyle::CrossDissolve);
-    stack->presentViewController(search, true);
-}
+void TabHomeViewController::headerSearchClick() { SearchViewController::presentOver(*this); }
 
 void TabHomeViewController::gotoValue(kit::ViewController&, const kit::Value& value) {
     setHidesBottomBarWhenPushed(true);
     std::string type = value["type"].stringValue();
     kit::Value target = value["value"];
+    std::string id = target.stringValue();
     if (type == "article") {
-        pushScreen("MagazineViewController", "magazineID", target.stringValue());
+        ScreenPush::push(*this, "MagazineViewController", {{"magazineID", id}});
     } else if (type == "goods") {
-        pushScreen("GoodsDetailViewController", "goodID", target.stringValue());
+        GoodsPage::open(*this, id);
     } else if (type == "video") {
-        pushScreen("NewVideoDetailViewController", "videoID", target.stringValue());
-    } else if (type == "activity" || type == "url") {
-        auto page = kit::Storyboard::main()->instantiate("WebViewController");
-        if (!page) return;
-        page->setValueForKey("titleStr", "活动");
-        if (type == "activity") page->setValueForKey("activityID", target.stringValue());
-        bool activity = type == "activity";
-        page->setValueForKey("urlString", activity ? MainViewController::activityAddress(target.stringValue()) : target.stringValue());
-        if (auto stack = navigationController()) stack->pushViewController(page, true);
+        ScreenPush::push(*this, "NewVideoDetailViewController", {{"videoID", id}});
+    } else if (type == "activity") {
+        ActivityPage::open(*this, ActivityPage::themeAddress(id), id);
+    } else if (type == "url") {
+        ActivityPage::open(*this, id);
     } else if (type == "coupon") {
-        auto coupon = kit::Storyboard::main()->instantiate("couponWebViewController");
-        if (!coupon) return;
-        coupon->setValueForKey("titleStr", "分享有礼");
-        coupon->setValueForKey("couponsID", target.stringValue());
-        if (auto stack = navigationController()) stack->pushViewController(coupon, true);
+        ScreenPush::push(*this, "couponWebViewController", {{"titleStr", "分享有礼"}, {"couponsID", id}});
     } else if (type == "store") {
         openStore(target);
     } else {
         kit::Log::print("route of an unknown type ignored: " + type);
     }
-}
-
-void TabHomeViewController::pushScreen(const std::string& scene, const char* key, const kit::Value& value) {
-    auto screen = kit::Storyboard::main()->instantiate(scene);
-    auto stack = navigationController();
-    if (!screen || !stack) return;
-    screen->setValueForKey(key, value);
-    stack->pushViewController(screen, true);
 }
 
 // A store model from the lists goes through the segue; a banner's store identifier opens the
@@ -150,7 +132,8 @@ void TabHomeViewController::openStore(const kit::Value& value) {
     if (value.objectAs<BuyerModel>()) {
         performSegueWithIdentifier(kStoreSegue, value);
     } else if (!value.stringValue().empty()) {
-        pushScreen("ShopDetailsViewController", "sourceDic", kit::Value::dictionary({{"store_id", value.stringValue()}}));
+        ScreenPush::push(*this, "ShopDetailsViewController",
+                         {{"sourceDic", kit::Value::dictionary({{"store_id", value.stringValue()}})}});
     }
 }
 

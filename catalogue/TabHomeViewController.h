@@ -43,7 +43,6 @@ public:
 private:
     std::shared_ptr<TabHomeViewController> self();
     void buildTitleButtons();
-    void pushScreen(const std::string& scene, const char* key, const kit::Value& value);
     void openStore(const kit::Value& value);
 
     std::shared_ptr<SUNSlideSwitchView> _slideSwitchView;

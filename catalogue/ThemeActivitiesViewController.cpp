@@ -1,14 +1,12 @@
 #include "catalogue/ThemeActivitiesViewController.h"
 
 #include "catalogue/FillingTable.h"
-#include "catalogue/MainViewController.h"
 #include "catalogue/ThemeActivitiesTableViewCell.h"
+#include "core/ActivityPage.h"
 #include "core/Palette.h"
 #include "core/ZTNetRequest.h"
-#include "kit/foundation/Log.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Storyboard.h"
 
 namespace kelvora {
 
@@ -58,17 +56,7 @@ double ThemeActivitiesViewController::heightForRow(kit::TableView&, const kit::I
 void ThemeActivitiesViewController::didSelectRow(kit::TableView&, const kit::IndexPath& indexPath) {
     if (static_cast<std::size_t>(indexPath.row) >= _listArr.size()) return;
     const ThemeActivitiesModel& model = *_listArr[static_cast<std::size_t>(indexPath.row)]->status();
-    auto board = storyboard() ? storyboard() : kit::Storyboard::main();
-    auto page = board->hasScene(webPageScene) ? board->instantiate(webPageScene) : nullptr;
-    auto stack = navigationController();
-    if (!page || !stack) {
-        kit::Log::print("no web page screen to open the activity in");
-        return;
-    }
-    setHidesBottomBarWhenPushed(true);
-    page->setValueForKey("titleStr", "活动");
-    page->setValueForKey("urlString", MainViewController::activityAddress(model.special_id));
-    stack->pushViewController(page, true);
+    ActivityPage::open(*this, ActivityPage::themeAddress(model.special_id));
 }
 
 }  // namespace kelvora

@@ -16,7 +16,6 @@ class ThemeActivitiesViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate {
 public:
-    static constexpr const char* webPageScene = "WebViewController";
     static constexpr const char* screenTitle = "主题活动";
 
     std::string typeName() const override { return "ThemeActivitiesViewController"; }

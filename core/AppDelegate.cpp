@@ -8,6 +8,7 @@
 
 #include "core/Notifications.h"
 #include "core/Palette.h"
+#include "core/Utility.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -148,7 +149,7 @@ void AppDelegate::rc_imConfiguration() {
                     token.empty() ? "missing" : "set");
     auto chat = kit::Services::chat();
     chat->init(appKey);
-    if (defaults.stringForKey("LoginFlag") != "YES") return;
+    if (!Utility::isLoggedIn()) return;
     chat->connect(
         token, [](const std::string& userId) { kit::Log::print("chat connected as ", userId); },
         [](long errorCode) { kit::Log::print("chat connection failed: ", errorCode); }, [] {});

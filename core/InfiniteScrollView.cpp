@@ -303,7 +303,7 @@ void InfiniteScrollView::scrollViewDidEndDragging(kit::ScrollView&, bool willDec
     startTimer();
 }
 
-// Parts ------------------------------------------------------------------------------------------
+// Subviews ---------------------------------------------------------------------------------------
 
 void InfiniteScrollView::setPageImage(const kit::Image& pageImage, const kit::Image& currentImage) {
     if (pageImage.isNull() || currentImage.isNull()) return;

@@ -96,7 +96,7 @@ public:
     void nextPage();
     bool isTimerRunning() const { return _timer.isValid(); }
 
-    // Parts -------------------------------------------------------------------------------------
+    // Subviews ----------------------------------------------------------------------------------
     void setPageImage(const kit::Image& pageImage, const kit::Image& currentImage);
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return _scrollView; }
     const std::shared_ptr<kit::ImageView>& currImageView() const { return _currImageView; }

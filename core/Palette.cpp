@@ -12,6 +12,7 @@ constexpr const char* kTextFont = "STHeitiSC-Light";
 kit::Color Palette::accent() { return kit::Color::fromRGB(239, 72, 36); }
 kit::Color Palette::grey02() { return kit::Color::fromRGB(51, 51, 51); }
 kit::Color Palette::grey04() { return kit::Color::fromRGB(102, 102, 102); }
+kit::Color Palette::grey05() { return kit::Color::fromRGB(128, 128, 128); }
 kit::Color Palette::grey06() { return kit::Color::fromRGB(153, 153, 153); }
 kit::Color Palette::hairline() { return kit::Color::fromRGB(221, 221, 221); }
 

@@ -24,6 +24,8 @@ public:
     static kit::Color grey02();
     // Secondary text: RGB (102, 102, 102).
     static kit::Color grey04();
+    // Secondary text of the media rows and the goods page: RGB (128, 128, 128).
+    static kit::Color grey05();
     // Secondary text: RGB (153, 153, 153).
     static kit::Color grey06();
     // Hairlines and borders: RGB (221, 221, 221).

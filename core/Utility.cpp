@@ -14,6 +14,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/Reachability.h"
 #include "kit/ui/AlertView.h"
@@ -74,6 +75,8 @@ void Utility::topAlertView(const std::string& message) { showAlert(kAlertTitle, 
 void Utility::untitledAlertView(const std::string& message) { showAlert(std::nullopt, message); }
 
 std::shared_ptr<kit::Window> Utility::mainWindow() { return kit::Window::keyWindow(); }
+
+bool Utility::isLoggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
 
 void Utility::showLogin() {
     auto window = mainWindow();

@@ -30,6 +30,8 @@ public:
     static void topAlertView(const std::string& message);
     // An alert without title and the one button "确定" (status 404).
     static void untitledAlertView(const std::string& message);
+    // LoginFlag is in the user defaults and is "YES".
+    static bool isLoggedIn();
     // Presents the storyboard scene "UserVC" from the main window's root screen.
     static void showLogin();
     static std::shared_ptr<kit::Window> mainWindow();

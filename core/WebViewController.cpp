@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GoodsPage.h"
+#include "core/ScreenPush.h"
 #include "core/ShareView.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
@@ -22,7 +24,6 @@
 namespace kelvora {
 namespace {
 
-constexpr const char* kGoodsScene = "GoodsDetailViewController";
 constexpr double kModernWebViewVersion = 8;
 
 // The goods identifier of an in-app link as text: a text as it is, a number in its decimal
@@ -168,17 +169,13 @@ void WebViewController::openInAppLink(const std::string& escapedJson) {
 }
 
 void WebViewController::gotoDoodsDetail(const kit::Value& goodsID) {
-    auto navigation = navigationController();
-    auto storyboardOfScreen = storyboard() ? storyboard() : kit::Storyboard::main();
-    auto goods = storyboardOfScreen->instantiate(kGoodsScene);
-    if (!navigation || !goods) {
-        kit::Log::write("goods page cannot open: no navigation or no goods scene");
-        return;
-    }
-    setHidesBottomBarWhenPushed(true);
+    // A link without a usable id opens the page with none handed over.
     kit::Value identifier = goodsIdentifierText(goodsID);
-    if (!identifier.isNil()) goods->setValueForKey("goodID", identifier);
-    navigation->pushViewController(goods, true);
+    ScreenPush::HandOver values;
+    if (!identifier.isNil()) values.emplace_back("goodID", identifier);
+    if (!ScreenPush::push(*this, GoodsPage::sceneName, values)) {
+        kit::Log::write("goods page cannot open: no navigation or no goods scene");
+    }
 }
 
 void WebViewController::rightShareClick() {

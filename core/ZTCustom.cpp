@@ -40,6 +40,15 @@ std::shared_ptr<kit::Button> ZTCustom::buttonWithFixedWidth(const std::string& t
     return button;
 }
 
+std::shared_ptr<kit::Button> ZTCustom::barButton(const std::string& title, const kit::Color& color,
+                                                 const kit::Rect& frame) {
+    auto button = kit::make<kit::Button>(frame);
+    button->setTitle(title);
+    button->setTitleColor(color);
+    button->titleLabel()->setFont(Palette::font(14));
+    return button;
+}
+
 std::shared_ptr<kit::Button> ZTCustom::borderedButton(const std::string& title, const kit::Size& size) {
     auto button = kit::make<kit::Button>(kit::Rect{{0, 0}, size});
     button->setTitle(title);

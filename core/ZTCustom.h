@@ -1,7 +1,7 @@
 #pragma once
-// ZTCustom: the application's three button styles: the primary button at the bottom of a sheet,
-// the option button as wide as its title, and the fixed-width order button. Each call makes a new
-// button; titles are for the normal state.
+// ZTCustom: the application's button styles: the primary button at the bottom of a sheet, the
+// option button as wide as its title, the fixed-width order button, and the plain bar button of the
+// goods and store pages. Each call makes a new button; titles are for the normal state.
 
 #include <memory>
 #include <string>
@@ -18,6 +18,9 @@ public:
     static std::shared_ptr<kit::Button> buttonWithFontWidth(const std::string& title);
     // Bordered, 150 by 54 design points.
     static std::shared_ptr<kit::Button> buttonWithFixedWidth(const std::string& title);
+    // Unbordered, the title in the text font at 14 points and the given colour.
+    static std::shared_ptr<kit::Button> barButton(const std::string& title, const kit::Color& color,
+                                                  const kit::Rect& frame = {});
 
 private:
     static std::shared_ptr<kit::Button> borderedButton(const std::string& title, const kit::Size& size);

@@ -13,7 +13,6 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kTextGrey = kit::Color::fromRGB(128, 128, 128);
 const kit::Color kPromptGrey = kit::Color::fromRGB(193, 193, 193);
 
 }  // namespace
@@ -24,7 +23,7 @@ void HeaderDetailTableViewCell::didCreate() {
     _image->setContentMode(kit::ContentMode::ScaleAspectFill);
     _image->setClipsToBounds(true);
     _titleLB = Palette::label(18, Palette::grey04());
-    _contentLB = Palette::label(15, kTextGrey);
+    _contentLB = Palette::label(15, Palette::grey05());
     _contentLB->setNumberOfLines(0);
     _playBT = kit::make<kit::Button>();
     _playBT->setImage(kit::Image::named("button_video_play"));

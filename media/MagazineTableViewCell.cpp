@@ -19,7 +19,6 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kTextGrey = kit::Color::fromRGB(128, 128, 128);
 
 // The comment count and the heart: a small picture with the count beside it, left-aligned.
 std::shared_ptr<kit::Button> countButton(const char* picture) {
@@ -45,7 +44,7 @@ void MagazineTableViewCell::initSubview() {
     _numberLB = Palette::label(12, kit::Color::whiteColor());
     _numberLB->setTextAlignment(kit::TextAlignment::Center);
     _titleLB = Palette::label(18, Palette::grey04());
-    _contentLB = Palette::label(15, kTextGrey);
+    _contentLB = Palette::label(15, Palette::grey05());
     _contentLB->setNumberOfLines(0);
     _imageIMG = kit::make<kit::ImageView>();
     _priceLB = kit::make<kit::Label>();

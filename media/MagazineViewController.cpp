@@ -18,7 +18,7 @@
 #include "core/FavouriteQueue.h"
 #include "media/HeaderDetailTableViewCell.h"
 #include "media/MagazineTableViewCell.h"
-#include "media/MediaPageParts.h"
+#include "media/MediaPageBar.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/SABaseMagazineFrame.h"
 
@@ -58,7 +58,7 @@ void MagazineViewController::viewDidLoad() {
     _goodsList.clear();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadArticle();
-    MediaPageParts::observeGoodsFavourites(self<MagazineViewController>());
+    MediaPageBar::observeGoodsFavourites(self<MagazineViewController>());
 }
 
 void MagazineViewController::buildTable() {
@@ -74,7 +74,7 @@ void MagazineViewController::buildTable() {
 }
 
 void MagazineViewController::buildNavigationButtons() {
-    auto buttons = MediaPageParts::addBarButtons(self<MagazineViewController>(), &MagazineViewController::headerLoveClick,
+    auto buttons = MediaPageBar::addBarButtons(self<MagazineViewController>(), &MagazineViewController::headerLoveClick,
                                                  &MagazineViewController::headerShareClick);
     _loveArticleBT = buttons.heart;
     _shareBT = buttons.share;
@@ -157,7 +157,7 @@ void MagazineViewController::headerLoveClick() {
     FavouriteQueue::shared().toggleButton(_loveArticleBT, "4", _magazineID, kLoveArticleNotification);
 }
 
-void MagazineViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "article", _magazineID); }
+void MagazineViewController::headerShareClick() { MediaPageBar::share(*this, _shareView, "article", _magazineID); }
 
 // Buying ------------------------------------------------------------------------------------------
 

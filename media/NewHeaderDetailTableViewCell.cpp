@@ -22,7 +22,6 @@ namespace kelvora {
 
 namespace {
 
-const kit::Color kTextGrey = kit::Color::fromRGB(128, 128, 128);
 
 std::shared_ptr<kit::Label> headingLabel() {
     auto label = Palette::label(17, Palette::grey04());
@@ -31,7 +30,7 @@ std::shared_ptr<kit::Label> headingLabel() {
 }
 
 std::shared_ptr<kit::Label> paragraphLabel() {
-    auto label = Palette::label(15, kTextGrey);
+    auto label = Palette::label(15, Palette::grey05());
     label->setNumberOfLines(0);
     return label;
 }

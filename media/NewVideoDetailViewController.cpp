@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "account/ChatViewController.h"
+#include "core/CustomerServicePage.h"
 #include "core/ShareView.h"
 #include "catalogue/GoodsSpecPurchase.h"
 #include "catalogue/GoodsSpecView.h"
@@ -11,10 +11,10 @@
 #include "core/Palette.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
+#include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/services/Services.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Animation.h"
@@ -38,12 +38,12 @@
 #include "media/FooterCollectionViewCell.h"
 #include "media/FooterCollectionViewEmptyCell.h"
 #include "media/GoodsCommnetTableViewController.h"
-#include "media/MediaPageParts.h"
+#include "media/MediaPageBar.h"
 #include "media/NewHeaderDetailTableViewCell.h"
 #include "media/NewSABaseHeaderDetailFrame.h"
 #include "media/PlayVideoView.h"
 #include "media/VideoGoodsCommentTableViewCell.h"
-#include "media/VideoPageParts.h"
+#include "media/VideoPageEvents.h"
 #include "media/VideoTool.h"
 
 namespace kelvora {
@@ -53,17 +53,7 @@ namespace {
 const char* const kCommentCell = "videoCommentCell";
 constexpr double kGridHeight = 200;
 
-bool loggedIn() { return kit::UserDefaults::standard().stringForKey("LoginFlag") == "YES"; }
-
 double W() { return kit::Screen::main().width(); }
-
-std::shared_ptr<kit::Button> textButton(const std::string& title, const kit::Color& color) {
-    auto button = kit::make<kit::Button>();
-    button->setTitle(title);
-    button->setTitleColor(color);
-    button->titleLabel()->setFont(Palette::font(14));
-    return button;
-}
 
 }  // namespace
 
@@ -100,7 +90,7 @@ void NewVideoDetailViewController::viewDidLoad() {
     _configDic = kit::Value::dictionary();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadDetail();
-    MediaPageParts::observeGoodsFavourites(self<NewVideoDetailViewController>());
+    MediaPageBar::observeGoodsFavourites(self<NewVideoDetailViewController>());
 }
 
 void NewVideoDetailViewController::buildTable() {
@@ -121,9 +111,9 @@ void NewVideoDetailViewController::buildBottomBar() {
     _bottomView->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleTopMargin);
     _bottomView->setBackgroundColor(kit::Color::whiteColor());
     _bottomView->addSubview(Palette::hairlineView(kit::Rect{0, 0, bounds.width(), 0.5}));
-    _shopCartBT = textButton("购物车", Palette::grey04());
-    _addShopCartBT = textButton("加入购物车", Palette::accent());
-    _buyBT = textButton("立即购买", kit::Color::whiteColor());
+    _shopCartBT = ZTCustom::barButton("购物车", Palette::grey04());
+    _addShopCartBT = ZTCustom::barButton("加入购物车", Palette::accent());
+    _buyBT = ZTCustom::barButton("立即购买", kit::Color::whiteColor());
     auto page = self<NewVideoDetailViewController>();
     auto wire = [&](const std::shared_ptr<kit::Button>& button, void (NewVideoDetailViewController::*action)(),
                     double width) {
@@ -138,7 +128,7 @@ void NewVideoDetailViewController::buildBottomBar() {
 }
 
 void NewVideoDetailViewController::buildNavigationButtons() {
-    auto buttons = MediaPageParts::addBarButtons(self<NewVideoDetailViewController>(),
+    auto buttons = MediaPageBar::addBarButtons(self<NewVideoDetailViewController>(),
                                                  &NewVideoDetailViewController::headerLoveClick,
                                                  &NewVideoDetailViewController::headerShareClick);
     _loveVideoBT = buttons.heart;
@@ -148,7 +138,7 @@ void NewVideoDetailViewController::buildNavigationButtons() {
 void NewVideoDetailViewController::buildFooter() {
     auto page = self<NewVideoDetailViewController>();
     _footerView = kit::make<kit::View>();
-    _seeMore = textButton("查看全部评论", Palette::accent());
+    _seeMore = ZTCustom::barButton("查看全部评论", Palette::accent());
     _seeMore->setBorderWidth(1);
     _seeMore->setBorderColor(Palette::accent());
     _seeMore->setCornerRadius(6);
@@ -201,7 +191,7 @@ void NewVideoDetailViewController::buildSwimTab() {
 
 void NewVideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    VideoPageParts::pageWillAppear(_videoID);
+    VideoPageEvents::pageWillAppear(_videoID);
 }
 
 void NewVideoDetailViewController::viewDidAppear(bool animated) {
@@ -211,7 +201,7 @@ void NewVideoDetailViewController::viewDidAppear(bool animated) {
 
 void NewVideoDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    VideoPageParts::pageWillDisappear();
+    VideoPageEvents::pageWillDisappear();
 }
 
 // The loading replies keep the page until they have been applied.
@@ -394,21 +384,21 @@ void NewVideoDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView&
 
 void NewVideoDetailViewController::playClick(kit::Button&) {
     _isPlay = true;
-    VideoPageParts::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
+    VideoPageEvents::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
 }
 
-void NewVideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageParts::turn(*this, orientation); }
+void NewVideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageEvents::turn(*this, orientation); }
 
 void NewVideoDetailViewController::playVideoViewatStop() {
     _isPlay = false;
-    VideoPageParts::stop(_videoView, *this, *_tableview);
+    VideoPageEvents::stop(_videoView, *this, *_tableview);
 }
 
 // The state sent is the one the tap asked for; the heart and the bar follow only a success.
 void NewVideoDetailViewController::playVideoViewAtLove(bool love) {
     std::weak_ptr<NewVideoDetailViewController> weakSelf = self<NewVideoDetailViewController>();
-    VideoPageParts::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
-        if (auto page = weakSelf.lock()) VideoPageParts::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
+    VideoPageEvents::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
+        if (auto page = weakSelf.lock()) VideoPageEvents::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
     });
 }
 
@@ -451,7 +441,7 @@ void NewVideoDetailViewController::openSheet(bool buyNow) {
 void NewVideoDetailViewController::clickAddCart() { openSheet(false); }
 
 void NewVideoDetailViewController::clickBuyNow() {
-    if (!loggedIn()) {
+    if (!Utility::isLoggedIn()) {
         Utility::showLogin();
         return;
     }
@@ -493,9 +483,9 @@ void NewVideoDetailViewController::clickSeeMoreComment() {
     navigation->pushViewController(list, true);
 }
 
-void NewVideoDetailViewController::contantServive() { ChatViewController::openCustomerService(shared_from_this()); }
+void NewVideoDetailViewController::contantServive() { CustomerServicePage::open(shared_from_this()); }
 
-void NewVideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
+void NewVideoDetailViewController::headerShareClick() { MediaPageBar::share(*this, _shareView, "video", _videoID); }
 
 void NewVideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVideoBT->isSelected()); }
 

@@ -20,11 +20,11 @@
 #include "kit/ui/TableView.h"
 #include "media/FloatingPlayer.h"
 #include "media/HeaderDetailTableViewCell.h"
-#include "media/MediaPageParts.h"
+#include "media/MediaPageBar.h"
 #include "media/PlayVideoView.h"
 #include "media/SABaseHeaderDetailFrame.h"
 #include "media/VideoOutletGoodsTableViewCell.h"
-#include "media/VideoPageParts.h"
+#include "media/VideoPageEvents.h"
 #include "media/VideoTool.h"
 
 namespace kelvora {
@@ -73,7 +73,7 @@ void VideoDetailViewController::viewDidLoad() {
     _configDic = kit::Value::dictionary();
     _purchase = std::make_shared<GoodsSpecPurchase>(self<kit::ViewController>(), self<GoodsSpecDelegate>());
     loadDetail();
-    MediaPageParts::observeGoodsFavourites(self<VideoDetailViewController>());
+    MediaPageBar::observeGoodsFavourites(self<VideoDetailViewController>());
 }
 
 void VideoDetailViewController::buildTable() {
@@ -89,7 +89,7 @@ void VideoDetailViewController::buildTable() {
 }
 
 void VideoDetailViewController::buildNavigationButtons() {
-    auto buttons = MediaPageParts::addBarButtons(self<VideoDetailViewController>(), &VideoDetailViewController::headerLoveClick,
+    auto buttons = MediaPageBar::addBarButtons(self<VideoDetailViewController>(), &VideoDetailViewController::headerLoveClick,
                                                  &VideoDetailViewController::headerShareClick);
     _loveVideoBT = buttons.heart;
     _shareBT = buttons.share;
@@ -107,7 +107,7 @@ void VideoDetailViewController::loadDetail() {
 
 void VideoDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    VideoPageParts::pageWillAppear(_videoID);
+    VideoPageEvents::pageWillAppear(_videoID);
 }
 
 void VideoDetailViewController::viewDidAppear(bool animated) {
@@ -119,7 +119,7 @@ void VideoDetailViewController::viewDidAppear(bool animated) {
 
 void VideoDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    VideoPageParts::pageWillDisappear();
+    VideoPageEvents::pageWillDisappear();
 }
 
 // Goods that are not records are left out, so every row has a record to read.
@@ -191,14 +191,14 @@ void VideoDetailViewController::openGoods(const std::string& goodsID) {
 
 void VideoDetailViewController::playClick(kit::Button&) {
     _playNO = true;
-    VideoPageParts::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
+    VideoPageEvents::play(_videoView, _configDic, self<PlayVideoDelegate>(), *this, *_tableview);
 }
 
-void VideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageParts::turn(*this, orientation); }
+void VideoDetailViewController::playVideoView(int orientation) { _fullScreen = VideoPageEvents::turn(*this, orientation); }
 
 void VideoDetailViewController::playVideoViewatStop() {
     _playNO = false;
-    VideoPageParts::stop(_videoView, *this, *_tableview);
+    VideoPageEvents::stop(_videoView, *this, *_tableview);
 }
 
 void VideoDetailViewController::floatPlayer(bool withCloseButton) {
@@ -225,8 +225,8 @@ void VideoDetailViewController::headerLoveClick() { playVideoViewAtLove(!_loveVi
 // The state sent is the one asked for; the hearts follow only a success.
 void VideoDetailViewController::playVideoViewAtLove(bool love) {
     std::weak_ptr<VideoDetailViewController> weakSelf = self<VideoDetailViewController>();
-    VideoPageParts::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
-        if (auto page = weakSelf.lock()) VideoPageParts::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
+    VideoPageEvents::sendVideoLove(_videoID, love, [weakSelf](bool loved) {
+        if (auto page = weakSelf.lock()) VideoPageEvents::videoLoved(loved, page->_configDic, *page->_loveVideoBT, page->_videoView);
     });
 }
 
@@ -244,7 +244,7 @@ void VideoDetailViewController::loveGoodsNotification(const kit::Notification& n
     }
 }
 
-void VideoDetailViewController::headerShareClick() { MediaPageParts::share(*this, _shareView, "video", _videoID); }
+void VideoDetailViewController::headerShareClick() { MediaPageBar::share(*this, _shareView, "video", _videoID); }
 
 // Buying ------------------------------------------------------------------------------------------
 

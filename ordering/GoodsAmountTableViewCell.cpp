@@ -6,7 +6,6 @@
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Screen.h"
@@ -135,7 +134,7 @@ double GoodsAmountTableViewCell::cellHeight(const kit::Value& store, bool operat
 }
 
 void GoodsAmountTableViewCell::buyClick() {
-    if (kit::UserDefaults::standard().stringForKey("LoginFlag") != "YES") {
+    if (!Utility::isLoggedIn()) {
         Utility::showLogin();
         return;
     }

@@ -13,7 +13,8 @@ namespace {
 
 constexpr double kSpace = 30;
 
-struct ButtonSpec {
+// One kind of order button: its code, its look and what it asks before it acts.
+struct ButtonKind {
     unsigned code;
     const char* title;
     const char* question;  // asked before the handler hears of it; null: none
@@ -21,7 +22,7 @@ struct ButtonSpec {
     bool filled;  // accent background and white title
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonKind kButtons[] = {
     {kOrderPay, "立即支付", nullptr, &OrderModel::pay_promptly, true},
     {kOrderCancel, "取消订单", "是否取消订单", &OrderModel::order_cancel, false},
     {kOrderTrack, "订单跟踪", nullptr, &OrderModel::order_following, false},
@@ -30,9 +31,9 @@ constexpr ButtonSpec kButtons[] = {
     {kOrderDelete, "删除订单", "是否删除订单", &OrderModel::order_delete, false},
 };
 
-const ButtonSpec* specOf(unsigned code) {
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.code == code) return &spec;
+const ButtonKind* kindOf(unsigned code) {
+    for (const ButtonKind& kind : kButtons) {
+        if (kind.code == code) return &kind;
     }
     return nullptr;
 }
@@ -43,11 +44,11 @@ double OrderButtons::buttonHeight() { return 54 * ratio(); }
 
 void OrderButtons::build(kit::View& parent, Handler handler) {
     _handler = std::move(handler);
-    for (const ButtonSpec& spec : kButtons) {
-        auto button = ZTCustom::buttonWithFixedWidth(spec.title);
-        button->setTag(static_cast<int>(spec.code));
+    for (const ButtonKind& kind : kButtons) {
+        auto button = ZTCustom::buttonWithFixedWidth(kind.title);
+        button->setTag(static_cast<int>(kind.code));
         button->setHidden(true);
-        if (spec.filled) {
+        if (kind.filled) {
             button->setBorderWidth(0);
             button->setBackgroundColor(Palette::accent());
             button->setTitleColor(kit::Color::whiteColor());
@@ -82,15 +83,15 @@ void OrderButtons::layOut(std::shared_ptr<OrderModel> model, double right, doubl
 }
 
 void OrderButtons::buttonClick(kit::Control& sender) {
-    const ButtonSpec* spec = specOf(static_cast<unsigned>(sender.tag()));
-    if (!spec || !_model) return;
-    if (!spec->question) {
-        if (_handler) _handler(spec->code, _model);
+    const ButtonKind* kind = kindOf(static_cast<unsigned>(sender.tag()));
+    if (!kind || !_model) return;
+    if (!kind->question) {
+        if (_handler) _handler(kind->code, _model);
         return;
     }
     _askedModel = _model;
-    _askedCode = spec->code;
-    auto alert = kit::make<kit::AlertView>(std::nullopt, spec->question, shared_from_this(), std::string("取消"),
+    _askedCode = kind->code;
+    auto alert = kit::make<kit::AlertView>(std::nullopt, kind->question, shared_from_this(), std::string("取消"),
                                            std::vector<std::string>{"确定"});
     alert->show();
 }

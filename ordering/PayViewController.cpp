@@ -1,6 +1,6 @@
 #include "ordering/PayViewController.h"
 
-#include "catalogue/MainViewController.h"
+#include "core/ActivityPage.h"
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
 #include "core/Notifications.h"
@@ -251,13 +251,8 @@ void PayViewController::selectDic(CouponsView&, const kit::Value& coupon) {
 }
 
 void PayViewController::activityDic(GoodsTableViewCell&, const kit::Value& promotion) {
-    std::string address = MainViewController::activityAddress(promotion["sp_id"].stringValue());
     std::string id = promotion["sp_id"].stringValue();
-    pushScene("WebViewController", [address, id](kit::ViewController& page) {
-        page.setValueForKey("titleStr", "活动");
-        page.setValueForKey("activityID", id);
-        page.setValueForKey("urlString", address);
-    });
+    ActivityPage::open(*this, ActivityPage::themeAddress(id), id);
 }
 
 // Paying ----------------------------------------------------------------------------------------

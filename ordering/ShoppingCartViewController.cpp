@@ -1,5 +1,6 @@
 #include "ordering/ShoppingCartViewController.h"
 
+#include "core/ActivityPage.h"
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
 #include "core/GoodsPage.h"
@@ -8,7 +9,6 @@
 #include "core/ZTCustom.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Make.h"
@@ -237,17 +237,8 @@ void ShoppingCartViewController::openGoods(const std::string& goodsId) {
 
 void ShoppingCartViewController::activityDic(GoodsTableViewCell&, const kit::Value& promotion) {
     kit::Log::print("promotion: ", promotion.description());
-    auto page = kit::Storyboard::main()->instantiate("WebViewController");
-    auto navigation = navigationController();
-    if (!page || !navigation) return;
     std::string id = promotion["sp_id"].stringValue();
-    std::string token = ZTNetRequest::userToken();
-    setHidesBottomBarWhenPushed(true);
-    page->setValueForKey("titleStr", "活动");
-    page->setValueForKey("activityID", id);
-    page->setValueForKey("urlString", ZTNetRequest::endpoint() + "?c=promotion.index&spid=" + kit::PercentEscape::escape(id) +
-                                          "&token=" + kit::PercentEscape::escape(token));
-    navigation->pushViewController(page, true);
+    ActivityPage::open(*this, ActivityPage::promotionAddress(id), id);
 }
 
 void ShoppingCartViewController::buyID(GoodsAmountTableViewCell&, const std::string& storeId) {

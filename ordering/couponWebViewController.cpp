@@ -5,7 +5,6 @@
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpWebResourceLoader.h"
 #include "kit/services/Services.h"
 #include "kit/ui/Make.h"
@@ -85,7 +84,7 @@ void couponWebViewController::clickWechat() { shareWithType(kit::SocialPlatform:
 void couponWebViewController::clickSine() { shareWithType(kit::SocialPlatform::Sina); }
 
 void couponWebViewController::shareWithType(kit::SocialPlatform platform) {
-    if (kit::UserDefaults::standard().stringForKey("LoginFlag") != "YES") return Utility::showLogin();
+    if (!Utility::isLoggedIn()) return Utility::showLogin();
     if (!_sourceDic.isDictionary()) return;
     const kit::Value record = _couponDic.isDictionary() ? _couponDic : kit::Value::dictionary();
     auto social = kit::Services::social();

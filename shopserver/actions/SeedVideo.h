@@ -1,6 +1,6 @@
 #pragma once
 // The short videos of the seed catalogue, made by the server itself the first time each is asked
-// for: an MP4 file (MPEG-4 Part 2 video, no sound) of a few seconds whose picture moves from frame
+// for: an MP4 file (MPEG-4 Visual, no sound) of a few seconds whose picture moves from frame
 // to frame, coloured by the video's name so that different videos look different. Made with
 // FFmpeg's encoder and muxer, kept in memory afterwards. Safe to use from any thread.
 

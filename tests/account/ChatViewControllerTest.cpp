@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CustomerServicePage.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
@@ -9,6 +10,7 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Touch.h"
@@ -16,11 +18,13 @@
 #include "tests/support/ShopFixture.h"
 
 using kelvora::ChatViewController;
+using kelvora::CustomerServicePage;
 
 class ChatViewControllerTest : public ShopFixture {
 protected:
     ChatViewControllerTest() {
         kit::Config::shared().set("chat.kefu", "1462790315208");
+        kit::Storyboard::main()->registerScene<ChatViewController>(CustomerServicePage::sceneName);
         opener = kit::make<kit::ViewController>();
         navigation = kit::make<kit::NavigationController>(opener);
         tabs = kit::make<kit::TabBarController>();
@@ -34,7 +38,7 @@ protected:
 
     // Opens the chat the way the service buttons do and lets the main loop take its next turn.
     std::shared_ptr<ChatViewController> openChat() {
-        ChatViewController::openCustomerService(opener);
+        CustomerServicePage::open(opener);
         EXPECT_EQ(topChat(), nullptr);  // not pushed inside the tap
         EXPECT_TRUE(waitFor([this] { return topChat() != nullptr; }));
         advance(1);  // the push animation
@@ -50,7 +54,7 @@ TEST_F(ChatViewControllerTest, WithoutLoginTheLoginScreenOpensAndNoChat) {
     for (const char* flag : {"", "NO", "yes"}) {
         SCOPED_TRACE(flag);
         if (*flag) kit::UserDefaults::standard().setObject("LoginFlag", flag);
-        ChatViewController::openCustomerService(opener);
+        CustomerServicePage::open(opener);
         ASSERT_TRUE(waitForIdle());  // the turn that would push the chat has passed
         advance(1);
         EXPECT_EQ(navigation->viewControllers().size(), 1u);

@@ -82,6 +82,25 @@ TEST_F(GoodsDetailViewControllerTest, StoreGoodsFillsTheStoreRecordAndOpensTheSt
     EXPECT_EQ(store->sourceDic()["store_id"].text(), page->shopDetail()["store_id"].text());
 }
 
+// The service button reaches the account's chat through the storyboard: the login first, then the
+// customer-service conversation on the next turn of the main loop.
+TEST_F(GoodsDetailViewControllerTest, ServiceButtonNeedsALoginThenOpensTheCustomerServiceChat) {
+    auto page = open("1");
+    ASSERT_TRUE(kit::Touch::tap(*page->serviceBT()));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_NE(stack->presentedViewController(), nullptr);
+    stack->dismissViewController(false);
+    advance(1);
+
+    logIn();
+    ASSERT_TRUE(kit::Touch::tap(*page->serviceBT()));
+    ASSERT_TRUE(waitFor([&] { return stack->topViewController()->typeName() == "ChatViewController"; }));
+    auto chat = stack->topViewController();
+    EXPECT_EQ(chat->valueForKey("navTitle"), Value("客服"));
+    EXPECT_TRUE(page->hidesBottomBarWhenPushed());
+}
+
 TEST_F(GoodsDetailViewControllerTest, TabsShowTheirRowsAndCommentsLoadOnce) {
     std::atomic<int> commentRequests{0};
     server.registry().addAction("goods.getGoodsComment", [&](shop::Request& q) {

@@ -8,12 +8,12 @@
 
 #include "app/MainStoryboard.h"
 #include "catalogue/BuyerModel.h"
-#include "catalogue/MainViewController.h"
 #include "catalogue/CateHeaderCollectionReusableView.h"
 #include "catalogue/ShopDetailsViewController.h"
 #include "catalogue/ShopInfoHeaderView.h"
 #include "kit/ui/Label.h"
 #include "catalogue/TabHomeViewController.h"
+#include "core/ActivityPage.h"
 #include "core/AppDelegate.h"
 #include "core/SUNSlideSwitchView.h"
 #include "kit/ui/Button.h"
@@ -175,7 +175,7 @@ TEST_F(PurchaseViewControllerTest, TheContainerOpensEachPageWithTheRoutesValue) 
         EXPECT_EQ(page->valueForKey(c.key), Value("17")) << c.type;
         if (std::string(c.type) == "activity") {
             EXPECT_EQ(page->valueForKey("titleStr"), Value("活动"));
-            EXPECT_EQ(page->valueForKey("urlString"), Value(kelvora::MainViewController::activityAddress("17")));
+            EXPECT_EQ(page->valueForKey("urlString"), Value(kelvora::ActivityPage::themeAddress("17")));
         }
         stack->popViewController(false);
     }

@@ -144,7 +144,7 @@ TEST_F(ChooseActionsTest, BrandPriceAndAttributeFilterTogether) {
     EXPECT_LT(expected.size(), seedIds([&](const kit::Value& g) { return g["brand_id"].text() == brand; }).size())
         << "each part of the filter narrows";
 
-    // Parts that cannot be read filter by nothing.
+    // Filter values that cannot be read filter by nothing.
     std::size_t everything = allPages({{"gcid", "1"}}).size();
     EXPECT_EQ(allPages({{"gcid", "1"}, {"zhid", "[{\"sid\": "}, {"pmin", "abc"}, {"pmax", ""}}).size(), everything);
     EXPECT_EQ(allPages({{"gcid", "1"}, {"zhid", "[]"}, {"brand", ""}}).size(), everything);

@@ -1,4 +1,4 @@
-#include "media/MediaPageParts.h"
+#include "media/MediaPageBar.h"
 
 #include "core/ShareView.h"
 #include "kit/ui/BarButtonItem.h"
@@ -10,7 +10,7 @@
 
 namespace kelvora {
 
-MediaPageParts::BarButtons MediaPageParts::makeBarButtons(kit::ViewController& page) {
+MediaPageBar::BarButtons MediaPageBar::makeBarButtons(kit::ViewController& page) {
     BarButtons buttons{RowButtons::heart(kit::Rect{0, 0, 30, 30}), kit::make<kit::Button>(kit::Rect{0, 0, 30, 30})};
     buttons.share->setImage(kit::Image::named("video_share"));
     page.navigationItem()->setRightBarButtonItems(
@@ -18,7 +18,7 @@ MediaPageParts::BarButtons MediaPageParts::makeBarButtons(kit::ViewController& p
     return buttons;
 }
 
-void MediaPageParts::share(kit::ViewController& page, std::shared_ptr<ShareView>& sheet, const std::string& type,
+void MediaPageBar::share(kit::ViewController& page, std::shared_ptr<ShareView>& sheet, const std::string& type,
                            const std::string& id) {
     if (!sheet) {
         sheet = kit::make<ShareView>();

@@ -1,4 +1,4 @@
-#include "media/VideoPageParts.h"
+#include "media/VideoPageEvents.h"
 
 #include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
@@ -18,44 +18,44 @@ namespace {
 const char* const kPage = "VideoDetialPage";
 }  // namespace
 
-void VideoPageParts::pageWillAppear(const std::string& videoID) {
+void VideoPageEvents::pageWillAppear(const std::string& videoID) {
     kit::Services::analytics()->event("VideoDetial", kit::Value::dictionary({{"videoID", videoID}}));
     kit::Services::analytics()->beginLogPageView(kPage);
 }
 
-void VideoPageParts::pageWillDisappear() { kit::Services::analytics()->endLogPageView(kPage); }
+void VideoPageEvents::pageWillDisappear() { kit::Services::analytics()->endLogPageView(kPage); }
 
-void VideoPageParts::play(std::shared_ptr<PlayVideoView>& player, const kit::Value& configDic,
+void VideoPageEvents::play(std::shared_ptr<PlayVideoView>& player, const kit::Value& configDic,
                           const std::shared_ptr<PlayVideoDelegate>& delegate, kit::ViewController& page,
                           kit::TableView& table) {
     table.reloadData();
     FloatingPlayer::play(player, configDic, delegate, page.view());
 }
 
-bool VideoPageParts::turn(kit::ViewController& page, int orientation) {
+bool VideoPageEvents::turn(kit::ViewController& page, int orientation) {
     bool fullScreen = orientation != 1;
     if (auto navigation = page.navigationController()) navigation->setNavigationBarHidden(fullScreen, false);
     return fullScreen;
 }
 
-void VideoPageParts::stop(const std::shared_ptr<PlayVideoView>& player, kit::ViewController& page, kit::TableView& table) {
+void VideoPageEvents::stop(const std::shared_ptr<PlayVideoView>& player, kit::ViewController& page, kit::TableView& table) {
     FloatingPlayer::putBack(player, page.view());
     table.reloadData();
 }
 
-void VideoPageParts::announceVideoLove(const std::string& videoID, bool love, const kit::Value& reply) {
+void VideoPageEvents::announceVideoLove(const std::string& videoID, bool love, const kit::Value& reply) {
     kit::NotificationCenter::defaultCenter().post(
         kLoveVideoNotification, kit::Value::dictionary({{"type", love ? 1 : 0}, {"id", videoID}, {"count", reply["count"]}}));
 }
 
-void VideoPageParts::videoLoved(bool love, kit::Value& configDic, kit::Button& heart,
+void VideoPageEvents::videoLoved(bool love, kit::Value& configDic, kit::Button& heart,
                                 const std::shared_ptr<PlayVideoView>& player) {
     configDic.set("fav_video", love ? 1 : 0);
     heart.setSelected(love);
     if (player && player->videoTool()) player->videoTool()->loveButton()->setSelected(love);
 }
 
-void VideoPageParts::sendVideoLove(const std::string& videoID, bool love, LoveShown shown) {
+void VideoPageEvents::sendVideoLove(const std::string& videoID, bool love, LoveShown shown) {
     FavouriteQueue::shared().send(
         "3", videoID, love,
         [videoID, love, shown](kit::Value reply) {

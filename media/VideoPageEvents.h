@@ -1,8 +1,8 @@
 #pragma once
-// VideoPageParts: what the two video pages do alike: the analytics of the page showing and going,
-// the player's callbacks (play, turn, stop) over the page's table, and the answer to a favourite of
-// the video (other screens hear of it, the page's heart and the player's follow). Class operations
-// only; the page keeps its own state.
+// VideoPageEvents: how the two video pages answer the same events alike: the page showing and going
+// (analytics), the player's play, turn and stop over the page's table, and a favourite of the video
+// the server took (other screens hear of it, the page's heart and the player's follow). Class
+// operations only; the page keeps its own state.
 
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ namespace kelvora {
 class PlayVideoDelegate;
 class PlayVideoView;
 
-class VideoPageParts {
+class VideoPageEvents {
 public:
     static void pageWillAppear(const std::string& videoID);
     static void pageWillDisappear();

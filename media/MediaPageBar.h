@@ -1,8 +1,9 @@
 #pragma once
-// MediaPageParts: what the video pages and the article page build alike: the heart and the share
-// button at the right of the navigation bar, the observer of goods favourites (held weakly, ended
-// by the page when it goes), and the share sheet, made at the first share on the navigation
-// controller's view and holding its page weakly. Class operations only.
+// MediaPageBar: the navigation bar the video pages and the article page build alike: the heart and
+// the share button at its right, the share sheet the share button opens (made at the first share on
+// the navigation controller's view, holding its page weakly), and the observer of goods favourites
+// that keeps the page's goods hearts current (held weakly, ended by the page when it goes). Class
+// operations only.
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ namespace kelvora {
 
 class ShareView;
 
-class MediaPageParts {
+class MediaPageBar {
 public:
     struct BarButtons {
         std::shared_ptr<kit::Button> heart;
