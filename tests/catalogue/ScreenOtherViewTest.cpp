@@ -8,6 +8,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 #include "tests/support/ShopFixture.h"

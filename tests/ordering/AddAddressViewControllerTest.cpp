@@ -126,7 +126,7 @@ TEST_F(AddAddressViewControllerTest, TheDrawnKeysFillTheFormAndTheirDoneKeyUncov
 
     ASSERT_TRUE(kit::Touch::tapText(*window, "李四"));
     ASSERT_TRUE(kit::Touch::tapKey(*window, "⌫"));
-    for (const char* key : {"⇧", "w", "u"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
+    for (const char* key : {"⇧", "W", "u"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
     ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
     EXPECT_FALSE(kit::Keyboard::isVisible());
     ASSERT_TRUE(kit::Touch::tapText(*window, "保存"));
