@@ -390,6 +390,7 @@ TEST_F(AccountActionsTest, WrongPasswordsAreSlowedThenRefusedUntilThePause) {
     std::multiset<std::string> answers;
     shoptest::releasedTogether(30, [&](int) {
         httplib::Client http("127.0.0.1", server->port());
+        http.set_read_timeout(30, 0);  // the free tries check a password each, slowly on a busy machine
         for (int i = 0; i < 10; ++i) {
             auto result = http.Get("/index.php", httplib::Params{{"c", "user.login"}, {"token", token},
                                                                  {"phone", "13900000000"}, {"passwd", "guess"}}, {});

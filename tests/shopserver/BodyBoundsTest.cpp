@@ -44,7 +44,11 @@ std::string post(const std::string& path, const std::string& type, const std::st
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-int statusOf(const std::string& reply) { return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0; }
+// The final status: an interim "100 Continue" is passed over.
+int statusOf(std::string reply) {
+    if (reply.starts_with("HTTP/1.1 100")) reply.erase(0, reply.find("\r\n\r\n") + 4);
+    return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0;
+}
 
 kit::Value envelopeOf(const std::string& reply) {
     std::size_t body = reply.find("\r\n\r\n");
@@ -88,8 +92,8 @@ TEST_F(BodyBoundsTest, EachRouteKeepsItsBodiesWithinItsBound) {
         {"an upload past its bound", post("/index.php", upload, multipart("home.index", kUpload)), 413},
         {"an upload to a route of forms", post("/pay/notify", upload, multipart("home.index", kForm)), 413},
         {"a form carrying the server's own refusal mark",
-         "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nX-Kelvora-Refused: 413\r\nContent-Type: text/plain\r\n"
-         "Content-Length: 1\r\n\r\nx",
+         "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nX-Kelvora-Refused: 413\r\nExpect: 100-continue\r\n"
+         "Content-Type: text/plain\r\nContent-Length: 1\r\n\r\nx",
          200},
         {"a declared length past all memory",
          "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999\r\n\r\n", 413},
@@ -104,6 +108,12 @@ TEST_F(BodyBoundsTest, EachRouteKeepsItsBodiesWithinItsBound) {
         }
         EXPECT_EQ(server->bodyBytesInFlight(), 0u);
     }
+    // A client that sends its whole body before it reads (as this library's does) gets the refusal
+    // too, not a connection reset under its feet.
+    httplib::Client client("127.0.0.1", server->port());
+    auto refused = client.Post("/index.php?c=home.index", std::string(4 * 1024 * 1024, 'x'), "text/plain");
+    ASSERT_TRUE(refused) << httplib::to_string(refused.error());
+    EXPECT_EQ(refused->status, 413);
 }
 
 TEST_F(BodyBoundsTest, ABodyOfUnknownLengthIsCutAtItsBound) {
