@@ -214,6 +214,26 @@ void moveClearCredentials(Database& db) {
     }
 }
 
+// A coupon is the user's once. Databases from before the unique key may hold several copies of
+// one: they become one row, a used copy first (the orders that used any copy keep it), then an
+// unused one, then an expired one.
+void mergeRepeatedCoupons(Database& db) {
+    if (!db.queryOne("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'user_coupons_once'").isNil()) return;
+    const kit::Value repeated =
+        db.query("SELECT user_id, coupon_id FROM user_coupons GROUP BY user_id, coupon_id HAVING COUNT(*) > 1");
+    for (const kit::Value& coupon : repeated.items()) {
+        kit::Value kept = db.queryOne("SELECT id FROM user_coupons WHERE user_id = ? AND coupon_id = ? "
+                                      "ORDER BY CASE state WHEN 1 THEN 0 WHEN 0 THEN 1 ELSE 2 END, id LIMIT 1",
+                                      {coupon["user_id"], coupon["coupon_id"]});
+        db.run("UPDATE orders SET coupon_id = ? WHERE coupon_id IN "
+               "(SELECT id FROM user_coupons WHERE user_id = ? AND coupon_id = ?)",
+               {kept["id"], coupon["user_id"], coupon["coupon_id"]});
+        db.run("DELETE FROM user_coupons WHERE user_id = ? AND coupon_id = ? AND id != ?",
+               {coupon["user_id"], coupon["coupon_id"], kept["id"]});
+    }
+    db.exec("CREATE UNIQUE INDEX user_coupons_once ON user_coupons (user_id, coupon_id)");
+}
+
 // Orders submitted before orders kept their address get a copy of the address as it is now,
 // while it still exists.
 void copyAddressesOfOlderOrders(Database& db) {
@@ -230,6 +250,7 @@ void Schema::create(Database& db) {
         db.exec(kSchema);
         moveClearCredentials(db);
         copyAddressesOfOlderOrders(db);
+        mergeRepeatedCoupons(db);
     });
 }
 

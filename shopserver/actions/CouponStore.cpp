@@ -69,11 +69,11 @@ kit::Value CouponStore::usableOne(long long userId, const std::string& clId, lon
 
 bool CouponStore::grant(long long userId, const std::string& couponId) {
     if (_catalogue.find("coupons", "coupon_id", couponId).isNil()) return false;
-    if (!_db.queryOne("SELECT 1 FROM user_coupons WHERE user_id = ? AND coupon_id = ?", {userId, couponId}).isNil()) {
-        return false;
-    }
-    _db.run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (?, ?)", {userId, couponId});
-    return true;
+    // One statement against the unique key: grants sent together cannot all pass a check made
+    // before any of them was written.
+    return _db.run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (?, ?) "
+                   "ON CONFLICT (user_id, coupon_id) DO NOTHING",
+                   {userId, couponId}) > 0;
 }
 
 void CouponStore::markUsed(long long clId) { _db.run("UPDATE user_coupons SET state = 1 WHERE id = ?", {clId}); }

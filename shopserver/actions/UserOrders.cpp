@@ -183,9 +183,12 @@ void UserOrders::cancel(long long orderId) {
     for (const kit::Value& line : goods.items()) {
         db.run("UPDATE goods_sold SET num = MAX(0, num - ?) WHERE goods_id = ?", {line["num"], line["goods_id"]});
     }
+    // Copies of a coupon merged from an older database may leave one coupon on several orders: it
+    // comes back only when no other of them still holds it.
     db.run("UPDATE user_coupons SET state = 0 WHERE id = (SELECT coupon_id FROM orders WHERE id = ?) AND user_id = ? "
-           "AND state = 1",
-           {orderId, _userId});
+           "AND state = 1 AND NOT EXISTS (SELECT 1 FROM orders o WHERE o.coupon_id = user_coupons.id AND o.id != ? "
+           "AND o.state != ?)",
+           {orderId, _userId, orderId, kOrderCancelled});
 }
 
 }  // namespace shop

@@ -1,12 +1,14 @@
 // The SQLite layer: values stay data, rows survive a restart, passwords are never stored in clear.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 
+#include "kit/foundation/Json.h"
 #include "shopserver/Database.h"
 #include "shopserver/PasswordHash.h"
 #include "shopserver/Schema.h"
@@ -176,6 +178,42 @@ TEST(ShopDatabaseTest, OrdersOfAnOlderDatabaseKeepTheirAddressAndTheirIdsAreNotG
         << "a later start copies nothing again";
     db.run("INSERT INTO orders (user_id, order_sn) VALUES (7, 'KV-next')");
     EXPECT_EQ(db.lastInsertId(), 7) << "the table's own sequence remembers the deleted order";
+}
+
+// Copies of one coupon that an older database holds become one; the orders that used any copy
+// keep it, and cancelling one of them does not free it while another still holds it.
+TEST(ShopDatabaseTest, RepeatedCouponsOfAnOlderDatabaseBecomeOneKeptByItsOrders) {
+    TempFile file;
+    shop::ShopOptions options;
+    options.databasePath = file.path();
+    {
+        shop::ShopServer older(options);
+        older.database().exec(
+            "DROP INDEX user_coupons_once;"  // as databases were before
+            "INSERT INTO users (id, mobile, password_hash) VALUES (7, '13700000002', 'x'), (8, '13700000003', 'x');"
+            "INSERT INTO user_coupons (id, user_id, coupon_id, state) VALUES (1, 7, '2', 0), (2, 7, '2', 1), "
+            "(3, 7, '2', 1), (4, 7, '3', 2), (5, 7, '3', 0), (6, 8, '2', 0);"
+            "INSERT INTO orders (id, user_id, order_sn, state, coupon_id) VALUES (10, 7, 'KV10', 20, 2), "
+            "(11, 7, 'KV11', 10, 3);");
+    }
+    shop::ShopServer server(options);
+    shop::Database& db = server.database();
+    EXPECT_EQ(db.query("SELECT id, user_id, coupon_id, state FROM user_coupons ORDER BY id"),
+              kit::Json::decode(R"([{"id":2,"user_id":7,"coupon_id":"2","state":1},)"
+                                R"({"id":5,"user_id":7,"coupon_id":"3","state":0},)"
+                                R"({"id":6,"user_id":8,"coupon_id":"2","state":0}])").value);
+    EXPECT_EQ(db.queryOne("SELECT GROUP_CONCAT(coupon_id) AS ids FROM orders")["ids"].text(), "2,2");
+    EXPECT_THROW(db.run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (7, '2')"), shop::DatabaseError);
+
+    ASSERT_TRUE(server.start(0)) << server.error();
+    httplib::Client client("127.0.0.1", server.port());
+    auto cancelled = client.Get("/index.php", httplib::Params{{"c", "order.getOrderList"}, {"action", "cancel"}, {"oid", "11"},
+                                               {"token", server.loginToken(7)}}, httplib::Headers{});
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(kit::Json::decode(cancelled->body).value["status"].integerValue(), 200);
+    EXPECT_EQ(db.queryOne("SELECT state FROM user_coupons WHERE id = 2")["state"].integerValue(), 1)
+        << "the paid order still holds the coupon";
+    server.stop();
 }
 
 TEST(ShopPasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
