@@ -35,8 +35,9 @@ BodyBudget::Admission::Admission(Admission&& other) noexcept { *this = std::move
 
 BodyBudget::Admission& BodyBudget::Admission::operator=(Admission&& other) noexcept {
     if (this != &other) {
-        if (_budget) _budget->giveBack(_reserved);
+        if (_budget) _budget->giveBack(_peer, _reserved);
         _budget = std::exchange(other._budget, nullptr);
+        _peer = std::move(other._peer);
         _reserved = std::exchange(other._reserved, 0);
         _bound = other._bound;
         _declared = other._declared;
@@ -46,10 +47,10 @@ BodyBudget::Admission& BodyBudget::Admission::operator=(Admission&& other) noexc
 }
 
 BodyBudget::Admission::~Admission() {
-    if (_budget) _budget->giveBack(_reserved);
+    if (_budget) _budget->giveBack(_peer, _reserved);
 }
 
-BodyBudget::Admission BodyBudget::admit(const httplib::Request& head) {
+BodyBudget::Admission BodyBudget::admit(const httplib::Request& head, const std::string& peer) {
     Admission admission;
     std::size_t bound = boundFor(head);
     std::optional<std::size_t> declared = declaredLength(head);
@@ -61,14 +62,23 @@ BodyBudget::Admission BodyBudget::admit(const httplib::Request& head) {
     std::size_t reserved = declared.value_or(bound);
     admission._bound = reserved;
     std::lock_guard lock(_mutex);
-    if (reserved > _limits.inFlightBytes - std::min(_inFlight, _limits.inFlightBytes)) {
+    if (!hasRoom(peer, reserved)) {
         admission._refusal = 503;
         return admission;
     }
     _inFlight += reserved;
+    _byPeer[peer] += reserved;
     admission._budget = this;
+    admission._peer = peer;
     admission._reserved = reserved;
     return admission;
+}
+
+bool BodyBudget::hasRoom(const std::string& peer, std::size_t bytes) const {
+    auto held = _byPeer.find(peer);
+    std::size_t peerHeld = held == _byPeer.end() ? 0 : held->second;
+    return bytes <= _limits.inFlightBytes - std::min(_inFlight, _limits.inFlightBytes) &&
+           bytes <= _limits.peerBytes - std::min(peerHeld, _limits.peerBytes);
 }
 
 std::size_t BodyBudget::inFlight() const {
@@ -82,9 +92,10 @@ std::size_t BodyBudget::boundFor(const httplib::Request& head) const {
     return upload ? _limits.uploadBytes : _limits.formBytes;
 }
 
-void BodyBudget::giveBack(std::size_t bytes) {
+void BodyBudget::giveBack(const std::string& peer, std::size_t bytes) {
     std::lock_guard lock(_mutex);
     _inFlight -= bytes;
+    if ((_byPeer[peer] -= bytes) == 0) _byPeer.erase(peer);
 }
 
 }  // namespace shop

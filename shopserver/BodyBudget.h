@@ -3,10 +3,14 @@
 // the bytes of all bodies being read and handled at once. A request is admitted when its head
 // arrives, before a byte of its body is read: a body declared above its route's bound is refused
 // (413), and one that would take the bodies in flight past their bound must come back later (503).
-// A body of unknown length (chunked, or read to the end) reserves its route's whole bound.
+// A body of unknown length (chunked, or read to the end) reserves its route's whole bound. One peer
+// address may hold only its share of the bodies in flight, so that a client trickling large bodies
+// cannot keep every other client's uploads, forms and payments out.
 
 #include <cstddef>
+#include <map>
 #include <mutex>
+#include <string>
 
 namespace httplib {
 struct Request;
@@ -21,6 +25,8 @@ struct BodyLimits {
     std::size_t uploadBytes = 8 * 1024 * 1024;
     // All admitted bodies at once.
     std::size_t inFlightBytes = 32 * 1024 * 1024;
+    // The admitted bodies of one peer address at once: an upload at its bound and some forms.
+    std::size_t peerBytes = 10 * 1024 * 1024;
 };
 
 class BodyBudget {
@@ -45,6 +51,7 @@ public:
     private:
         friend class BodyBudget;
         BodyBudget* _budget = nullptr;
+        std::string _peer;
         std::size_t _reserved = 0;
         std::size_t _bound = 0;
         std::size_t _declared = 0;
@@ -53,17 +60,19 @@ public:
 
     explicit BodyBudget(BodyLimits limits) : _limits(limits) {}
 
-    Admission admit(const httplib::Request& head);
+    Admission admit(const httplib::Request& head, const std::string& peer);
     std::size_t inFlight() const;
     const BodyLimits& limits() const { return _limits; }
 
 private:
     std::size_t boundFor(const httplib::Request& head) const;
-    void giveBack(std::size_t bytes);
+    bool hasRoom(const std::string& peer, std::size_t bytes) const;
+    void giveBack(const std::string& peer, std::size_t bytes);
 
     BodyLimits _limits;
     mutable std::mutex _mutex;
     std::size_t _inFlight = 0;
+    std::map<std::string, std::size_t> _byPeer;  // peers with bodies in flight only
 };
 
 }  // namespace shop

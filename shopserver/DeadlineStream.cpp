@@ -45,6 +45,7 @@ void DeadlineStream::startRequest(const RequestLimits& limits) {
     _inHead = true;
     _headBytes = _headLines = _lineLength = 0;
     _bodyLeft = std::numeric_limits<std::size_t>::max();
+    _chunks.reset();
     Clock::time_point now = Clock::now();
     _wholeDeadline = now + limits.whole;
     _deadline = now + std::min(limits.head, limits.whole);
@@ -100,12 +101,10 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
     }
     std::size_t count = std::min(size, _end - _next);
     if (!_inHead) {
-        if (_bodyLeft == 0) {
+        if (!passBody(_buffer.data() + _next, count)) {
             _broken = true;
             return -1;
         }
-        count = std::min(count, _bodyLeft);
-        if (_bodyLeft != std::numeric_limits<std::size_t>::max()) _bodyLeft -= count;
     } else if (!passHead(_buffer.data() + _next, count)) {
         _broken = true;
         return -1;
@@ -113,6 +112,27 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
     std::memcpy(ptr, _buffer.data() + _next, count);
     _next += count;
     return static_cast<ssize_t>(count);
+}
+
+void DeadlineStream::limitBody(std::size_t bytes, bool chunked) {
+    _bodyLeft = bytes;
+    _chunks.reset();
+    if (chunked) _chunks.emplace();
+}
+
+// Counts the body's bytes against its bound, cutting the read at the bound; a chunked body's
+// payload only, its framing aside.
+bool DeadlineStream::passBody(const char* bytes, std::size_t& count) {
+    if (_chunks) {
+        std::optional<std::size_t> payload = _chunks->feed(bytes, count);
+        if (!payload || *payload > _bodyLeft) return false;
+        _bodyLeft -= *payload;
+        return true;
+    }
+    if (_bodyLeft == 0) return false;
+    count = std::min(count, _bodyLeft);
+    if (_bodyLeft != std::numeric_limits<std::size_t>::max()) _bodyLeft -= count;
+    return true;
 }
 
 // Counts the head's bytes and lines as they are read; the empty line ends the head, and the rest

@@ -13,8 +13,10 @@
 #include <chrono>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "shopserver/ChunkedPayload.h"
 #include "shopserver/ConnectionTable.h"
 
 namespace shop {
@@ -36,9 +38,9 @@ public:
     void watchedBy(ConnectionTable& table, ConnectionTable::Id id);
     // A new request starts arriving: its head and then the whole must arrive within the limits.
     void startRequest(const RequestLimits& limits);
-    // The body of the request being read may bring at most this many bytes more; a read past them
-    // fails, and ends the connection.
-    void limitBody(std::size_t bytes) { _bodyLeft = bytes; }
+    // The body of the request being read may bring at most this many bytes more (of payload, when
+    // it comes in chunks); a read past them fails, and ends the connection.
+    void limitBody(std::size_t bytes, bool chunked = false);
     // Reads and drops up to `bytes` of a refused request's body (within its deadline), so that the
     // peer, still sending, reads the refusal instead of a reset connection.
     void discard(std::size_t bytes);
@@ -62,6 +64,7 @@ private:
     bool waitFor(short events, std::chrono::milliseconds timeout, bool untilDeadline) const;
     bool waitForPeer(std::chrono::milliseconds timeout, bool untilDeadline) const;
     bool passHead(const char* bytes, std::size_t count);
+    bool passBody(const char* bytes, std::size_t& count);
 
     int _socket;
     std::chrono::milliseconds _readTimeout;
@@ -77,6 +80,7 @@ private:
     std::size_t _headLines = 0;
     std::size_t _lineLength = 0;
     std::size_t _bodyLeft = std::numeric_limits<std::size_t>::max();
+    std::optional<ChunkedPayload> _chunks;  // the framing of a chunked body being read
     std::string _peerAddress;
     int _peerPort = -1;
     std::array<char, 4096> _buffer{};

@@ -1,5 +1,6 @@
 #include "shopserver/GuardedHttpServer.h"
 
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,6 +38,11 @@ int answerExpectation(const httplib::Request& head, httplib::Response& response)
     response.set_content(refusal.body(), refusal.contentType().c_str());
     if (refusal.httpStatus() == 503) response.set_header("Retry-After", "1");
     return refusal.httpStatus();
+}
+
+// As the library tells a chunked body (any other coding is read to the end of the stream).
+bool isChunked(const httplib::Request& head) {
+    return strcasecmp(head.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0;
 }
 
 void replaceHeader(httplib::Request& head, const std::string& name, const std::string& value) {
@@ -89,9 +95,9 @@ bool GuardedHttpServer::serveRequests(DeadlineStream& stream, ConnectionTable::I
 // The head has arrived: the body is admitted within its bound, or the request is marked refused.
 BodyBudget::Admission GuardedHttpServer::admitBody(DeadlineStream& stream, httplib::Request& head) {
     head.headers.erase(kRefusedMark);
-    BodyBudget::Admission admission = _bodies.admit(head);
+    BodyBudget::Admission admission = _bodies.admit(head, stream.peerAddress());
     if (admission.refusal() == 0) {
-        stream.limitBody(admission.bound());
+        stream.limitBody(admission.bound(), isChunked(head));
         return admission;
     }
     replaceHeader(head, kRefusedMark, std::to_string(admission.refusal()));

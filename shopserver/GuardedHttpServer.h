@@ -6,8 +6,9 @@
 // within requestSeconds; a connection waits idle for its next request no longer than the
 // keep-alive time-out (not at all once the server is stopping), and takes no new request once it
 // has lived connectionSeconds. A request that breaks a bound ends its connection. Request bodies
-// are bounded by route and in all while in flight (see BodyBudget): a refused request is answered
-// 413 or 503 from its head, its body is read and dropped, and its connection ends.
+// are bounded by route, per peer address and in all while in flight (see BodyBudget): a refused
+// request is answered 413 or 503 from its head, its body is read and dropped, and its connection
+// ends. A chunked body is bounded by its payload, not its framing.
 
 #include <httplib.h>
 

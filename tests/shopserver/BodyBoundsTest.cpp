@@ -130,6 +130,40 @@ TEST_F(BodyBoundsTest, ABodyOfUnknownLengthIsCutAtItsBound) {
     EXPECT_EQ(statusOf(exchange(server->port(), post("/index.php?c=home.index", "text/plain", "x"))), 200);
 }
 
+// A chunked form is bounded by what it carries: cut into many small chunks, whose framing alone
+// passes the bound, a form at its bound is still taken.
+TEST_F(BodyBoundsTest, AChunkedBodyIsBoundedByItsPayloadNotItsFraming) {
+    auto chunked = [](std::size_t payload, std::size_t chunkSize) {
+        std::string chunks;
+        for (std::size_t sent = 0; sent < payload; sent += chunkSize) {
+            std::size_t size = std::min(chunkSize, payload - sent);
+            char line[32];
+            std::snprintf(line, sizeof line, "%zx\r\n", size);
+            chunks += line + std::string(size, 'x') + "\r\n";
+        }
+        return "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+               "Content-Type: text/plain\r\n\r\n" + chunks + "0\r\n\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string request;
+        bool taken;
+    } cases[] = {
+        {"a small chunked form", chunked(3, 3), true},
+        {"a form at its bound in one chunk", chunked(kForm, kForm), true},
+        {"a form at its bound in chunks of 8 bytes", chunked(kForm, 8), true},
+        {"a form past its bound in chunks of 8 bytes", chunked(kForm + 1, 8), false},
+        {"a chunk whose size is no number", "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\n"
+                                            "Transfer-Encoding: chunked\r\n\r\nzz\r\nx\r\n0\r\n\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reply = exchange(server->port(), c.request);
+        EXPECT_EQ(statusOf(reply) == 200, c.taken) << reply.substr(0, 200);
+        EXPECT_EQ(server->bodyBytesInFlight(), 0u);
+    }
+}
+
 TEST_F(BodyBoundsTest, BodiesInFlightAtOnceStayWithinTheirBound) {
     const std::string upload = "multipart/form-data; boundary=B";
     std::string whole = post("/index.php", upload, multipart("home.index", kUpload - 200));

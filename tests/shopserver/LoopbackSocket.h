@@ -25,6 +25,25 @@ inline int connectToLoopback(int port) {
     return sock;
 }
 
+// A socket from a loopback address of the caller's choice (all of 127/8 is loopback, and each
+// address is a peer of its own to the server) to the port on 127.0.0.1, or -1.
+inline int connectFrom(int port, std::uint32_t address) {
+    int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(address);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(sock, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
 // What the server sends until it closes the connection.
 inline std::string readToEnd(int sock) {
     std::string reply;

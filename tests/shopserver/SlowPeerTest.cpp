@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackSocket.h"
 #include "ShopServerFixture.h"
 
 namespace {
@@ -26,23 +27,7 @@ constexpr int kSlowPeers = 64;
 constexpr std::uint32_t kOwnAddress = 0x7f000001;     // 127.0.0.1, as the application's requests
 constexpr std::uint32_t kSecondAddress = 0x7f000002;  // 127.0.0.2, another peer
 
-// A connection from a loopback address of the test's choice to the server on 127.0.0.1.
-int connectFrom(int port, std::uint32_t address) {
-    int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(address);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        connect(sock, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        close(sock);
-        return -1;
-    }
-    return sock;
-}
+using shoptest::connectFrom;
 
 // A connection from another loopback address (127.0.0.2), so that it counts as another peer than
 // the test's own client on 127.0.0.1.
