@@ -51,10 +51,12 @@ Reply AccountSession::logInWhen(Request& request, long long userId, const std::f
     const std::string& token = request.token();
     std::optional<Reply> refusal;
     request.db().transaction([&] {
-        if (!stillValid()) {
+        // The token first: a new password is written by stillValid, and a refusal must find
+        // nothing written.
+        if (!request.tokens().exists(token)) {
+            refusal = Reply::failure(400, kStaleToken);
+        } else if (!stillValid()) {
             refusal = Reply::failure(400, "手机号或密码错误");
-        } else if (!request.tokens().exists(token)) {
-            refusal = Reply::failure(400, "请重新打开应用后再登录");
         } else {
             request.tokens().bind(token, userId);
             request.tokens().rememberDeviceOf(userId, token);

@@ -19,6 +19,8 @@ class Request;
 class AccountSession {
 public:
     static constexpr std::size_t kMinPasswordLength = 6;
+    // The refusal of a login on a token the server does not know (never issued, or forgotten).
+    static constexpr const char* kStaleToken = "请重新打开应用后再登录";
 
     // {member_id, member_name, member_avatar, member_mobile, isbind}, with member_sex and
     // member_birthday once they are set.
@@ -30,7 +32,8 @@ public:
     // As above for a password login, refused when the password changed since it was checked.
     static Reply logIn(Request& request, const CheckedPassword& checked);
     // Sets the user's new password, ends every other session of the user (tokens and trusted
-    // devices: whoever held them must log in with the new password) and logs in as logIn does.
+    // devices: whoever held them must log in with the new password) and logs in as logIn does;
+    // on a token the server does not know it writes nothing.
     static Reply logInWithNewPassword(Request& request, long long userId, std::string_view password);
     // Unbinds the request's token and stops trusting its device for the user; other sessions stay.
     static void logOut(Request& request);

@@ -33,9 +33,15 @@ void Database::exec(std::string_view sql) {
 
 Statement Database::prepare(std::string_view sql) { return Statement(_db, sql); }
 
-Database::WriteScope::WriteScope(std::recursive_mutex* lock, std::atomic<std::uint64_t>* changes)
+Database::WriteScope::WriteScope(std::recursive_mutex* lock, std::atomic<int>* waiting,
+                                 std::atomic<std::uint64_t>* changes)
     : _changes(changes) {
-    if (lock) _lock = std::unique_lock(*lock);
+    if (!lock) return;
+    _lock = std::unique_lock(*lock, std::try_to_lock);
+    if (_lock.owns_lock()) return;
+    if (waiting) ++*waiting;
+    _lock.lock();
+    if (waiting) --*waiting;
 }
 
 Database::WriteScope::~WriteScope() {
@@ -44,7 +50,7 @@ Database::WriteScope::~WriteScope() {
 
 Database::WriteScope Database::lockForWriting(const Statement& statement, bool counted) {
     if (statement.readOnly()) return {};
-    return WriteScope(_writeLock, counted ? _changes : nullptr);
+    return WriteScope(_writeLock, _waiting, counted ? _changes : nullptr);
 }
 
 namespace {
@@ -114,7 +120,7 @@ void Database::control(std::string_view sql) {
 long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(_db); }
 
 void Database::transaction(const std::function<void()>& work) {
-    WriteScope writing(_writeLock, _changes);
+    WriteScope writing(_writeLock, _waiting, _changes);
     within("BEGIN IMMEDIATE", work);
 }
 

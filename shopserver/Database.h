@@ -55,7 +55,11 @@ public:
     // Connections of one process to one file share a lock that their writes take in turn, so a
     // writer waits its turn at once instead of polling SQLite's busy timeout (which stays for
     // writers in other processes). Reads never take it.
-    void shareWriteLock(std::recursive_mutex* lock) { _writeLock = lock; }
+    // `waiting` counts the writers waiting for the lock at any moment.
+    void shareWriteLock(std::recursive_mutex* lock, std::atomic<int>* waiting = nullptr) {
+        _writeLock = lock;
+        _waiting = waiting;
+    }
     // Counts every write of the connections that share it, once the write is committed (or
     // rolled back): answers built from the data stand while it has not moved.
     void shareChangeCounter(std::atomic<std::uint64_t>* changes) { _changes = changes; }
@@ -68,7 +72,7 @@ private:
     class WriteScope {
     public:
         WriteScope() = default;
-        WriteScope(std::recursive_mutex* lock, std::atomic<std::uint64_t>* changes);
+        WriteScope(std::recursive_mutex* lock, std::atomic<int>* waiting, std::atomic<std::uint64_t>* changes);
         ~WriteScope();
         WriteScope(const WriteScope&) = delete;
         WriteScope& operator=(const WriteScope&) = delete;
@@ -87,6 +91,7 @@ private:
 
     sqlite3* _db = nullptr;
     std::recursive_mutex* _writeLock = nullptr;
+    std::atomic<int>* _waiting = nullptr;
     std::atomic<std::uint64_t>* _changes = nullptr;
     std::map<std::string, Statement, std::less<>> _statements;
 };

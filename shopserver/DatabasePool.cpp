@@ -59,7 +59,7 @@ Database& DatabasePool::connection() {
 
 std::unique_ptr<Database> DatabasePool::open() {
     auto db = std::make_unique<Database>(_path);
-    db->shareWriteLock(&_writeLock);
+    db->shareWriteLock(&_writeLock, &_writersWaiting);
     db->shareChangeCounter(&_changes);
     if (_cipher) _cipher->addSqlFunctions(db->handle());
     db->exec("PRAGMA journal_mode = WAL");

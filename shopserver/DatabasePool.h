@@ -34,6 +34,8 @@ public:
     const std::string& path() const { return _path; }
     // Moves with every write of any connection, after the write: equal counts mean equal data.
     std::uint64_t changes() const { return _changes.load(); }
+    // Connections waiting for another's write to end; tests wait for it.
+    int writersWaiting() const { return _writersWaiting.load(); }
 
 private:
     std::unique_ptr<Database> open();
@@ -43,6 +45,7 @@ private:
     const FieldCipher* _cipher = nullptr;
     std::mutex _mutex;
     std::recursive_mutex _writeLock;
+    std::atomic<int> _writersWaiting{0};
     std::atomic<std::uint64_t> _changes{0};
     std::map<std::thread::id, std::unique_ptr<Database>> _connections;
     std::unique_ptr<Checkpointer> _checkpointer;  // made once the file's path is known

@@ -114,6 +114,8 @@ public:
     std::size_t bodyBytesInFlight() const;
     // Moves with every write to the database (see DatabasePool::changes).
     std::uint64_t databaseChanges() const { return _databases.changes(); }
+    // Requests waiting for another's write to end (see DatabasePool); tests wait for it.
+    int writersWaiting() const { return _databases.writersWaiting(); }
 
     // For tests and tools: a user, a token bound to a user, a fresh logged-in token.
     long long createUser(const std::string& mobile, const std::string& password, const std::string& name = "");

@@ -12,11 +12,12 @@
 namespace shop {
 namespace {
 
-// The form's mobile number, new password and SMS code, checked in that order; the code is
-// checked last so a refused password does not use it up.
+// The form's mobile number, new password, token and SMS code, checked in that order; the code is
+// checked last so a refused password or a stale token does not use it up.
 std::optional<Reply> formProblem(Request& request, std::string_view purpose) {
     if (auto problem = AccountSession::mobileProblem(request.text("phone"))) return Reply::failure(400, *problem);
     if (auto problem = AccountSession::passwordProblem(request.text("passwd"))) return Reply::failure(400, *problem);
+    if (!request.tokens().exists(request.token())) return Reply::failure(400, AccountSession::kStaleToken);
     switch (request.server().smsCodes().check(request.text("phone"), purpose, request.text("vcode"))) {
         case SmsCodeStore::Check::Accepted: return std::nullopt;
         case SmsCodeStore::Check::Wrong: return Reply::failure(400, "验证码错误");

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "ReleasedTogether.h"
 #include "ShopServerFixture.h"
@@ -314,6 +316,61 @@ TEST_F(AccountActionsTest, ANewPasswordEndsEveryOtherSessionAndForgetsTheirDevic
     }
 }
 
+// A reset on a token the server does not know (a database made anew while the application kept
+// its token) is refused before anything is written: the password, the other sessions and the code
+// stay as they were.
+TEST_F(AccountActionsTest, AResetOnAStaleTokenWritesNothing) {
+    std::string other = loggedInElsewhere("DEVICE-OTHER");
+    ASSERT_EQ(statusOf(act({{"c", "send.forget"}, {"phone", "13900000000"}})), 200);
+    std::string code = lastCode("13900000000");
+    std::string kept = token;
+    token = "0123456789abcdef0123456789abcdef";
+    Answer stale = submit("user.forget", "13900000000", code);
+    EXPECT_EQ(stale.json["errmsg"].text(), "请重新打开应用后再登录");
+    EXPECT_TRUE(server->users().authenticate("13900000000", "pass-word"));
+    EXPECT_EQ(server->tokens().userFor(other), userId);
+    token = kept;
+    EXPECT_EQ(statusOf(submit("user.forget", "13900000000", code)), 200) << "the code is still good";
+    EXPECT_TRUE(server->users().authenticate("13900000000", "new-secret"));
+}
+
+// Relaunches that read their device's trust while a reset is being written, and bind their new
+// token only after it: the trust is read again as the token is bound, so none is bound to the user.
+TEST_F(AccountActionsTest, RelaunchesThatReadTrustBeforeAResetCommitsAreNotBoundByIt) {
+    constexpr int kRelaunches = 8;
+    std::vector<std::string> devices, tokens(kRelaunches);
+    for (int i = 0; i < kRelaunches; ++i) {
+        devices.push_back("DEVICE-RELAUNCH-" + std::to_string(i));
+        server->tokens().rememberDevice(userId, devices.back());
+    }
+    std::vector<std::thread> relaunches;
+    shop::Database& db = server->database();
+    db.transaction([&] {  // the reset's own writes, held open until every relaunch has read
+        server->users().setPassword(userId, "reset-secret");
+        server->tokens().endOtherSessions(userId, token);
+        for (int i = 0; i < kRelaunches; ++i) {
+            relaunches.emplace_back([&, i] {
+                httplib::Client http("127.0.0.1", server->port());
+                http.set_read_timeout(30, 0);
+                auto result = http.Get("/index.php", httplib::Params{{"c", "token.index"}, {"deviceid", devices[i]},
+                                                                     {"token", "unknown-" + std::to_string(i)},
+                                                                     {"uid", std::to_string(userId)}}, {});
+                if (result) tokens[i] = kit::Json::decode(result->body).value["token"].stringValue();
+            });
+        }
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server->writersWaiting() < kRelaunches && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(server->writersWaiting(), kRelaunches) << "every relaunch read its trust and waits to write";
+    });
+    for (std::thread& relaunch : relaunches) relaunch.join();
+    for (const std::string& relaunched : tokens) {
+        ASSERT_FALSE(relaunched.empty());
+        EXPECT_FALSE(server->tokens().userFor(relaunched)) << "a relaunch outlived the reset";
+    }
+}
+
 // Logins with the old password and relaunches of trusted devices, sent together with a reset:
 // whichever order they run in, none outlives the reset. One that ends before it is ended by it;
 // one that ends after it had checked a password or a device that the reset has changed.
@@ -426,7 +483,7 @@ TEST_F(AccountActionsTest, TheThrottleKeepsCountingAfterThePause) {
         ASSERT_EQ(login("guess"), "手机号或密码错误") << "try " << i;
     }
     EXPECT_EQ(login("guess"), "密码错误次数过多，请15分钟后再试");
-    now += shop::LoginThrottle::kPauseSeconds;
+    now += shop::LoginThrottle::kPauseSeconds + 1;  // past the pause's edge, not at it
     EXPECT_EQ(login("guess"), "手机号或密码错误") << "the try after the pause";
     EXPECT_EQ(login("guess"), "密码错误次数过多，请15分钟后再试");
     EXPECT_EQ(login("pass-word"), "密码错误次数过多，请15分钟后再试");
