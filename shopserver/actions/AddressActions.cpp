@@ -12,7 +12,7 @@ namespace shop {
 
 namespace {
 
-// The message the address form shows for incomplete or malformed values.
+// The message the address form shows when a field is empty.
 const char* const kIncomplete = "请输入完整信息";
 
 bool isMobile(const std::string& text) {
@@ -36,14 +36,19 @@ bool isIdentityCard(const std::string& text) {
     return std::toupper(static_cast<unsigned char>(text[17])) == kChecks[sum % 11];
 }
 
-std::optional<AddressFields> fieldsOf(const Request& q) {
-    AddressFields f{q.text("username"), q.text("phone"), q.text("idcard"), q.text("province"),
-                    q.text("city"),     q.text("area"),  q.text("detail")};
+AddressFields fieldsOf(const Request& q) {
+    return {q.text("username"), q.text("phone"), q.text("idcard"), q.text("province"),
+            q.text("city"),     q.text("area"),  q.text("detail")};
+}
+
+// The shop's message for the form's first fault: an empty field, else the malformed one by name.
+std::optional<std::string> problemOf(const AddressFields& f) {
     for (const std::string* value : {&f.name, &f.mobile, &f.idCard, &f.province, &f.city, &f.area, &f.detail}) {
-        if (value->empty()) return std::nullopt;
+        if (value->empty()) return kIncomplete;
     }
-    if (!isMobile(f.mobile) || !isIdentityCard(f.idCard)) return std::nullopt;
-    return f;
+    if (!isMobile(f.mobile)) return "请输入正确的手机号码";
+    if (!isIdentityCard(f.idCard)) return "请输入正确的身份证号码";
+    return std::nullopt;
 }
 
 Reply addressList(Request& q) {
@@ -57,16 +62,16 @@ Reply addressList(Request& q) {
 }
 
 Reply addressAdd(Request& q) {
-    std::optional<AddressFields> fields = fieldsOf(q);
-    if (!fields) return Reply::failure(400, kIncomplete);
-    long long id = AddressStore(q.db()).add(*q.userId(), *fields);
+    AddressFields fields = fieldsOf(q);
+    if (auto problem = problemOf(fields)) return Reply::failure(400, *problem);
+    long long id = AddressStore(q.db()).add(*q.userId(), fields);
     return Reply::success().set("msg", std::to_string(id));
 }
 
 Reply addressEdit(Request& q) {
-    std::optional<AddressFields> fields = fieldsOf(q);
-    if (!fields) return Reply::failure(400, kIncomplete);
-    if (!AddressStore(q.db()).edit(*q.userId(), q.param("id").integerValue(), *fields)) {
+    AddressFields fields = fieldsOf(q);
+    if (auto problem = problemOf(fields)) return Reply::failure(400, *problem);
+    if (!AddressStore(q.db()).edit(*q.userId(), q.param("id").integerValue(), fields)) {
         return Reply::failure(400, "地址不存在");
     }
     return Reply::success();

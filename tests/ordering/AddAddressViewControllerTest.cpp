@@ -156,14 +156,16 @@ TEST_F(AddAddressViewControllerTest, IncompleteOrMalformedValuesGetTheMessageAnd
     struct Case {
         const char* phone;
         const char* idCard;
+        const char* message;  // the shop's, naming the field at fault
     };
-    for (Case c : {Case{"1391234567", kIdCard}, Case{"23912345678", kIdCard}, Case{"13912345678", "110105194912310021"},
-                   Case{"13912345678", "11010519491231002"}}) {
+    for (Case c : {Case{"1391234567", kIdCard, "请输入正确的手机号码"}, Case{"23912345678", kIdCard, "请输入正确的手机号码"},
+                   Case{"13912345678", "110105194912310021", "请输入正确的身份证号码"},
+                   Case{"13912345678", "11010519491231002", "请输入正确的身份证号码"}}) {
         SCOPED_TRACE(std::string(c.phone) + " " + c.idCard);
         auto form = openForm();
         fill("李四", c.phone, c.idCard);
         ASSERT_TRUE(save());
-        ASSERT_TRUE(waitFor([&] { return lastAlert()["message"].stringValue() == "请输入完整信息"; }));
+        ASSERT_TRUE(waitFor([&] { return lastAlert()["message"].stringValue() == c.message; }));
         kit::AlertAnswer::byTitle("确定");
         EXPECT_FALSE(formClosed());
         EXPECT_FALSE(form->saving());  // a corrected save can go

@@ -48,17 +48,24 @@ TEST_F(AddressActionsTest, AddedAddressesKeepTheirTextAndTheFirstIsTheDefault) {
     EXPECT_EQ(row("SELECT COUNT(*) AS n FROM addresses")["n"].intValue(), 1);
 }
 
+// A missing field asks for the whole form; a malformed one is named, so the shopper knows what
+// to correct.
 TEST_F(AddressActionsTest, IncompleteOrMalformedValuesAreRefused) {
+    const char* const incomplete = "请输入完整信息";
+    const char* const badPhone = "请输入正确的手机号码";
+    const char* const badCard = "请输入正确的身份证号码";
     struct Case {
         const char* phone;
         const char* idCard;
-    } cases[] = {{"1380000000", "11010519491231002X"},  {"23800000000", "11010519491231002X"},
-                 {"1380000000a", "11010519491231002X"}, {"13800000000", "110105194912310021"},
-                 {"13800000000", "11010519491231002"},  {"13800000000", ""}, {"", "11010519491231002X"}};
+        const char* message;
+    } cases[] = {{"1380000000", "11010519491231002X", badPhone},  {"23800000000", "11010519491231002X", badPhone},
+                 {"1380000000a", "11010519491231002X", badPhone}, {"13800000000", "110105194912310021", badCard},
+                 {"13800000000", "11010519491231002", badCard},   {"13800000000", "", incomplete},
+                 {"", "11010519491231002X", incomplete},          {"1380000000", "110105194912310021", badPhone}};
     for (const Case& c : cases) {
         kit::Value reply = add("张三", c.phone, c.idCard);
         EXPECT_EQ(reply["status"].intValue(), 400) << c.phone << " " << c.idCard;
-        EXPECT_EQ(reply["errmsg"].text(), "请输入完整信息");
+        EXPECT_EQ(reply["errmsg"].text(), c.message) << c.phone << " " << c.idCard;
     }
     EXPECT_EQ(add("张三", "13800000000", "11010519491231002x")["status"].intValue(), 200);
     EXPECT_EQ(row("SELECT COUNT(*) AS n FROM addresses")["n"].intValue(), 1);

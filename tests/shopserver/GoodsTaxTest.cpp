@@ -18,6 +18,12 @@ TEST(GoodsTaxTest, TheRateOfThePriceToTheFen) {
         {1500, "11.9", 179},     // 178.5 rounds up
         {1, "11.9", 0},          // 0.119
         {10000, "12.55", 1255},  // a rate to a hundredth of a percent
+        {10000, "9.995", 1000},  // read exactly, half up: 10.00 %, not the 9.99 % a double reads
+        {10000, 9.995, 1000},    // the same written as a number
+        {10000, "9.994", 999},
+        {10000, "12.5", 1250},
+        {10000, "11.", 1100},
+        {10000, "abc", 0},
         {10000, 20, 2000},       // a rate the seed writes as a number
         {10000, "0", 0},
         {10000, "", 0},
