@@ -1,5 +1,6 @@
 // Submitting a checkout and paying an unpaid order: what reaches the database.
 
+#include "ReleasedTogether.h"
 #include "ShopUserFixture.h"
 #include "kit/foundation/Date.h"
 #include "shopserver/FieldCipher.h"
@@ -140,6 +141,32 @@ TEST_F(OrderSubmitTest, ACancelledOrderGivesItsGoodsBackToTheStock) {
     kit::Value again = call({{"c", "order.getOrderList"}, {"type", "5"}, {"action", "cancel"}, {"oid", orderId}});
     EXPECT_EQ(again["status"].intValue(), 400) << "the order was cancelled already";
     EXPECT_EQ(stock(), before - 2) << "a second cancel gave the goods back again";
+}
+
+// Cancels of one order read together, as a double tap or a resend sends them: one is taken, and
+// the goods come back once. Another order of the goods keeps the count sold above nothing, so a
+// second give-back would show.
+TEST_F(OrderSubmitTest, CancelsSentTogetherGiveTheGoodsBackOnce) {
+    constexpr int kCancels = 10;
+    auto sold = [&] { return row("SELECT COALESCE(SUM(num), 0) AS n FROM goods_sold")["n"].integerValue(); };
+    std::string address = addAddress();
+    auto buyTwo = [&] {
+        call({{"c", "cart.add"}, {"goodsid", "103"}, {"num", "1"}});
+        kit::Value order = submit({{"type", "1"}, {"num", "2"}, {"gdid", "1"}, {"addid", address}, {"payid", "1"}});
+        EXPECT_EQ(order["status"].intValue(), 200) << order.description();
+        return order["msg"]["order_id"].text();
+    };
+    buyTwo();
+    std::string cancelled = buyTwo();
+    ASSERT_EQ(sold(), 4);
+    httplib::Params cancel{{"c", "order.getOrderList"}, {"type", "5"}, {"action", "cancel"}, {"oid", cancelled},
+                           {"token", token}};
+    int taken = 0;
+    for (const std::string& body : shoptest::lastBytesTogether(server->port(), std::vector(kCancels, cancel))) {
+        taken += kit::Json::decode(body).value["status"].integerValue() == 200 ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(sold(), 2) << "the cancelled order's goods came back once";
 }
 
 TEST_F(OrderSubmitTest, AnUnpaidOrderIsPaidLaterOnlyByItsOwner) {
