@@ -67,7 +67,8 @@ std::optional<long long> UserStore::idForMobile(std::string_view mobile) {
 bool UserStore::setMobile(long long userId, std::string_view mobile) {
     std::optional<long long> holder = idForMobile(mobile);
     if (mobile.empty() || (holder && *holder != userId)) return false;
-    return _db.run("UPDATE users SET mobile = ? WHERE id = ?", {mobile, userId}) > 0;
+    // The number's key refuses it when another user took it since the look above.
+    return _db.run("UPDATE OR IGNORE users SET mobile = ? WHERE id = ?", {mobile, userId}) > 0;
 }
 
 void UserStore::setProfileField(long long userId, ProfileField field, std::string_view value) {

@@ -64,9 +64,11 @@ long long photoCount(Database& db, const CommentTarget& target) {
 Reply submitText(Request& q, UserOrders& orders, const CommentTarget& target) {
     std::string text = q.text("text");
     if (text.empty()) return Reply::failure(400, "评价内容不能为空");
-    if (isCommented(q.db(), target)) return Reply::failure(400, "该商品已评价");
-    q.db().run("INSERT INTO order_comments (order_id, goods_id, text) VALUES (?, ?, ?)",
-               {target.orderId, target.goodsId, text});
+    // The key refuses a second comment sent together with the first, which passed no check yet.
+    int added = q.db().run("INSERT INTO order_comments (order_id, goods_id, text) VALUES (?, ?, ?) "
+                           "ON CONFLICT (order_id, goods_id) DO NOTHING",
+                           {target.orderId, target.goodsId, text});
+    if (added == 0) return Reply::failure(400, "该商品已评价");
     return Reply::success().set("evaluation_state", orders.allCommented(target.orderId) ? 1 : 0);
 }
 

@@ -89,15 +89,23 @@ std::string socialName(std::string name) {
 }
 
 // A first social login makes a user named after the account, with the uploaded picture (when it
-// is one) or the account's icon address as avatar.
+// is one) or the account's icon address as avatar. The account is looked up again where the user
+// is made, in one transaction: first logins sent together make one user.
 long long socialUser(Request& request, int platform, const std::string& uid) {
     SocialAccountStore accounts(request.db());
     if (std::optional<long long> known = accounts.userFor(platform, uid)) return *known;
     std::string avatar = AvatarPicture::store(request, request.file("avatar")).value_or("");
     std::string icon = request.text("avatar");
     if (avatar.empty() && (icon.starts_with("http://") || icon.starts_with("https://"))) avatar = icon;
-    long long user = request.users().createWithoutMobile(socialName(request.text("username")), avatar);
-    accounts.link(platform, uid, user);
+    long long user = 0;
+    request.db().transaction([&] {
+        if (std::optional<long long> known = accounts.userFor(platform, uid)) {
+            user = *known;
+            return;
+        }
+        user = request.users().createWithoutMobile(socialName(request.text("username")), avatar);
+        accounts.link(platform, uid, user);
+    });
     return user;
 }
 

@@ -225,6 +225,19 @@ TEST_F(AccountActionsTest, SocialLoginNeedsATokenSignedForThatAccount) {
     EXPECT_EQ(again.json["user"]["member_id"], first.json["user"]["member_id"]);
 }
 
+// A first social login sent many times at once (a double tap, a resend) makes one user.
+TEST_F(AccountActionsTest, FirstSocialLoginsSentTogetherMakeOneUser) {
+    httplib::Params login{{"c", "user.thirdLogin"}, {"token", token}, {"type", "2"}, {"uid", "qq-9"},
+                          {"username", "企鹅用户"}, {"access_token", kit::SignedToken::make(kSecret, "qq:qq-9")}};
+    std::set<std::string> members;
+    for (const std::string& body : shoptest::lastBytesTogether(server->port(), std::vector(20, login))) {
+        members.insert(kit::Json::decode(body).value["user"]["member_id"].stringValue());
+    }
+    EXPECT_EQ(members.size(), 1u) << "every answer names the same user";
+    EXPECT_FALSE(members.begin()->empty());
+    EXPECT_EQ(server->database().queryOne("SELECT COUNT(*) AS n FROM users WHERE name = '企鹅用户'")["n"].integerValue(), 1);
+}
+
 TEST_F(AccountActionsTest, ProfileEditsCheckTheirValues) {
     ASSERT_EQ(statusOf(act({{"c", "user.login"}, {"phone", "13900000000"}, {"passwd", "pass-word"}})), 200);
     struct Case {

@@ -113,6 +113,17 @@ TEST_F(ConcurrentLimitsTest, CodesAskedForTogetherSendOneAMinute) {
     EXPECT_EQ(linesInOutbox(), 1);
 }
 
+TEST_F(ConcurrentLimitsTest, ACommentSentManyTimesAtOnceIsTakenOnce) {
+    shop::SeedOrders::giveTo(*server, userId);  // order 4 is received, with goods 701
+    std::multiset<std::string> outcomes = sendAtOnce(kClients, [&](int) {
+        return httplib::Params{{"c", "order.orderCommentlist"}, {"token", token}, {"oid", "4"}, {"gid", "701"},
+                               {"text", "很好"}, {"type", "1"}, {"action", "submit"}};
+    });
+    EXPECT_EQ(outcomes.count("ok"), 1u);
+    EXPECT_EQ(outcomes.count("该商品已评价"), kClients - 1u);
+    EXPECT_EQ(row("SELECT COUNT(*) AS n FROM order_comments WHERE order_id = 4 AND goods_id = '701'")["n"].integerValue(), 1);
+}
+
 TEST_F(ConcurrentLimitsTest, PhotosSentTogetherStopAtFive) {
     shop::SeedOrders::giveTo(*server, userId);  // order 4 is received, with goods 701
     ASSERT_EQ(call({{"c", "order.orderCommentlist"}, {"oid", "4"}, {"gid", "701"}, {"text", "很好"}, {"type", "1"},
