@@ -43,9 +43,8 @@ bool ChunkedPayload::endLine() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     switch (_state) {
         case State::SizeLine: {
-            char* end = nullptr;
-            _dataLeft = std::strtoull(line.c_str(), &end, 16);
-            if (end == line.c_str()) return false;
+            // A size that is no number reads as 0, as the library reads it (and then refuses it).
+            _dataLeft = std::strtoull(line.c_str(), nullptr, 16);
             _state = _dataLeft == 0 ? State::Trailer : State::Data;
             return true;
         }

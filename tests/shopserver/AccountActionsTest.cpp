@@ -16,6 +16,7 @@
 #include "ReleasedTogether.h"
 #include "ShopServerFixture.h"
 #include "TinyJpeg.h"
+#include "WritesHeld.h"
 #include "kit/foundation/SignedToken.h"
 
 namespace {
@@ -225,14 +226,17 @@ TEST_F(AccountActionsTest, SocialLoginNeedsATokenSignedForThatAccount) {
     EXPECT_EQ(again.json["user"]["member_id"], first.json["user"]["member_id"]);
 }
 
-// A first social login sent many times at once (a double tap, a resend) makes one user.
+// A first social login sent many times at once (a double tap, a resend) makes one user, even when
+// every one of them looked the account up before any made it.
 TEST_F(AccountActionsTest, FirstSocialLoginsSentTogetherMakeOneUser) {
     httplib::Params login{{"c", "user.thirdLogin"}, {"token", token}, {"type", "2"}, {"uid", "qq-9"},
                           {"username", "企鹅用户"}, {"access_token", kit::SignedToken::make(kSecret, "qq:qq-9")}};
     std::set<std::string> members;
-    for (const std::string& body : shoptest::lastBytesTogether(server->port(), std::vector(20, login))) {
-        members.insert(kit::Json::decode(body).value["user"]["member_id"].stringValue());
-    }
+    shoptest::writesHeldUntilWaiting(*server, 20, [&] {
+        for (const std::string& body : shoptest::lastBytesTogether(server->port(), std::vector(20, login))) {
+            members.insert(kit::Json::decode(body).value["user"]["member_id"].stringValue());
+        }
+    });
     EXPECT_EQ(members.size(), 1u) << "every answer names the same user";
     EXPECT_FALSE(members.begin()->empty());
     EXPECT_EQ(server->database().queryOne("SELECT COUNT(*) AS n FROM users WHERE name = '企鹅用户'")["n"].integerValue(), 1);
@@ -356,28 +360,20 @@ TEST_F(AccountActionsTest, RelaunchesThatReadTrustBeforeAResetCommitsAreNotBound
         devices.push_back("DEVICE-RELAUNCH-" + std::to_string(i));
         server->tokens().rememberDevice(userId, devices.back());
     }
-    std::vector<std::thread> relaunches;
-    shop::Database& db = server->database();
-    db.transaction([&] {  // the reset's own writes, held open until every relaunch has read
-        server->users().setPassword(userId, "reset-secret");
-        server->tokens().endOtherSessions(userId, token);
-        for (int i = 0; i < kRelaunches; ++i) {
-            relaunches.emplace_back([&, i] {
-                httplib::Client http("127.0.0.1", server->port());
-                http.set_read_timeout(30, 0);
-                auto result = http.Get("/index.php", httplib::Params{{"c", "token.index"}, {"deviceid", devices[i]},
-                                                                     {"token", "unknown-" + std::to_string(i)},
-                                                                     {"uid", std::to_string(userId)}}, {});
-                if (result) tokens[i] = kit::Json::decode(result->body).value["token"].stringValue();
-            });
-        }
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (server->writersWaiting() < kRelaunches && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::yield();
-        }
-        EXPECT_EQ(server->writersWaiting(), kRelaunches) << "every relaunch read its trust and waits to write";
-    });
-    for (std::thread& relaunch : relaunches) relaunch.join();
+    auto relaunch = [&](int i) {
+        httplib::Client http("127.0.0.1", server->port());
+        http.set_read_timeout(30, 0);
+        auto result = http.Get("/index.php", httplib::Params{{"c", "token.index"}, {"deviceid", devices[i]},
+                                                             {"token", "unknown-" + std::to_string(i)},
+                                                             {"uid", std::to_string(userId)}}, {});
+        if (result) tokens[i] = kit::Json::decode(result->body).value["token"].stringValue();
+    };
+    shoptest::writesHeldUntilWaiting(
+        *server, kRelaunches, [&] { shoptest::releasedTogether(kRelaunches, relaunch); },
+        [&] {  // the reset's own writes
+            server->users().setPassword(userId, "reset-secret");
+            server->tokens().endOtherSessions(userId, token);
+        });
     for (const std::string& relaunched : tokens) {
         ASSERT_FALSE(relaunched.empty());
         EXPECT_FALSE(server->tokens().userFor(relaunched)) << "a relaunch outlived the reset";

@@ -2,6 +2,7 @@
 
 #include "ReleasedTogether.h"
 #include "ShopUserFixture.h"
+#include "WritesHeld.h"
 #include "kit/foundation/Date.h"
 #include "shopserver/FieldCipher.h"
 
@@ -143,8 +144,8 @@ TEST_F(OrderSubmitTest, ACancelledOrderGivesItsGoodsBackToTheStock) {
     EXPECT_EQ(stock(), before - 2) << "a second cancel gave the goods back again";
 }
 
-// Cancels of one order read together, as a double tap or a resend sends them: one is taken, and
-// the goods come back once. Another order of the goods keeps the count sold above nothing, so a
+// Cancels of one order that all read it unpaid before any of them writes, as a double tap or a
+// resend can: one is taken, and the goods come back once. Another order of the goods keeps the count sold above nothing, so a
 // second give-back would show.
 TEST_F(OrderSubmitTest, CancelsSentTogetherGiveTheGoodsBackOnce) {
     constexpr int kCancels = 10;
@@ -162,9 +163,11 @@ TEST_F(OrderSubmitTest, CancelsSentTogetherGiveTheGoodsBackOnce) {
     httplib::Params cancel{{"c", "order.getOrderList"}, {"type", "5"}, {"action", "cancel"}, {"oid", cancelled},
                            {"token", token}};
     int taken = 0;
-    for (const std::string& body : shoptest::lastBytesTogether(server->port(), std::vector(kCancels, cancel))) {
-        taken += kit::Json::decode(body).value["status"].integerValue() == 200 ? 1 : 0;
-    }
+    shoptest::writesHeldUntilWaiting(*server, kCancels, [&] {
+        for (const std::string& body : shoptest::lastBytesTogether(server->port(), std::vector(kCancels, cancel))) {
+            taken += kit::Json::decode(body).value["status"].integerValue() == 200 ? 1 : 0;
+        }
+    });
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(sold(), 2) << "the cancelled order's goods came back once";
 }
