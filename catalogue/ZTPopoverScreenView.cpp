@@ -75,6 +75,9 @@ void ZTPopoverScreenView::placeBottomButtons(double keyboardTop) {
     double lift = std::max(0.0, bottom - keyboardTop);
     double y = bounds().height() - 124 * ratio() - lift;
     auto reset = _resetBT, confirm = _confirmBT;
+    // Raised over the tab's content, they stay in front of it.
+    bringSubviewToFront(reset.get());
+    bringSubviewToFront(confirm.get());
     kit::View::animate(kit::Keyboard::AnimationDuration, [reset, confirm, y] {
         for (const auto& button : {reset, confirm}) button->setFrame({button->frame().x(), y, button->frame().width(), button->frame().height()});
     });

@@ -184,6 +184,7 @@ TEST_F(AddAddressViewControllerTest, TheDetailLosesEveryBlankAroundItWhenTakenUp
         {"\u3000\u2003\n", ""},
         {"东风路8号", "东风路8号"},
     };
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));  // the detail, typed last, stops editing
     for (const Case& c : cases) {
         cell->contentTV()->setText(c.typed);
         ASSERT_TRUE(kit::Touch::tap(*cell->contentTV())) << c.typed;
