@@ -44,6 +44,8 @@ bool isWebAddress(const std::string& text) {
     return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
 }
 
+constexpr const char* kNoInitialScreen = "the storyboard \"Main\" has no initial screen";
+
 void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -160,27 +162,26 @@ int Launcher::run() {
         say("kelvora: " + error);
         return UsageError;
     }
-    auto window = start(error);
-    if (!window) {
-        say("kelvora: " + error);
-        return StartFailed;
-    }
-    int status = _options.script.empty() ? runWindow(window) : runScript(*window);
+    int status = _options.script.empty() ? runWindow() : runScript();
     shutDown();
     return status;
 }
 
 std::shared_ptr<kit::Window> Launcher::start(std::string& error) {
     if (!prepare(error)) return nullptr;
-    auto window = launchApplication();
-    if (!window) error = "the storyboard \"Main\" has no initial screen";
+    auto window = makeWindow();
+    if (!launchApplication(window)) {
+        error = kNoInitialScreen;
+        return nullptr;
+    }
     return window;
 }
 
+bool Launcher::prepare(std::string& error) { return prepareSettings(error) && prepareShop(error); }
+
 // The start image, the largest picture of a launch, is decoded while the local server starts;
 // the first screen then takes it from the named-image cache.
-bool Launcher::prepare(std::string& error) {
-    if (!prepareSettings(error)) return false;
+bool Launcher::prepareShop(std::string& error) {
     _startImage = std::async(std::launch::async, [] { Utility::getStartPageImage("launchImage"); });
     return chooseShopServer(error);
 }
@@ -259,29 +260,39 @@ bool Launcher::useLocalPayments(std::string& error) {
     return LocalMerchantKeys::prepare(error);
 }
 
+std::shared_ptr<kit::Window> Launcher::makeWindow() {
+    auto window = kit::make<kit::Window>(kit::Device::current().screenBounds());
+    window->setBackgroundColor(kit::Color::whiteColor());
+    return window;
+}
+
 // The delegate's launch sequence (the layout scale, the services) runs before any screen is made,
 // so no screen loads or sends a request before it.
-std::shared_ptr<kit::Window> Launcher::launchApplication() {
+bool Launcher::launchApplication(const std::shared_ptr<kit::Window>& window) {
     if (_startImage.valid()) _startImage.wait();
     registerMainStoryboard();
     auto delegate = makeApplicationDelegate();
     auto& application = kit::Application::shared();
     application.setDelegate(delegate);
-    auto window = kit::make<kit::Window>(kit::Device::current().screenBounds());
-    window->setBackgroundColor(kit::Color::whiteColor());
     if (auto appDelegate = std::dynamic_pointer_cast<AppDelegate>(delegate)) appDelegate->setWindow(window);
     // As on the phone, the launch (the theme and the layout scale among it) comes before the first
     // screen's views are made, so they are made with it.
     application.launch();
     auto root = kit::Storyboard::main()->instantiateInitial();
-    if (!root) return nullptr;
+    if (!root) return false;
     window->setRootViewController(root);
     window->makeKeyAndVisible();
     kit::RunLoop::main().drain();
-    return window;
+    return true;
 }
 
-int Launcher::runScript(kit::Window& window) {
+int Launcher::runScript() {
+    std::string error;
+    auto window = start(error);
+    if (!window) {
+        say("kelvora: " + error);
+        return StartFailed;
+    }
     if (!_options.shots.empty() && !kit::Paths::makeFolder(_options.shots)) {
         say("kelvora: cannot make the shots folder " + _options.shots);
         return StartFailed;
@@ -292,7 +303,7 @@ int Launcher::runScript(kit::Window& window) {
     options.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     options.actions = AccountScriptActions::actions(_server.get());
     options.actions.merge(OrderScriptActions::actions(_server.get()));
-    kit::ScriptRunner runner(window, renderer, options);
+    kit::ScriptRunner runner(*window, renderer, options);
     if (!runner.runFile(_options.script)) {
         say("kelvora: " + runner.failure());
         return ScriptFailed;
@@ -301,14 +312,30 @@ int Launcher::runScript(kit::Window& window) {
     return Success;
 }
 
-int Launcher::runWindow(const std::shared_ptr<kit::Window>& window) {
+// The desktop window opens and shows its first frame before the shop server starts and the
+// application launches, which take most of a launch; the screens then show as they come.
+int Launcher::runWindow() {
+    std::string error;
+    if (!prepareSettings(error)) {
+        say("kelvora: " + error);
+        return StartFailed;
+    }
+    auto window = makeWindow();
     kit::Renderer renderer;
     kit::WindowHost::Options options;
     if (!_options.scale.empty()) windowScale(_options.scale, options.zoom);
     kit::WindowHost host(window, renderer, options);
-    std::string error;
     if (!host.open(&error)) {
         say("kelvora: " + error);
+        return StartFailed;
+    }
+    host.pump();
+    if (!prepareShop(error)) {
+        say("kelvora: " + error);
+        return StartFailed;
+    }
+    if (!launchApplication(window)) {
+        say(std::string("kelvora: ") + kNoInitialScreen);
         return StartFailed;
     }
     host.run();

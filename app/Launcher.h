@@ -65,23 +65,26 @@ public:
     Launcher& operator=(const Launcher&) = delete;
 
     int run();
-    // prepare() then launchApplication(): the window, or null with the reason. run() does this,
-    // then runs the script or the window.
+    // prepare() then launchApplication() in a new window: the window, or null with the reason.
+    // A script runs on this; the desktop window opens its window before the shop server starts.
     std::shared_ptr<kit::Window> start(std::string& error);
     // Reads the settings and chooses the shop server (starting the local one when none is set).
     bool prepare(std::string& error);
-    // The launch sequence, then the storyboard's first screen in a key window (null without one).
-    std::shared_ptr<kit::Window> launchApplication();
+    // The launch sequence, then the storyboard's first screen in the window, made key (false
+    // when the storyboard has none).
+    bool launchApplication(const std::shared_ptr<kit::Window>& window);
     // Ends the application and the local shop server (run() and the destructor call it).
     void shutDown();
 
 private:
     bool checkWhatToRun(std::string& error);
     bool prepareSettings(std::string& error);
+    bool prepareShop(std::string& error);
+    static std::shared_ptr<kit::Window> makeWindow();
     bool chooseShopServer(std::string& error);
     bool useLocalPayments(std::string& error);
-    int runScript(kit::Window& window);
-    int runWindow(const std::shared_ptr<kit::Window>& window);
+    int runScript();
+    int runWindow();
 
     LaunchOptions _options;
     std::unique_ptr<shop::ShopServer> _server;

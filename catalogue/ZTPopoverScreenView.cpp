@@ -1,14 +1,19 @@
 #include "catalogue/ZTPopoverScreenView.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "catalogue/ScreenBrandView.h"
 #include "catalogue/ScreenOtherView.h"
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Weakly.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Screen.h"
@@ -44,7 +49,38 @@ void ZTPopoverScreenView::didCreate() {
     close->addAction(kit::weakly(self(), &ZTPopoverScreenView::dismiss), kit::ControlEvent::TouchUpInside);
     addSubview(close);
     buildBottomButtons();
+    observeKeyboard();
     titleClick(*_brandBT);
+}
+
+// The price fields raise a number pad over the bottom of the screen: "重置" and "确认" rise above it
+// while it is up, so that they can be tapped without putting it away first.
+void ZTPopoverScreenView::observeKeyboard() {
+    std::weak_ptr<ZTPopoverScreenView> weakSelf = self();
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.addObserver(self(), kit::Keyboard::WillShowNotification, [weakSelf](const kit::Notification& note) {
+        auto frame = kit::Rect::fromValue(note.userInfo[kit::Keyboard::FrameEndUserInfoKey]);
+        if (auto strong = weakSelf.lock()) strong->placeBottomButtons(frame.y());
+    });
+    center.addObserver(self(), kit::Keyboard::WillHideNotification, [weakSelf](const kit::Notification&) {
+        if (auto strong = weakSelf.lock()) strong->placeBottomButtons(std::numeric_limits<double>::infinity());
+    });
+}
+
+// The buttons keep their distance from the bottom edge, or from the keyboard's top (in window
+// coordinates) when that is higher.
+void ZTPopoverScreenView::placeBottomButtons(double keyboardTop) {
+    if (!window()) return;
+    double bottom = convertRectTo(bounds(), nullptr).maxY();
+    double lift = std::max(0.0, bottom - keyboardTop);
+    double y = bounds().height() - 124 * ratio() - lift;
+    auto reset = _resetBT, confirm = _confirmBT;
+    // Raised over the tab's content, they stay in front of it.
+    bringSubviewToFront(reset.get());
+    bringSubviewToFront(confirm.get());
+    kit::View::animate(kit::Keyboard::AnimationDuration, [reset, confirm, y] {
+        for (const auto& button : {reset, confirm}) button->setFrame({button->frame().x(), y, button->frame().width(), button->frame().height()});
+    });
 }
 
 std::shared_ptr<kit::Button> ZTPopoverScreenView::tabButton(const std::string& title, int tag, double x) {

@@ -54,6 +54,8 @@ private:
     std::shared_ptr<ZTPopoverScreenView> self();
     std::shared_ptr<kit::Button> tabButton(const std::string& title, int tag, double x);
     void buildBottomButtons();
+    void observeKeyboard();
+    void placeBottomButtons(double keyboardTop);
     kit::Rect tabArea() const;
     void showBrandTab();
     void showOtherTab();

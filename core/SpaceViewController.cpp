@@ -8,6 +8,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
 
 namespace kelvora {
 namespace {
@@ -40,9 +41,21 @@ void SpaceViewController::viewDidLoad() {
         stopAnimation();
         loadVideo();
     }
+}
+
+// The three seconds are the start image's on the screen: they start with the first frame that
+// shows it, not while the window is still being opened or drawn.
+void SpaceViewController::viewDidAppear(bool animated) {
+    kit::ViewController::viewDidAppear(animated);
+    if (_timerStarted) return;
+    _timerStarted = true;
     // The timer holds the screen until it fires, as the platform's timers hold their targets.
     auto self = std::static_pointer_cast<SpaceViewController>(shared_from_this());
-    _timer = kit::RunLoop::main().after(startImageSeconds, [self] { self->stopAnimation(); });
+    auto startTimer = [self] {
+        self->_timer = kit::RunLoop::main().after(startImageSeconds, [self] { self->stopAnimation(); });
+    };
+    if (auto window = view()->window()) window->afterNextFrame(startTimer);
+    else startTimer();
 }
 
 void SpaceViewController::stopAnimation() {

@@ -1,6 +1,7 @@
 #pragma once
 // SpaceViewController: the screen over the application for the first seconds of a launch. On a
-// later launch it shows the start image for three seconds and fades out; on the first launch the
+// later launch it shows the start image for three seconds, counted from the first frame that puts
+// it on the screen, and fades out; on the first launch the
 // start image zooms away at once and the guide video loops under a button whose tap fades the
 // screen out and records that the application has been launched before ("everLaunched",
 // "firstLaunch"). The home container presents it once, without animation.
@@ -28,6 +29,7 @@ public:
     std::string typeName() const override { return "SpaceViewController"; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     // The timer's step (run at once on the first launch).
     void stopAnimation();
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<kit::MoviePlayer> _moviePlayer;
     std::shared_ptr<kit::Button> _experienceBtn;
     kit::Timer _timer;
+    bool _timerStarted = false;
 };
 
 }  // namespace kelvora

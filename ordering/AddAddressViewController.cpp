@@ -116,6 +116,8 @@ std::shared_ptr<kit::TableViewCell> AddAddressViewController::cellForRow(kit::Ta
     cell->setDelegate(self());
     cell->setIndexPath(indexPath);
     cell->setPicksItsInput(indexPath.row == kRegion);
+    // Cells are reused between rows: each row sets its own keyboard.
+    cell->contentTF()->setKeyboardType(indexPath.row == kPhone ? kit::KeyboardType::PhonePad : kit::KeyboardType::Default);
     cell->contentTF()->setPlaceholder(kPlaceholders[indexPath.row]);
     const std::string* text = textOfRow(indexPath.row);
     cell->contentTF()->setText(text ? *text : regionText());

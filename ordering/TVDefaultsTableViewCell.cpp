@@ -10,11 +10,36 @@ namespace kelvora {
 
 namespace {
 
+// The blanks and line breaks of the platform's whitespace-and-newline set: the control blanks,
+// the space separators (the ideographic space of a Chinese keyboard among them) and the line and
+// paragraph separators.
+bool isBlank(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The character that starts at byte `at` of UTF-8 text, and its length in bytes (a broken
+// sequence counts as one byte that is not a blank).
+char32_t characterAt(const std::string& text, std::size_t at, std::size_t& length) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (at + length > text.size()) length = 1;
+    if (length == 1) return lead < 0x80 ? lead : 0xFFFD;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) c = c << 6 | (byte(at + i) & 0x3F);
+    return c;
+}
+
 std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    std::size_t first = 0, end = 0, length = 0;
+    bool seen = false;
+    for (std::size_t at = 0; at < text.size(); at += length) {
+        if (isBlank(characterAt(text, at, length))) continue;
+        if (!seen) first = at, seen = true;
+        end = at + length;
+    }
+    return seen ? text.substr(first, end - first) : std::string();
 }
 
 }  // namespace

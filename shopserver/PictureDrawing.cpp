@@ -40,10 +40,14 @@ Box centred(int width, int height, double boxWidth, double boxHeight) {
 // A text laid out in a width, wrapped by characters, its size shrunk until it fits the height.
 class FittedText {
 public:
-    FittedText(cairo_t* cairo, const std::string& text, double size, const char* weight, double width, double height)
+    enum class Lines { Wrapped, One };  // One: a value such as "¥20" is never broken, only made smaller
+
+    FittedText(cairo_t* cairo, const std::string& text, double size, const char* weight, double width, double height,
+               Lines lines = Lines::Wrapped)
         : _layout(pango_cairo_create_layout(cairo)) {
         pango_layout_set_text(_layout, text.c_str(), -1);
-        pango_layout_set_width(_layout, static_cast<int>(width * PANGO_SCALE));
+        bool oneLine = lines == Lines::One;
+        pango_layout_set_width(_layout, oneLine ? -1 : static_cast<int>(width * PANGO_SCALE));
         pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(_layout, PANGO_ALIGN_CENTER);
         for (; size >= 6; size *= 0.9) {
@@ -52,10 +56,11 @@ public:
             pango_layout_set_font_description(_layout, description);
             pango_font_description_free(description);
             pango_layout_get_pixel_size(_layout, &_width, &_height);
-            if (_height <= height) break;
+            if (_height <= height && (!oneLine || _width <= width)) break;
         }
         _boxWidth = width;
-        evenLines(width);
+        if (oneLine) _indent = (width - _width) / 2;
+        else evenLines(width);
     }
     ~FittedText() { g_object_unref(_layout); }
     FittedText(const FittedText&) = delete;
@@ -257,7 +262,8 @@ void drawCoupon(cairo_t* cairo, const PictureCaption& caption, int width, int he
     }
     cairo_fill(cairo);
     cairo_set_source_rgb(cairo, 1, 1, 1);
-    FittedText value(cairo, caption.title, height * 0.42, "Bold", divide - 2 * margin, height - 2 * margin);
+    FittedText value(cairo, caption.title, height * 0.42, "Bold", divide - 2 * margin, height - 2 * margin,
+                     FittedText::Lines::One);
     value.show(cairo, margin, (height - value.height()) / 2);
     double right = width - divide - 2 * margin;
     FittedText name(cairo, caption.kind, height * 0.2, "Bold", right, height * 0.45);

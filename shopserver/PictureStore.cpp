@@ -114,7 +114,7 @@ std::optional<Picture> PictureStore::generatedOnDisk(std::string_view name, bool
 // Named by a digest of the picture's name: no request chooses a path on disk. The prefix marks the
 // drawing's version, so pictures kept from an earlier drawing are drawn again.
 std::string PictureStore::fileFor(std::string_view name) const {
-    return _folder + "/" + kit::Digest::sha1Hex("drawn-3:" + std::string(name)) + ".png";
+    return _folder + "/" + kit::Digest::sha1Hex("drawn-4:" + std::string(name)) + ".png";
 }
 
 void PictureStore::setUploadFolder(std::string folder) {

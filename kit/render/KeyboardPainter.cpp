@@ -22,14 +22,15 @@ void KeyboardPainter::paint(PaintContext& context, const KeyboardView& keyboard)
     context.fillRect(frame, kPanel);
     std::string defaultReturn = KeyboardView::returnLabel(ReturnKeyType::Default);
     for (const auto& key : keyboard.keys()) {
-        bool named = key.action == KeyboardView::Action::Return && key.label != defaultReturn;
+        bool named = (key.action == KeyboardView::Action::Return && key.label != defaultReturn) ||
+                     key.action == KeyboardView::Action::Dismiss;
         Color fill = key.label == keyboard.pressedLabel() ? kPressedKey
                      : named                              ? kActionKey
                      : key.isFunction()                   ? kFunctionKey
                                                           : kKey;
         context.fillRect(key.frame, fill, 5);
         bool worded = key.action == KeyboardView::Action::Return || key.action == KeyboardView::Action::Space ||
-                      key.action == KeyboardView::Action::Page;
+                      key.action == KeyboardView::Action::Page || key.action == KeyboardView::Action::Dismiss;
         Font font = Font::systemFont(worded ? 15 : 22);
         context.drawCenteredText(key.label, font, key.frame, named ? Color::whiteColor() : kKeyText);
     }

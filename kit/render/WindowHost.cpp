@@ -31,10 +31,12 @@ WindowHost::WindowHost(std::shared_ptr<Window> window, Renderer& renderer, Optio
     if (!(_options.zoom > 0)) _options.zoom = 1;
     _sdl = SdlLibrary::shared(_sdlMissing);
     _turnObserver = RunLoop::main().addTurnObserver([this] { _dirty = true; });
+    _window->setShownByHost(true);
 }
 
 WindowHost::~WindowHost() {
     RunLoop::main().removeTurnObserver(_turnObserver);
+    _window->setShownByHost(false);
     if (_texture) _sdl->SDL_DestroyTexture(_texture);
     if (_sdlRenderer) _sdl->SDL_DestroyRenderer(_sdlRenderer);
     if (_sdlWindow) _sdl->SDL_DestroyWindow(_sdlWindow);
@@ -196,6 +198,7 @@ void WindowHost::present() {
     _sdl->SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
     _sdl->SDL_RenderPresent(_sdlRenderer);
     _lastPresent = _sdl->SDL_GetTicks();
+    _window->frameShown();
 }
 
 // What the input method is composing, underlined in a box under the field being edited.

@@ -5,7 +5,9 @@
 // composition shown under the field until it is committed) goes to the first responder;
 // Backspace deletes, Return presses return, Escape goes back, F5 shakes the phone and F12 saves
 // a picture of the screen. The screen is drawn again after each run-loop turn that ran something
-// and after every input. SDL2 is loaded when the host is made (see SdlLibrary).
+// and after every input; the window is told of each frame put on the display (what waits for its
+// content to be seen, the start image's seconds among it, counts from there).
+// SDL2 is loaded when the host is made (see SdlLibrary).
 
 #include <memory>
 #include <string>

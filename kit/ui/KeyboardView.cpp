@@ -112,10 +112,12 @@ std::vector<KeyboardView::Key> KeyboardView::letterKeys(const Rect& frame, Retur
 }
 
 // Digits three to a row; the key left of 0 types what the pad's kind adds (none on a plain
-// number pad, which has no return key either, as on the phone).
+// number pad, which has no return key either, as on the phone). A column on the right holds the
+// key that puts the pad away, inside the pad, so it covers nothing of the screen.
 std::vector<KeyboardView::Key> KeyboardView::numberPadKeys(const Rect& frame, KeyboardType type) const {
     std::vector<Key> keys;
-    double keyWidth = (frame.width() - kGap * 4) / 3;
+    constexpr int kColumns = 4;
+    double keyWidth = (frame.width() - kGap * (kColumns + 1)) / kColumns;
     double keyHeight = (frame.height() - kGap * (kRows + 1)) / kRows;
     auto place = [&](int row, int column) {
         return Rect{frame.x() + kGap + column * (keyWidth + kGap), frame.y() + kGap + row * (keyHeight + kGap),
@@ -129,6 +131,8 @@ std::vector<KeyboardView::Key> KeyboardView::numberPadKeys(const Rect& frame, Ke
     if (!extra.empty()) keys.push_back({place(3, 0), extra, Action::Character, extra});
     keys.push_back({place(3, 1), "0", Action::Character, "0"});
     keys.push_back({place(3, 2), "⌫", Action::Backspace, ""});
+    Rect top = place(0, 3), bottom = place(kRows - 1, 3);
+    keys.push_back({Rect{top.x(), top.y(), keyWidth, bottom.maxY() - top.y()}, dismissLabel, Action::Dismiss, ""});
     return keys;
 }
 
@@ -167,6 +171,7 @@ void KeyboardView::press(const Key& key) {
         _page = _page == Page::Letters ? Page::Symbols : Page::Letters;
         _shifted = false;
         break;
+    case Action::Dismiss: editing->resignFirstResponder(); break;
     }
 }
 

@@ -4,7 +4,8 @@
 // Keyboard::frame() in window coordinates, and the window hit-tests it above its content (below
 // its overlay), so a tap on the keyboard never reaches what it covers. The keys follow the text
 // input being edited: letters (with shift and a page of digits and signs) or a number pad, and a
-// return key named after the input's return key type. A key types into the window's first
+// return key named after the input's return key type. A pad has no return key, so it has a key of
+// its own that ends editing and puts it away (what it covers of the screen comes back). A key types into the window's first
 // responder as the physical keyboard does.
 
 #include <string>
@@ -18,7 +19,7 @@ class Window;
 
 class KeyboardView : public View {
 public:
-    enum class Action { Character, Shift, Backspace, Space, Return, Page };
+    enum class Action { Character, Shift, Backspace, Space, Return, Page, Dismiss };
     struct Key {
         Rect frame;         // window coordinates
         std::string label;  // what the key shows
@@ -40,6 +41,8 @@ public:
     const std::string& pressedLabel() const { return _pressed; }
     // What the return key says for a return key type.
     static std::string returnLabel(ReturnKeyType type);
+    // What a pad's key that puts it away says.
+    static inline const std::string dismissLabel = "完成";
 
     // Back to the input's first page, unshifted (each time an input takes the keyboard).
     void reset();

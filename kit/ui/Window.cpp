@@ -50,6 +50,23 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     ViewController::installAsRoot(*this, previous, controller);
 }
 
+void Window::setShownByHost(bool shown) {
+    _shownByHost = shown;
+    if (!shown) frameShown();  // nothing waits for frames that will not come
+}
+
+// Blocks that a block adds wait for the frame after this one.
+void Window::frameShown() {
+    auto due = std::move(_afterNextFrame);
+    _afterNextFrame.clear();
+    for (auto& block : due) block();
+}
+
+void Window::afterNextFrame(std::function<void()> block) {
+    if (!_shownByHost) return block();
+    _afterNextFrame.push_back(std::move(block));
+}
+
 bool Window::isKeyWindow() const {
     return keyWindowSlot().lock().get() == this;
 }

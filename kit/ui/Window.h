@@ -2,7 +2,9 @@
 // kit::Window: the root of a view tree. It keeps the first responder, delivers touches to its
 // views and has an overlay layer above everything else where alerts, sheets and the HUD appear.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "kit/ui/View.h"
 
@@ -42,6 +44,16 @@ public:
     bool makeFirstResponder(View* view);
     void dropFirstResponder();
 
+    // Frames on a screen. A host that draws the window on a display says so before the window's
+    // first screen is made, and tells it of each frame it has put on the display; without a host
+    // (headless: tests and scripts) what the window holds counts as shown at once.
+    void setShownByHost(bool shown);
+    bool isShownByHost() const { return _shownByHost; }
+    void frameShown();
+    // Runs the block once what the window holds now is on the display: after the host's next
+    // frame, or at once without a host.
+    void afterNextFrame(std::function<void()> block);
+
     // Delivers touches at window points (kit::Touch drives these).
     TouchDispatcher& touchDispatcher();
 
@@ -54,6 +66,8 @@ private:
     std::weak_ptr<View> _firstResponder;
     std::unique_ptr<TouchDispatcher> _touchDispatcher;
     std::shared_ptr<ViewController> _rootViewController;
+    bool _shownByHost = false;
+    std::vector<std::function<void()>> _afterNextFrame;
 };
 
 }  // namespace kit

@@ -17,6 +17,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/View.h"
 #include "tests/support/ActionProbe.h"
+#include "tests/support/ShownKeyboard.h"
 
 using kelvora::PasswordViewController;
 
@@ -103,6 +104,30 @@ TEST_F(PasswordViewControllerTest, RegistrationWithTheCodeLogsInAndEndsThePresen
     EXPECT_EQ(kit::UserDefaults::standard().objectForKey("User_Info")["member_mobile"].stringValue(), "13700000011");
     EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
     EXPECT_TRUE(server.users().authenticate("13700000011", "secret-1"));
+}
+
+// Each field raises the keys its text needs: the phone pad for the number, the number pad for the
+// SMS code, the letters for the password; the pads close by their own key.
+TEST_F(PasswordViewControllerTest, EachFieldRaisesTheKeysItsTextNeeds) {
+    auto form = openFromLogin("快速注册");
+    ASSERT_NE(form, nullptr);
+    struct Case {
+        const char* what;
+        std::shared_ptr<kit::TextField> field;
+        const char* keyboard;
+    } cases[] = {
+        {"phone", form->phoneTF(), "phone pad"},
+        {"SMS code", form->codeTF(), "number pad"},
+        {"password", form->passwordTF(), "letters"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit::Touch::tap(*c.field)) << c.what;
+        EXPECT_EQ(kelvora::testing::shownKeyboard(*window), c.keyboard) << c.what;
+    }
+    ASSERT_TRUE(kit::Touch::tap(*form->codeTF()));
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+    EXPECT_FALSE(form->codeTF()->isFirstResponder());
+    EXPECT_EQ(kelvora::testing::shownKeyboard(*window), "none");
 }
 
 TEST_F(PasswordViewControllerTest, AnAcceptedFormSaysSoAndTellsTheOtherScreens) {

@@ -21,6 +21,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/ModalAlert.h"
@@ -244,7 +245,14 @@ TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
     ASSERT_TRUE(other);
     ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
     ASSERT_TRUE(kit::Touch::type(*window, "50"));
-    popover->resetBT()->sendActions(kit::ControlEvent::TouchUpInside);  // the button lies under the keyboard
+    // The number pad is up; "重置" and "确认" stand above it, both within a finger's reach.
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    ASSERT_TRUE(settled());
+    for (const auto& button : {popover->resetBT(), popover->confirmBT()}) {
+        EXPECT_LE(button->convertRectTo(button->bounds(), nullptr).maxY(), kit::Keyboard::frame().y());
+        EXPECT_TRUE(kit::Touch::reachable(*button));
+    }
+    ASSERT_TRUE(kit::Touch::tap(*popover->resetBT()));
     ASSERT_TRUE(settled());
     other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
     EXPECT_EQ(other->minTF()->text(), "");
@@ -261,7 +269,8 @@ TEST_F(GoodsListViewControllerTest, APriceStillBeingTypedCountsOnConfirm) {
         auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
         ASSERT_TRUE(other);
         ASSERT_TRUE(typeInto(std::string(key) == "pmin" ? *other->minTF() : *other->maxTF(), "88"));
-        popover->confirmBT()->sendActions(kit::ControlEvent::TouchUpInside);  // the button lies under the keyboard
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(kit::Touch::tap(*popover->confirmBT()));  // above the number pad, still up
         ASSERT_TRUE(settled());
         EXPECT_EQ(probe.last()[key].text(), "88");
         EXPECT_EQ(list->selectDic()[key].text(), "88");

@@ -62,6 +62,26 @@ TEST_F(SpaceViewControllerTest, LaterLaunchShowsTheStartImageForThreeSecondsThen
     EXPECT_FALSE(defaultSet("firstLaunch"));  // only the guide's button writes it
 }
 
+// In a desktop window the screen is made before the window has shown anything (still opening,
+// or busy with the launch): the three seconds start with the first frame that shows the image.
+TEST_F(SpaceViewControllerTest, TheThreeSecondsCountFromTheFirstFrameThatShowsTheImage) {
+    window->setShownByHost(true);
+    auto space = presentStartScreen(true);
+    ASSERT_TRUE(isPresented(space));
+    advance(5);  // no frame shown yet, however long the launch takes
+    EXPECT_TRUE(isPresented(space));
+    EXPECT_DOUBLE_EQ(space->view()->alpha(), 1);
+
+    window->frameShown();
+    advance(2.9);
+    EXPECT_DOUBLE_EQ(space->view()->alpha(), 1);
+    window->frameShown();  // later frames change nothing
+    advance(0.1);
+    EXPECT_DOUBLE_EQ(space->view()->alpha(), 0);
+    advance(0.3);
+    EXPECT_FALSE(isPresented(space));
+}
+
 TEST_F(SpaceViewControllerTest, FirstLaunchZoomsTheImageAwayAndLoopsTheGuideUntilTheButton) {
     auto space = presentStartScreen(false);
     auto image = space->startImageView();

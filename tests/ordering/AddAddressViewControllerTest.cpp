@@ -13,8 +13,10 @@
 #include "ordering/AddressTableViewCell.h"
 #include "ordering/AddressViewController.h"
 #include "ordering/OrderingScenes.h"
+#include "ordering/TVDefaultsTableViewCell.h"
 #include "shopserver/Database.h"
 #include "tests/support/ActionProbe.h"
+#include "tests/support/ShownKeyboard.h"
 #include "tests/support/ShopFixture.h"
 
 using namespace kelvora;
@@ -135,6 +137,68 @@ TEST_F(AddAddressViewControllerTest, TheDrawnKeysFillTheFormAndTheirDoneKeyUncov
     ASSERT_EQ(stored.count(), 1u);
     EXPECT_EQ(stored[0]["true_name"], Value("李Wu"));
     EXPECT_EQ(stored[0]["address"], Value("东风路8号9a"));
+}
+
+// The mobile number raises the phone pad and the other fields the letters; the pad's own key
+// puts it away, and with it down "保存", which it covered, can be pressed.
+TEST_F(AddAddressViewControllerTest, ThePhoneFieldRaisesThePhonePadAndItsKeyPutsItAway) {
+    auto form = openForm();
+    struct Case {
+        const char* placeholder;
+        const char* keyboard;
+    } cases[] = {
+        {"收货人姓名(需要与身份证上的姓名一致)", "letters"},
+        {"手机号码", "phone pad"},
+        {"身份证号码", "letters"},
+        {"详细地址：", "letters"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit::Touch::tapText(*window, c.placeholder)) << c.placeholder;
+        EXPECT_EQ(kelvora::testing::shownKeyboard(*window), c.keyboard) << c.placeholder;
+    }
+    ASSERT_TRUE(kit::Touch::tapText(*window, "手机号码"));
+    for (const char* key : {"1", "3", "9"}) ASSERT_TRUE(kit::Touch::tapKey(*window, key)) << key;
+    auto saveButton = kit::Touch::findText(*window, "保存");
+    ASSERT_TRUE(saveButton);
+    EXPECT_FALSE(kit::Touch::reachable(*saveButton));
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+    EXPECT_FALSE(kit::Keyboard::isVisible());
+    EXPECT_TRUE(kit::Touch::reachable(*saveButton));
+    EXPECT_TRUE(kit::Touch::showsText(*window, "139"));
+}
+
+// A detail address taken up again loses the blanks and line breaks around it, whatever keyboard
+// typed them (a Chinese keyboard's ideographic space, a pasted line separator, a no-break space);
+// the blanks inside it stay.
+TEST_F(AddAddressViewControllerTest, TheDetailLosesEveryBlankAroundItWhenTakenUpAgain) {
+    auto form = openForm();
+    fill("李四", "13912345678", kIdCard);
+    auto cell = std::dynamic_pointer_cast<TVDefaultsTableViewCell>(form->tableview()->cellForRow({0, 4}));
+    ASSERT_TRUE(cell);
+    struct Case {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"\u3000\u3000东风路 8号\u3000", "东风路 8号"},
+        {"\n\t \u00a0东风路\u3000 8号\u2028\u2029\r\n\u200a", "东风路\u3000 8号"},
+        {"\u3000\u2003\n", ""},
+        {"东风路8号", "东风路8号"},
+    };
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));  // the detail, typed last, stops editing
+    for (const Case& c : cases) {
+        cell->contentTV()->setText(c.typed);
+        ASSERT_TRUE(kit::Touch::tap(*cell->contentTV())) << c.typed;
+        EXPECT_EQ(cell->contentTV()->text(), c.kept) << c.typed;
+        ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+    }
+    cell->contentTV()->setText("\u3000东风路8号\u3000");
+    ASSERT_TRUE(kit::Touch::tap(*cell->contentTV()));
+    ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(waitFor([&] { return formClosed(); }));
+    Value stored = addresses();
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["address"], Value("东风路8号"));
 }
 
 TEST_F(AddAddressViewControllerTest, AnEditedAddressKeepsItsRecordAndTakesTheNewValues) {

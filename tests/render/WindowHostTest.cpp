@@ -139,4 +139,25 @@ TEST_F(WindowHostTest, RedrawsWhenTheLoopRanAndSavesPicturesOnF12) {
     EXPECT_FALSE(host->pump());
 }
 
+// What waits for the window's content to be seen runs once the host has put a frame on the
+// display; a window no host shows runs it at once.
+TEST_F(WindowHostTest, WhatWaitsForAFrameRunsWhenTheHostShowsOne) {
+    ASSERT_TRUE(host->pump());
+    int ran = 0;
+    window->afterNextFrame([&] { ++ran; });
+    ASSERT_TRUE(host->pump());  // nothing changed: no frame, so nothing runs
+    EXPECT_EQ(ran, 0);
+    kit::RunLoop::main().post([] {});
+    ASSERT_TRUE(host->pump());
+    EXPECT_EQ(ran, 1);
+    ASSERT_TRUE(host->pump());
+    EXPECT_EQ(ran, 1);  // once
+
+    window->afterNextFrame([&] { ++ran; });
+    host.reset();  // its frames will not come: nothing is left waiting
+    EXPECT_EQ(ran, 2);
+    window->afterNextFrame([&] { ++ran; });
+    EXPECT_EQ(ran, 3);
+}
+
 }  // namespace

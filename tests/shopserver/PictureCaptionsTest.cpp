@@ -151,3 +151,62 @@ TEST_F(PictureCaptionsTest, WordsStayWhereEveryCropKeepsThem) {
         EXPECT_TRUE(wordsOf(*caption, 750, 248).empty()) << stem << " prints the name the screen prints";
     }
 }
+
+namespace {
+
+// Where the title of a picture lies: the bands of rows (its lines) and the columns that change
+// when it is left out.
+struct TitleInk {
+    int lines = 0;
+    double left = 1, right = 0;  // shares of the width
+};
+
+TitleInk titleInkOf(const shop::PictureCaption& caption, int width, int height) {
+    shop::PictureCaption titleOnly = caption;
+    titleOnly.kind.clear();
+    titleOnly.detail.clear();
+    titleOnly.viewName.clear();
+    shop::PictureCaption wordless = titleOnly;
+    wordless.title.clear();
+    std::vector<std::uint8_t> with = shop::PictureDrawing::draw(titleOnly, width, height);
+    std::vector<std::uint8_t> without = shop::PictureDrawing::draw(wordless, width, height);
+    TitleInk ink;
+    bool inBand = false;
+    for (int y = 0; y < height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < width; ++x) {
+            std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+            if (std::abs(with[at] - without[at]) < 24) continue;
+            inked = true;
+            ink.left = std::min(ink.left, static_cast<double>(x) / width);
+            ink.right = std::max(ink.right, (x + 1.0) / width);
+        }
+        ink.lines += inked && !inBand;
+        inBand = inked;
+    }
+    return ink;
+}
+
+}  // namespace
+
+// A coupon's value is one word: "¥20" is never broken into "¥2" and "0", on the coupon nor on the
+// home banner that leads to it; it is made smaller to fit its part of the ticket instead.
+TEST_F(PictureCaptionsTest, ACouponsValueStaysOnOneLine) {
+    struct Case {
+        const char* stem;
+        int width, height;
+    } cases[] = {
+        {"images/banner-5", 750, 360}, {"images/coupon-1", 600, 240}, {"images/coupon-2", 600, 240},
+        {"images/coupon-5", 600, 240}, {"images/coupon-1", 120, 48},
+    };
+    for (const Case& c : cases) {
+        auto caption = captions.forStem(c.stem);
+        ASSERT_TRUE(caption) << c.stem;
+        ASSERT_EQ(caption->style, shop::PictureStyle::Coupon) << c.stem;
+        TitleInk value = titleInkOf(*caption, c.width, c.height);
+        EXPECT_EQ(value.lines, 1) << c.stem << " " << caption->title;
+        // Inside the ticket's left part, before its perforation at 40% of the width.
+        EXPECT_GT(value.left, 0.0) << c.stem;
+        EXPECT_LT(value.right, 0.4) << c.stem;
+    }
+}

@@ -85,10 +85,17 @@ TEST_F(KeyboardViewTest, KeysTypeWhatTheyShow) {
         for (std::size_t j = i + 1; j < keys.size(); ++j)
             EXPECT_FALSE(keys[i].frame.intersects(keys[j].frame)) << keys[i].label << " " << keys[j].label;
     }
-    // A new field starts again on the letters.
+    // A new field starts again on the letters, unshifted: neither the page nor the shift of the
+    // last field carries over.
     ASSERT_TRUE(Touch::tapKey(*window, "123"));
     ASSERT_TRUE(Touch::tap(*notes));
     EXPECT_TRUE(shows("q"));
+    ASSERT_TRUE(Touch::tapKey(*window, "⇧"));
+    ASSERT_TRUE(shows("Q"));
+    ASSERT_TRUE(Touch::tap(*field));
+    EXPECT_TRUE(shows("q"));
+    ASSERT_TRUE(Touch::tapKey(*window, "q"));
+    EXPECT_EQ(field->text(), "hi W4¥zq");
 }
 
 TEST_F(KeyboardViewTest, TheReturnKeyActsAsTheInputsReturnKeyType) {
@@ -139,9 +146,9 @@ TEST_F(KeyboardViewTest, FieldsThatAskForDigitsGetTheNumberPad) {
         KeyboardType type;
         std::vector<std::string> extra;  // after 1-9
     } cases[] = {
-        {KeyboardType::NumberPad, {"0", "⌫"}},
-        {KeyboardType::DecimalPad, {".", "0", "⌫"}},
-        {KeyboardType::PhonePad, {"+", "0", "⌫"}},
+        {KeyboardType::NumberPad, {"0", "⌫", "完成"}},
+        {KeyboardType::DecimalPad, {".", "0", "⌫", "完成"}},
+        {KeyboardType::PhonePad, {"+", "0", "⌫", "完成"}},
     };
     for (const auto& c : cases) {
         field->setKeyboardType(c.type);
@@ -149,7 +156,20 @@ TEST_F(KeyboardViewTest, FieldsThatAskForDigitsGetTheNumberPad) {
         std::vector<std::string> expected = digits;
         expected.insert(expected.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(labels(), expected);  // no letters, and no return key, as on the phone
-        field->resignFirstResponder();
+        // Each key inside the pad, clear of the others: the key that closes it covers nothing else.
+        auto keys = window->keyboardView()->keys();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_TRUE(Keyboard::frame().contains(keys[i].frame)) << keys[i].label;
+            for (std::size_t j = i + 1; j < keys.size(); ++j)
+                EXPECT_FALSE(keys[i].frame.intersects(keys[j].frame)) << keys[i].label << " " << keys[j].label;
+        }
+        // Its close key ends the editing and puts the pad away, the typed text kept.
+        field->setText("");
+        ASSERT_TRUE(Touch::tapKey(*window, "7"));
+        ASSERT_TRUE(Touch::tapKey(*window, "完成"));
+        EXPECT_FALSE(field->isFirstResponder());
+        EXPECT_FALSE(Keyboard::isVisible());
+        EXPECT_EQ(field->text(), "7");
     }
     field->setKeyboardType(KeyboardType::NumberPad);
     field->setText("");
