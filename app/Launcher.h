@@ -75,12 +75,13 @@ public:
     bool launchApplication(const std::shared_ptr<kit::Window>& window);
     // Ends the application and the local shop server (run() and the destructor call it).
     void shutDown();
+    // A phone-sized white window, as every launch opens it.
+    static std::shared_ptr<kit::Window> makeWindow();
 
 private:
     bool checkWhatToRun(std::string& error);
     bool prepareSettings(std::string& error);
     bool prepareShop(std::string& error);
-    static std::shared_ptr<kit::Window> makeWindow();
     bool chooseShopServer(std::string& error);
     bool useLocalPayments(std::string& error);
     int runScript();

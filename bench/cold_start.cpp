@@ -80,7 +80,11 @@ int launchChild(const std::string& home, double lingerSeconds) {
     std::string error;
     bool prepared = launcher.prepare(error);
     double serverStarted = monotonicMs();
-    auto window = prepared ? launcher.launchApplication() : nullptr;
+    auto window = prepared ? kelvora::Launcher::makeWindow() : nullptr;
+    if (window && !launcher.launchApplication(window)) {
+        error = "the storyboard has no first screen";
+        window = nullptr;
+    }
     if (!window) {
         std::fprintf(stderr, "cold_start: %s\n", error.c_str());
         return 1;
