@@ -169,6 +169,7 @@ TEST_F(AlipayActionsTest, WrongAmountsOnAnotherOrderLeaveItsRightPaymentFree) {
     EXPECT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
     EXPECT_EQ(state(77), 20);
     EXPECT_EQ(count("alipay_trades"), 1);
+    EXPECT_EQ(pay(signedBy(merchant, orderText("80", "9.9", "订单号: KV80")))["code"], Value("10000")) << "9.9 is 9.90";
 }
 
 // The shop slow to acknowledge (its notify route held for longer than a payment waits): the
@@ -199,6 +200,19 @@ TEST_F(AlipayActionsTest, TheProviderNotifiesAgainUntilTheShopAcknowledges) {
     EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); }));
     EXPECT_EQ(trade()["notify_attempts"].integerValue(), 3);
     EXPECT_EQ(gate.arrived(), 4);
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+// The shop took the notice but its answer was lost: the provider learns from the shop's record
+// that the payment was taken, neither refunding it nor notifying it for ever.
+TEST_F(AlipayActionsTest, ATakenPaymentWhoseAnswerWasLostIsAcknowledged) {
+    NotifyGate gate(*server);
+    gate.loseAnswers(1);
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
+    EXPECT_EQ(paid["merchant_state"], Value("acknowledged"));
+    EXPECT_EQ(trade()["state"], Value("TRADE_SUCCESS"));
     EXPECT_EQ(state(77), 20);
     EXPECT_EQ(count("order_payments"), 1);
 }

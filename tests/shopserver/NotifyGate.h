@@ -1,7 +1,7 @@
 #pragma once
 // The shop's notify route as a test needs it: held until released (a slow shop), refusing a number
 // of notices first (a shop that fails for a while), or running a change of the test's just before
-// a notice reaches the shop. Every notice that passes goes on to the real route, in process as the
+// a notice reaches the shop, or losing the shop's answers. Every notice that passes goes on to the real route, in process as the
 // providers' stand-ins call it. The state is shared with the route, which may outlive the gate.
 
 #include <chrono>
@@ -27,6 +27,8 @@ public:
     void hold() { change([](State& s) { s.held = true; }); }
     void release() { change([](State& s) { s.held = false; }); }
     void refuseFirst(int notices) { change([=](State& s) { s.refusals = notices; }); }
+    // The shop takes the next notices, but its answers are lost on the way back.
+    void loseAnswers(int notices) { change([=](State& s) { s.lostAnswers = notices; }); }
     void beforeNotice(std::function<void()> work) { change([&](State& s) { s.before = std::move(work); }); }
     int arrived() {
         std::lock_guard lock(_state->mutex);
@@ -40,6 +42,7 @@ private:
         shop::Handler real;
         bool held = false;
         int refusals = 0;
+        int lostAnswers = 0;
         int arrived = 0;
         std::function<void()> before;
 
@@ -57,7 +60,11 @@ private:
                 before = nullptr;
             }
             if (work) work();
-            return real(request);
+            shop::Reply reply = real(request);
+            std::lock_guard lock(mutex);
+            if (lostAnswers == 0) return reply;
+            --lostAnswers;
+            return shop::Reply::raw(500, "text/plain", "");
         }
     };
 
