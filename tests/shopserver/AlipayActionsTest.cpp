@@ -39,12 +39,7 @@ protected:
 
     // A server of these options in place of the fixture's, with the shop's orders 77 and 80.
     void startWith(shop::ShopOptions options) {
-        client.reset();
-        if (server) server->stop();
-        server = std::make_unique<shop::ShopServer>(options);
-        ASSERT_TRUE(server->start(0)) << server->error();
-        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
-        client->set_read_timeout(20, 0);
+        startServer(std::move(options));
         kit::Config::shared().set("alipay.partner", kPartner);
         kit::Config::shared().set("alipay.publickey", merchant.publicKeyText());
         server->database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"

@@ -38,12 +38,7 @@ protected:
 
     // A server of these options in place of the fixture's, with the shop's order 77.
     void startWith(shop::ShopOptions options) {
-        client.reset();
-        if (server) server->stop();
-        server = std::make_unique<shop::ShopServer>(options);
-        ASSERT_TRUE(server->start(0)) << server->error();
-        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
-        client->set_read_timeout(20, 0);
+        startServer(std::move(options));
         kit::Config::shared().set("wechat.appid", kWxpayAppid);
         kit::Config::shared().set("wxpay.mchid", kWxpayMchid);
         kit::Config::shared().set("wxpay.key", kWxpayKey);
@@ -84,6 +79,7 @@ TEST_F(WxpayActionsTest, RequestsThatAreNotTheMerchantsSignedOrdersFail) {
                           Case{"wrong sign", badSign, "签名错误"},
                           Case{"yuan instead of fen", signedDocument(with("total_fee", "0.53")), "total_fee 应为正整数（分）"},
                           Case{"nothing to pay", signedDocument(with("total_fee", "0")), "total_fee 应为正整数（分）"},
+                          Case{"an exponent", signedDocument(with("total_fee", "1e3")), "total_fee 应为正整数（分）"},
                           Case{"not an app", signedDocument(with("trade_type", "JSAPI")), "交易类型错误"}}) {
         Value reply = post("/pay/unifiedorder", c.body);
         EXPECT_EQ(reply["return_code"], Value("FAIL")) << c.what;
