@@ -15,6 +15,8 @@ namespace shop {
 namespace {
 
 constexpr std::size_t kSecretBytes = 32;
+// Keys made from now on; a kept key of any size that still reads is used as it is.
+constexpr int kNewKeyBits = 2048;
 
 void makeOwnerOnly(const std::filesystem::path& folder) {
     std::error_code error;
@@ -85,7 +87,7 @@ std::string DataFolder::secret(const std::string& name) const {
 std::string DataFolder::privateKey(const std::string& name) const {
     std::string path = file("keys/" + name);
     if (auto kept = kit::AtomicFile::read(path); kept && kit::RsaSha1::publicKeyOf(*kept)) return *kept;
-    std::optional<std::string> made = kit::RsaSha1::makePrivateKey();
+    std::optional<std::string> made = kit::RsaSha1::makePrivateKey(kNewKeyBits);
     if (!made) throw std::runtime_error("cannot make the key " + name);
     if (!kit::AtomicFile::write(path, *made, 0600)) throw std::runtime_error("cannot keep the key " + path);
     return *made;

@@ -23,7 +23,7 @@ public:
     // A secret of this folder (64 hex digits of random bytes), made the first time it is asked
     // for and kept owner-only under "keys/<name>". Throws std::runtime_error when it cannot be kept.
     std::string secret(const std::string& name) const;
-    // An RSA private key of this folder (base64 of its PKCS#8 form), made the first time it is
+    // An RSA private key of this folder (base64 of its PKCS#8 form; 2048 bits), made the first time it is
     // asked for and kept owner-only under "keys/<name>". Throws std::runtime_error when it cannot.
     std::string privateKey(const std::string& name) const;
 

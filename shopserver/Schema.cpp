@@ -126,23 +126,37 @@ CREATE TABLE IF NOT EXISTS order_comment_photos (
     goods_id TEXT NOT NULL,
     path TEXT NOT NULL
 );
--- WeChat Pay's stand-in: the unified orders it took (state NOTPAY or SUCCESS).
+-- WeChat Pay's stand-in: the unified orders it took (state NOTPAY, SUCCESS, or REFUND when the
+-- shop could not take the payment). Of a paid one, merchant_state tells whether the shop has
+-- acknowledged its notice ('pending', 'acknowledged', 'refunded'); a pending one is notified again
+-- at next_notify_at (seconds since 1970), after notify_attempts deliveries.
 CREATE TABLE IF NOT EXISTS wxpay_orders (
     prepay_id TEXT PRIMARY KEY,
     out_trade_no TEXT NOT NULL,
     total_fee INTEGER NOT NULL,
     notify_url TEXT NOT NULL DEFAULT '',
     state TEXT NOT NULL DEFAULT 'NOTPAY',
-    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+    merchant_state TEXT NOT NULL DEFAULT 'acknowledged',
+    notify_attempts INTEGER NOT NULL DEFAULT 0,
+    next_notify_at REAL NOT NULL DEFAULT 0
 );
--- Alipay's stand-in's own records: the trades it made of the merchant's signed orders.
+CREATE INDEX IF NOT EXISTS wxpay_orders_by_order ON wxpay_orders (out_trade_no, state);
+-- Alipay's stand-in's own records: the trades it made of the merchant's signed orders (state
+-- TRADE_SUCCESS, or TRADE_CLOSED once refunded), with what the notice repeats of the order string
+-- (order_details, a form) and the notice's delivery as in wxpay_orders.
 CREATE TABLE IF NOT EXISTS alipay_trades (
     trade_no TEXT PRIMARY KEY,
     out_trade_no TEXT NOT NULL,
     total_fee TEXT NOT NULL,
     state TEXT NOT NULL,
-    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now'))
+    created_at INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+    merchant_state TEXT NOT NULL DEFAULT 'acknowledged',
+    notify_attempts INTEGER NOT NULL DEFAULT 0,
+    next_notify_at REAL NOT NULL DEFAULT 0,
+    order_details TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX IF NOT EXISTS alipay_trades_by_order ON alipay_trades (out_trade_no, state);
 -- The payments the providers notified and the shop took: one row per provider transaction.
 CREATE TABLE IF NOT EXISTS order_payments (
     provider TEXT NOT NULL,
@@ -243,10 +257,32 @@ void copyAddressesOfOlderOrders(Database& db) {
             "WHERE NOT EXISTS (SELECT 1 FROM order_addresses c WHERE c.order_id = o.id)");
 }
 
+bool hasColumn(Database& db, const char* table, const char* column) {
+    return !db.queryOne("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column}).isNil();
+}
+
+// The providers' tables as they were before their notices were kept: the columns are added, and
+// every payment they made is notified once more, since nothing recorded whether the shop took it
+// (the shop acknowledges again a payment it holds).
+void addNoticeColumns(Database& db) {
+    for (const char* table : {"wxpay_orders", "alipay_trades"}) {
+        if (!hasTable(db, table) || hasColumn(db, table, "merchant_state")) continue;
+        std::string name = table;
+        db.exec("ALTER TABLE " + name + " ADD COLUMN merchant_state TEXT NOT NULL DEFAULT 'acknowledged'");
+        db.exec("ALTER TABLE " + name + " ADD COLUMN notify_attempts INTEGER NOT NULL DEFAULT 0");
+        db.exec("ALTER TABLE " + name + " ADD COLUMN next_notify_at REAL NOT NULL DEFAULT 0");
+        db.exec("UPDATE " + name + " SET merchant_state = 'pending' WHERE state IN ('SUCCESS', 'TRADE_SUCCESS')");
+    }
+    if (hasTable(db, "alipay_trades") && !hasColumn(db, "alipay_trades", "order_details")) {
+        db.exec("ALTER TABLE alipay_trades ADD COLUMN order_details TEXT NOT NULL DEFAULT ''");
+    }
+}
+
 }  // namespace
 
 void Schema::create(Database& db) {
     db.transaction([&] {
+        addNoticeColumns(db);
         db.exec(kSchema);
         moveClearCredentials(db);
         copyAddressesOfOlderOrders(db);

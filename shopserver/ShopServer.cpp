@@ -12,10 +12,12 @@
 
 #include "shopserver/Dispatcher.h"
 #include "shopserver/GuardedHttpServer.h"
+#include "shopserver/PaymentNotifier.h"
 #include "shopserver/WorkerPool.h"
 #include "shopserver/Schema.h"
 #include "shopserver/actions/ActionGroups.h"
 #include "shopserver/actions/AddressStore.h"
+#include "shopserver/actions/ProviderOutboxes.h"
 
 namespace shop {
 
@@ -76,7 +78,9 @@ ShopServer::ShopServer(ShopOptions options)
       _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt"),
                 _dataFolder.secret("sms-code")),
       _logins([this]() -> Database& { return database(); }),
-      _dispatcher(std::make_unique<Dispatcher>(*this)) {
+      _dispatcher(std::make_unique<Dispatcher>(*this)),
+      _paymentNotifier(std::make_unique<PaymentNotifier>(*this, _options.notices,
+                                                         std::vector{&alipayOutbox(), &wxpayOutbox()})) {
     Schema::create(database());
     AddressStore::sealClearIdentityCards(database());
     _pictures.setUploadFolder(_dataFolder.subfolder("images"));
@@ -122,6 +126,7 @@ bool ShopServer::start(int port) {
     _thread = std::thread([this] { serve(); });
     // stop() only reaches a server that has entered its accept loop.
     while (!_http->is_running() && !_listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _paymentNotifier->start();
     _error.clear();
     return true;
 }
@@ -136,6 +141,7 @@ void ShopServer::stop() {
     _http->stop();
     if (_thread.joinable()) _thread.join();
     _http.reset();
+    _paymentNotifier->stop();
 }
 
 std::size_t ShopServer::bodyBytesInFlight() const { return _http ? _http->bodyBytesInFlight() : 0; }

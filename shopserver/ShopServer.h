@@ -24,6 +24,7 @@
 #include "shopserver/DatabasePool.h"
 #include "shopserver/FieldCipher.h"
 #include "shopserver/LoginThrottle.h"
+#include "shopserver/NoticeSchedule.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ReplyCache.h"
@@ -35,6 +36,7 @@ namespace shop {
 
 class Dispatcher;
 class GuardedHttpServer;
+class PaymentNotifier;
 
 struct ShopOptions {
     std::string databasePath = ":memory:";
@@ -68,6 +70,9 @@ struct ShopOptions {
     int maxConnections = 128;
     // Bounds of request bodies: per route, and of all bodies in flight at once.
     BodyLimits bodies;
+    // When the payment providers' stand-ins notify the shop again of a payment it has not
+    // acknowledged, and how long a payment's answer waits for the acknowledgement.
+    NoticeSchedule notices;
 };
 
 class ShopServer {
@@ -104,6 +109,8 @@ public:
     // The private key of Alipay's stand-in, which signs its notifications and answers; kept in the
     // data folder, made once per installation.
     const std::string& alipayProviderKey() const { return _alipayProviderKey; }
+    // The providers' stand-ins' notices of payments to the shop; delivering while the server runs.
+    PaymentNotifier& paymentNotifier() { return *_paymentNotifier; }
     const std::string& socialTokenSecret() const { return _options.socialTokenSecret; }
     void setSocialTokenSecret(std::string secret) { _options.socialTokenSecret = std::move(secret); }
     // Requests naming an action received so far (a reachability probe names none). Tests wait
@@ -139,6 +146,7 @@ private:
     Registry _registry;
     std::unique_ptr<Dispatcher> _dispatcher;
     std::unique_ptr<GuardedHttpServer> _http;
+    std::unique_ptr<PaymentNotifier> _paymentNotifier;
     std::thread _thread;
     std::atomic<bool> _listenEnded{false};
     std::atomic<long long> _actionRequests{0};

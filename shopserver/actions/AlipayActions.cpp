@@ -6,28 +6,36 @@
 //
 // A payment is taken only for an order string signed with the merchant's key (its public half is
 // the setting alipay.publickey), of the configured partner, of a positive amount in yuan, whose
-// values hold no "&" or "=" (they would make the notification's signed text ambiguous) and whose
-// notify_url is the shop's own. The trade is recorded TRADE_SUCCESS, and its notification, signed
-// with Alipay's key, is posted to the shop within a bounded time; the payment counts only when
-// the shop answers "success", and the trade is closed otherwise. The stand-in never writes the
-// shop's tables: the shop's notify route marks its own order paid.
-// Answers are forms: code "10000" on success, "40004" with sub_code and sub_msg otherwise; the
+// values hold no "&" or "=" (they would make the notification's signed text ambiguous), whose
+// notify_url is the shop's own, and that names an unpaid order of the shop at exactly its amount
+// with no trade paid for it yet: a refused try records nothing. The trade is then recorded
+// TRADE_SUCCESS and stays paid: its notification, signed with Alipay's key, goes to the shop's
+// notify route (in process), and is delivered again until the shop acknowledges it (see
+// PaymentOutbox); a trade the shop can never take is refunded and closed. The stand-in never
+// writes the shop's tables: the shop's notify route marks its own order paid.
+// Answers are forms: code "10000" on a payment made, with merchant_state "acknowledged" or
+// "pending" (the shop has not answered yet), "40004" with sub_code and sub_msg otherwise; the
 // query's answer is signed as a notification is.
 
-#include <openssl/rand.h>
+#include <variant>
 
 #include "kit/foundation/AlipayNotice.h"
 #include "kit/foundation/AlipayOrderString.h"
 #include "kit/foundation/AlipaySignature.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Date.h"
-#include "shopserver/BoundedPost.h"
+#include "shopserver/LocalRoute.h"
+#include "shopserver/PaymentNotifier.h"
 #include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 #include "shopserver/ShopServer.h"
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/NotifyAddress.h"
+#include "shopserver/actions/PayableOrder.h"
+#include "shopserver/actions/PaymentOutbox.h"
+#include "shopserver/actions/ProviderOutboxes.h"
+#include "shopserver/actions/RandomText.h"
 
 namespace shop {
 
@@ -37,14 +45,6 @@ using kit::AlipayOrderString;
 
 constexpr const char* kForm = "application/x-www-form-urlencoded; charset=utf-8";
 constexpr const char* kPaid = "TRADE_SUCCESS";
-
-std::string randomDigits(std::size_t count) {
-    kit::Bytes random(count);
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) throw std::runtime_error("no random bytes");
-    std::string digits;
-    for (unsigned char byte : random) digits += static_cast<char>('0' + byte % 10);
-    return digits;
-}
 
 Reply answer(const kit::Value& fields) { return Reply::raw(200, kForm, kit::AlipayNotice::formBody(fields)); }
 
@@ -76,45 +76,86 @@ std::string orderFault(const std::string& orderString, const AlipayOrderString::
     return {};
 }
 
-// Records the trade as paid; empty when the order was paid before.
-std::string recordTrade(Database& db, const AlipayOrderString::Fields& fields) {
-    std::string tradeNo = kit::Date::format(kit::Date::now(), "yyyyMMdd") + randomDigits(20);
-    std::string outTradeNo = AlipayOrderString::field(fields, "out_trade_no");
-    bool paidBefore = false;
-    db.transaction([&] {
-        paidBefore = !db.queryOne("SELECT trade_no FROM alipay_trades WHERE out_trade_no = ? AND state = ?",
-                                  {outTradeNo, kPaid}).isNil();
-        if (paidBefore) return;
-        db.run("INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state) VALUES (?, ?, ?, ?)",
-               {tradeNo, outTradeNo, AlipayOrderString::field(fields, "total_fee"), kPaid});
-    });
-    return paidBefore ? std::string() : tradeNo;
+// Why Alipay cannot take a payment for the shop's order now; nil when it can.
+kit::Value shopOrderRefusal(Database& db, const AlipayOrderString::Fields& fields, long long fen) {
+    switch (PayableOrder::check(db, AlipayOrderString::field(fields, "out_trade_no"), fen)) {
+        case PayableOrder::Fault::None: return {};
+        case PayableOrder::Fault::Missing: return refusal("ACQ.TRADE_NOT_EXIST", "商户订单不存在");
+        case PayableOrder::Fault::Closed: return refusal("ACQ.TRADE_HAS_CLOSE", "交易已关闭");
+        case PayableOrder::Fault::Paid: return refusal("ACQ.TRADE_HAS_SUCCESS", "交易已被支付");
+        case PayableOrder::Fault::OtherAmount: return refusal("ACQ.INVALID_PARAMETER", "total_fee 与订单金额不符");
+    }
+    return {};
 }
 
-kit::Value paidNotice(const AlipayOrderString::Fields& order, const std::string& tradeNo, const std::string& key) {
+// What the notice repeats of the order string, kept with the trade for every later delivery.
+std::string orderDetails(const AlipayOrderString::Fields& fields) {
+    kit::Value details = kit::Value::dictionary();
+    for (const char* key : {"subject", "body", "payment_type", "partner"}) details.set(key, AlipayOrderString::field(fields, key));
+    return kit::AlipayNotice::formBody(details);
+}
+
+// Records the trade as paid, in one transaction with the checks of the shop's order and of an
+// earlier trade for it; the trade number, or the refusal.
+std::variant<std::string, kit::Value> recordTrade(Database& db, const AlipayOrderString::Fields& fields,
+                                                  const NoticeSchedule& schedule) {
+    std::string tradeNo = kit::Date::format(kit::Date::now(), "yyyyMMdd") + RandomText::digits(20);
+    std::string outTradeNo = AlipayOrderString::field(fields, "out_trade_no");
+    std::string totalFee = AlipayOrderString::field(fields, "total_fee");
+    kit::Value refused;
+    db.transaction([&] {
+        if (!db.queryOne("SELECT trade_no FROM alipay_trades WHERE out_trade_no = ? AND state = ?", {outTradeNo, kPaid})
+                 .isNil()) {
+            refused = refusal("ACQ.TRADE_HAS_SUCCESS", "交易已被支付");
+            return;
+        }
+        refused = shopOrderRefusal(db, fields, *Money::exactFenOf(totalFee));
+        if (!refused.isNil()) return;
+        db.run("INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state, merchant_state, next_notify_at, "
+               "order_details) VALUES (?, ?, ?, ?, 'pending', ?, ?)",
+               {tradeNo, outTradeNo, totalFee, kPaid, PaymentOutbox::firstDue(schedule), orderDetails(fields)});
+    });
+    if (!refused.isNil()) return refused;
+    return tradeNo;
+}
+
+kit::Value paidNotice(const kit::Value& trade, const std::string& key) {
     double now = kit::Date::now();
+    kit::Value order = kit::AlipayNotice::parseForm(trade["order_details"].stringValue());
     kit::Value fields = kit::Value::dictionary({
         {"notify_time", kit::Date::format(now, "yyyy-MM-dd HH:mm:ss")},
         {"notify_type", "trade_status_sync"},
-        {"notify_id", randomDigits(32)},
-        {"out_trade_no", AlipayOrderString::field(order, "out_trade_no")},
-        {"subject", AlipayOrderString::field(order, "subject")},
-        {"body", AlipayOrderString::field(order, "body")},
-        {"payment_type", AlipayOrderString::field(order, "payment_type")},
-        {"trade_no", tradeNo},
+        {"notify_id", RandomText::digits(32)},
+        {"out_trade_no", trade["out_trade_no"].stringValue()},
+        {"subject", order["subject"].stringValue()},
+        {"body", order["body"].stringValue()},
+        {"payment_type", order["payment_type"].stringValue()},
+        {"trade_no", trade["trade_no"].stringValue()},
         {"trade_status", kPaid},
-        {"seller_id", AlipayOrderString::field(order, "partner")},
-        {"total_fee", AlipayOrderString::field(order, "total_fee")},
+        {"seller_id", order["partner"].stringValue()},
+        {"total_fee", trade["total_fee"].stringValue()},
         {"gmt_payment", kit::Date::format(now, "yyyy-MM-dd HH:mm:ss")},
     });
     return kit::AlipayNotice::sign(std::move(fields), key);
 }
 
-bool merchantTook(const std::string& notifyUrl, const kit::Value& notice) {
+// The shop's notify route, called in process: the notice never waits for a client's turn.
+bool merchantTook(ShopServer& server, const kit::Value& trade) {
+    kit::Value notice = paidNotice(trade, server.alipayProviderKey());
     if (notice.isNil()) return false;
     std::optional<BoundedPost::Answer> reply =
-        BoundedPost().send(notifyUrl, kit::AlipayNotice::formBody(notice), "application/x-www-form-urlencoded");
+        LocalRoute::post(server, "/pay/notify", kit::AlipayNotice::formBody(notice), "application/x-www-form-urlencoded");
     return reply && reply->status == 200 && reply->body == kit::AlipayNotice::taken;
+}
+
+Reply paidAnswer(const std::string& tradeNo, MerchantState state) {
+    if (state == MerchantState::Refunded) {
+        return answer(refusal("ACQ.TRADE_REFUNDED", "商户未能接受这笔支付，款项已原路退回"));
+    }
+    return answer(kit::Value::dictionary({{"code", "10000"},
+                                          {"msg", "Success"},
+                                          {"trade_no", tradeNo},
+                                          {"merchant_state", PaymentOutbox::text(state)}}));
 }
 
 // The Alipay application pays the merchant's signed order string (the request's body).
@@ -123,14 +164,11 @@ Reply pay(Request& request) {
     AlipayOrderString::Fields fields = AlipayOrderString::parse(orderString);
     std::string fault = orderFault(orderString, fields, request.server());
     if (!fault.empty()) return answer(refusal("ACQ.INVALID_PARAMETER", fault));
-    std::string tradeNo = recordTrade(request.db(), fields);
-    if (tradeNo.empty()) return answer(refusal("ACQ.TRADE_HAS_SUCCESS", "交易已被支付"));
-    kit::Value notice = paidNotice(fields, tradeNo, request.server().alipayProviderKey());
-    if (!merchantTook(AlipayOrderString::field(fields, "notify_url"), notice)) {
-        request.db().run("UPDATE alipay_trades SET state = 'TRADE_CLOSED' WHERE trade_no = ?", {tradeNo});
-        return answer(refusal("ACQ.MERCHANT_NOT_ACKNOWLEDGED", "商户未确认支付"));
-    }
-    return answer(kit::Value::dictionary({{"code", "10000"}, {"msg", "Success"}, {"trade_no", tradeNo}}));
+    PaymentNotifier& notifier = request.server().paymentNotifier();
+    auto recorded = recordTrade(request.db(), fields, notifier.schedule());
+    if (auto* refused = std::get_if<kit::Value>(&recorded)) return answer(*refused);
+    const std::string& tradeNo = std::get<std::string>(recorded);
+    return paidAnswer(tradeNo, notifier.deliver(alipayOutbox(), tradeNo));
 }
 
 // The merchant asks for the state of a trade it was told of; the answer carries Alipay's sign.
@@ -150,6 +188,15 @@ Reply query(Request& request) {
 }
 
 }  // namespace
+
+const PaymentOutbox& alipayOutbox() {
+    static const PaymentOutbox outbox(
+        {"alipay_trades", "trade_no", kPaid, "TRADE_CLOSED"}, merchantTook, [](const kit::Value& trade) {
+            return NotifiedPayment{"alipay", trade["out_trade_no"].stringValue(), trade["trade_no"].stringValue(),
+                                   Money::exactFenOf(trade["total_fee"].stringValue()).value_or(0)};
+        });
+    return outbox;
+}
 
 void registerAlipayActions(Registry& registry) {
     registry.addRoute("POST", "/alipay/pay", pay);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shopserver/actions/DecimalDigits.h"
+
 namespace shop {
 
 long long Money::fenOf(const kit::Value& yuan) { return std::llround(yuan.doubleValue() * 100.0); }
@@ -10,16 +12,12 @@ long long Money::fenOf(const kit::Value& yuan) { return std::llround(yuan.double
 std::optional<long long> Money::exactFenOf(const std::string& yuan) {
     constexpr std::size_t kMaxWholeDigits = 12;
     std::size_t point = yuan.find('.');
-    std::string whole = yuan.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : yuan.substr(point + 1);
-    bool digitsOnly = whole.find_first_not_of("0123456789") == std::string::npos &&
-                      fraction.find_first_not_of("0123456789") == std::string::npos;
-    if (whole.empty() || whole.size() > kMaxWholeDigits || !digitsOnly || fraction.size() > 2 ||
-        (point != std::string::npos && fraction.empty())) {
-        return std::nullopt;
-    }
-    while (fraction.size() < 2) fraction += '0';
-    return std::stoll(whole) * 100 + std::stoll(fraction);
+    std::optional<long long> whole = DecimalDigits::read(std::string_view(yuan).substr(0, point), kMaxWholeDigits);
+    if (point == std::string::npos) return whole ? std::optional(*whole * 100) : std::nullopt;
+    std::string fraction = yuan.substr(point + 1);
+    std::optional<long long> cents = DecimalDigits::read(fraction, 2);
+    if (!whole || !cents) return std::nullopt;
+    return *whole * 100 + (fraction.size() == 1 ? *cents * 10 : *cents);
 }
 
 std::string Money::yuan(long long fen) {

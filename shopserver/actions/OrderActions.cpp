@@ -16,6 +16,7 @@
 #include "shopserver/actions/CheckoutLines.h"
 #include "shopserver/actions/CouponStore.h"
 #include "shopserver/actions/Money.h"
+#include "shopserver/actions/NotifyAddress.h"
 #include "shopserver/actions/OrderAddress.h"
 #include "shopserver/actions/OrderNumber.h"
 #include "shopserver/actions/OrderState.h"
@@ -56,7 +57,7 @@ kit::Value paymentPayload(Request& q, long long orderId, const std::string& orde
     return kit::Value::dictionary({{"order_id", std::to_string(orderId)},
                                    {"order_sn", orderSn},
                                    {"total", total},
-                                   {"success_callback", q.server().baseAddress() + "pay/notify"}});
+                                   {"success_callback", NotifyAddress::of(q.server())}});
 }
 
 long long discountOf(Request& q, const StoreOrder& order) {

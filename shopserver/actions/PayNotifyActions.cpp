@@ -17,6 +17,7 @@
 #include "shopserver/Request.h"
 #include "shopserver/ShopServer.h"
 #include "shopserver/actions/AlipayTradeQuery.h"
+#include "shopserver/actions/DecimalDigits.h"
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/PaymentLedger.h"
 #include "shopserver/actions/WxpayOrderQuery.h"
@@ -33,12 +34,7 @@ Reply wechatAnswer(bool taken, const std::string& message) {
     return Reply::raw(200, "text/xml; charset=utf-8", kit::XmlFields::cdataDocument(fields));
 }
 
-std::optional<long long> wholeFen(const std::string& text) {
-    if (text.empty() || text.size() > kMaxFenDigits || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stoll(text);
-}
+std::optional<long long> wholeFen(const std::string& text) { return DecimalDigits::read(text, kMaxFenDigits); }
 
 // What makes a WeChat Pay notification unusable; empty when it is a signed report of a payment.
 std::string wechatFault(const kit::Value& fields) {
@@ -64,7 +60,7 @@ Reply wechatNotice(Request& q) {
                             *wholeFen(fields["total_fee"].stringValue())};
     // The merchant key signs the notification, and the application holds that key too: only the
     // provider's own record of the transaction tells a payment from a forgery.
-    if (!WxpayOrderQuery(q.server().baseAddress()).confirms(payment.transactionId, payment.tradeNo, payment.amountFen)) {
+    if (!WxpayOrderQuery(q.server()).confirms(payment.transactionId, payment.tradeNo, payment.amountFen)) {
         return wechatAnswer(false, "交易不存在或未支付");
     }
     PaymentLedger::Result result = PaymentLedger(q.db()).take(payment);

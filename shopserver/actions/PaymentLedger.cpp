@@ -1,29 +1,21 @@
 #include "shopserver/actions/PaymentLedger.h"
 
 #include "shopserver/Database.h"
-#include "shopserver/actions/Money.h"
 #include "shopserver/actions/OrderState.h"
+#include "shopserver/actions/PayableOrder.h"
 
 namespace shop {
 
 namespace {
-
-constexpr std::size_t kMaxIdDigits = 18;
-
-long long orderIdOf(const std::string& tradeNo) {
-    if (tradeNo.empty() || tradeNo.size() > kMaxIdDigits || tradeNo.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    return std::stoll(tradeNo);
-}
 
 PaymentLedger::Result refused(std::string why) { return {PaymentLedger::Outcome::Refused, std::move(why)}; }
 
 }  // namespace
 
 PaymentLedger::Result PaymentLedger::take(const NotifiedPayment& payment) {
-    long long orderId = orderIdOf(payment.tradeNo);
-    if (orderId <= 0 || payment.transactionId.empty()) return refused("订单不存在");
+    std::optional<long long> id = PayableOrder::idOf(payment.tradeNo);
+    if (!id || payment.transactionId.empty()) return refused("订单不存在");
+    long long orderId = *id;
     if (payment.amountFen <= 0) return refused("支付金额有误");
     Result result = refused("");
     _db.transaction([&] {
@@ -45,10 +37,13 @@ PaymentLedger::Result PaymentLedger::check(const NotifiedPayment& payment, long 
         bool same = taken["order_id"].integerValue() == orderId && taken["amount_fen"].integerValue() == payment.amountFen;
         return same ? Result{Outcome::AlreadyTaken, ""} : refused("交易号已用于其他订单");
     }
-    kit::Value order = _db.queryOne("SELECT state, amount FROM orders WHERE id = ?", {orderId});
-    if (order.isNil()) return refused("订单不存在");
-    if (order["state"].integerValue() != kOrderUnpaid) return refused("订单不是待付款状态");
-    if (Money::exactFenOf(order["amount"].stringValue()) != payment.amountFen) return refused("支付金额与订单金额不符");
+    switch (PayableOrder::check(_db, payment.tradeNo, payment.amountFen)) {
+        case PayableOrder::Fault::None: break;
+        case PayableOrder::Fault::Missing: return refused("订单不存在");
+        case PayableOrder::Fault::Closed:
+        case PayableOrder::Fault::Paid: return refused("订单不是待付款状态");
+        case PayableOrder::Fault::OtherAmount: return refused("支付金额与订单金额不符");
+    }
     return {Outcome::Taken, ""};
 }
 

@@ -5,18 +5,18 @@
 // provider keeps for the merchant (the settings wechat.appid, wxpay.mchid and wxpay.key).
 //
 // Unified order: a request that does not parse, lacks a field, names another merchant, is not
-// signed with the key or names a notify_url other than the shop's own is answered return_code FAIL; an order the shop does not have (ORDERNOTEXIST),
-// one that no longer awaits payment (ORDERPAID, ORDERCLOSED) or one whose amount in fen is not the
+// signed with the key or names a notify_url other than the shop's own is answered return_code
+// FAIL; an order the shop does not have (ORDERNOTEXIST), one that no longer awaits payment or that
+// a prepay of it paid already (ORDERPAID, ORDERCLOSED) or one whose amount in fen is not the
 // total_fee (PARAM_ERROR) is answered result_code FAIL; otherwise a prepay id is made and recorded
-// as NOTPAY. The payment makes the prepay SUCCESS with its transaction id and, as WeChat Pay
-// does, posts its signed notification to the shop's notify address (within a few seconds in
-// all, see BoundedPost); it counts as made only when the
-// merchant acknowledges it, and goes back to NOTPAY otherwise. The order query
-// ("/pay/orderquery", by transaction_id) tells the merchant the state of a transaction, so that
-// a notification is trusted only for a payment the provider made. The stand-in reads the shop's
-// orders but never writes them: the shop's notify route marks its own order paid.
-
-#include <openssl/rand.h>
+// as NOTPAY. The payment makes the prepay SUCCESS with its transaction id, once per order whatever
+// prepays it has, and only while the shop's order can take it; the payment stays made: its signed
+// notification goes to the shop's notify route (in process) and is delivered again until the shop
+// acknowledges it (see PaymentOutbox), and a payment the shop can never take is refunded (REFUND).
+// The order query ("/pay/orderquery", by transaction_id) tells the merchant the state of a
+// transaction, so that a notification is trusted only for a payment the provider made. The
+// stand-in reads the shop's orders but never writes them: the shop's notify route marks its own
+// order paid.
 
 #include <variant>
 
@@ -25,13 +25,19 @@
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/XmlFields.h"
-#include "shopserver/BoundedPost.h"
+#include "shopserver/LocalRoute.h"
+#include "shopserver/PaymentNotifier.h"
 #include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/NotifyAddress.h"
 #include "shopserver/actions/OrderState.h"
+#include "shopserver/actions/PayableOrder.h"
+#include "shopserver/actions/PaymentOutbox.h"
+#include "shopserver/actions/ProviderOutboxes.h"
+#include "shopserver/actions/RandomText.h"
+#include "shopserver/actions/DecimalDigits.h"
 
 namespace shop {
 
@@ -48,12 +54,6 @@ struct Merchant {
     std::string key = kit::Config::shared().get("wxpay.key");
 };
 
-std::string randomHex(std::size_t bytes) {
-    kit::Bytes random(bytes);
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) throw std::runtime_error("no random bytes");
-    return kit::Digest::hex(random);
-}
-
 Reply failed(const std::string& message) {
     return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(
                                      kit::Value::dictionary({{"return_code", "FAIL"}, {"return_msg", message}})));
@@ -65,14 +65,16 @@ Reply signedReply(kit::Value fields, const Merchant& merchant) {
     fields.set("return_msg", "OK");
     fields.set("appid", merchant.appid);
     fields.set("mch_id", merchant.mchid);
-    fields.set("nonce_str", randomHex(16));
+    fields.set("nonce_str", RandomText::hex(16));
     fields.set("sign", kit::ParameterSignature::sign(fields, merchant.key));
     return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(fields));
 }
 
-bool isWholeFen(const std::string& text) {
-    return !text.empty() && text.size() <= 12 && text.find_first_not_of("0123456789") == std::string::npos &&
-           std::stoll(text) > 0;
+constexpr std::size_t kMaxFenDigits = 12;
+
+std::optional<long long> wholeFen(const std::string& text) {
+    std::optional<long long> fen = DecimalDigits::read(text, kMaxFenDigits);
+    return fen && *fen > 0 ? fen : std::nullopt;
 }
 
 // What is wrong with a unified-order request; empty when nothing is.
@@ -86,7 +88,7 @@ std::string requestFault(const kit::Value& fields, const Merchant& merchant) {
     }
     if (kit::ParameterSignature::sign(fields, merchant.key) != fields["sign"].stringValue()) return "签名错误";
     if (fields["trade_type"].stringValue() != "APP") return "交易类型错误";
-    if (!isWholeFen(fields["total_fee"].stringValue())) return "total_fee 应为正整数（分）";
+    if (!wholeFen(fields["total_fee"].stringValue())) return "total_fee 应为正整数（分）";
     return {};
 }
 
@@ -99,22 +101,29 @@ kit::Value refusal(const char* code, const char* description) {
     return kit::Value::dictionary({{"result_code", "FAIL"}, {"err_code", code}, {"err_code_des", description}});
 }
 
-// The shop's order behind a unified order, as WeChat Pay would know it from the merchant: it must
-// exist, await payment and cost exactly the total_fee. Nil when it does.
-kit::Value orderRefusal(Request& request, const kit::Value& fields) {
-    std::string tradeNo = fields["out_trade_no"].stringValue();
-    kit::Value order;
-    if (tradeNo.size() <= 18 && tradeNo.find_first_not_of("0123456789") == std::string::npos) {
-        order = request.db().queryOne("SELECT state, amount FROM orders WHERE id = ?", {std::stoll(tradeNo)});
-    }
-    if (order.isNil()) return refusal("ORDERNOTEXIST", "此交易订单号不存在");
-    long long state = order["state"].integerValue();
-    if (state == kOrderCancelled) return refusal("ORDERCLOSED", "订单已关闭");
-    if (state != kOrderUnpaid) return refusal("ORDERPAID", "该订单已支付");
-    if (Money::exactFenOf(order["amount"].stringValue()) != std::stoll(fields["total_fee"].stringValue())) {
-        return refusal("PARAM_ERROR", "total_fee 与订单金额不符");
+kit::Value orderFaultRefusal(PayableOrder::Fault fault) {
+    switch (fault) {
+        case PayableOrder::Fault::None: return {};
+        case PayableOrder::Fault::Missing: return refusal("ORDERNOTEXIST", "此交易订单号不存在");
+        case PayableOrder::Fault::Closed: return refusal("ORDERCLOSED", "订单已关闭");
+        case PayableOrder::Fault::Paid: return refusal("ORDERPAID", "该订单已支付");
+        case PayableOrder::Fault::OtherAmount: return refusal("PARAM_ERROR", "total_fee 与订单金额不符");
     }
     return {};
+}
+
+bool prepayPaidFor(Database& db, const std::string& outTradeNo) {
+    return !db.queryOne("SELECT 1 FROM wxpay_orders WHERE out_trade_no = ? AND state = ?", {outTradeNo, kSuccess}).isNil();
+}
+
+// The shop's order behind a unified order, as WeChat Pay would know it from the merchant: it must
+// exist, await payment, cost exactly the total_fee and not be paid by an earlier prepay. Nil when
+// it can be paid.
+kit::Value orderRefusal(Request& request, const kit::Value& fields) {
+    std::string tradeNo = fields["out_trade_no"].stringValue();
+    kit::Value refused = orderFaultRefusal(PayableOrder::check(request.db(), tradeNo, *wholeFen(fields["total_fee"].stringValue())));
+    if (refused.isNil() && prepayPaidFor(request.db(), tradeNo)) return orderFaultRefusal(PayableOrder::Fault::Paid);
+    return refused;
 }
 
 Reply unifiedOrder(Request& request) {
@@ -125,7 +134,7 @@ Reply unifiedOrder(Request& request) {
     if (!fault.empty()) return failed(fault);
     kit::Value refused = orderRefusal(request, fields);
     if (!refused.isNil()) return signedReply(refused, merchant);
-    std::string prepayId = "wx" + randomHex(14);
+    std::string prepayId = "wx" + RandomText::hex(14);
     request.db().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, notify_url) VALUES (?, ?, ?, ?)",
                      {prepayId, fields["out_trade_no"].stringValue(), std::stoll(fields["total_fee"].stringValue()),
                       fields["notify_url"].stringValue()});
@@ -146,7 +155,7 @@ kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
     kit::Value fields = kit::Value::dictionary({
         {"appid", merchant.appid},
         {"mch_id", merchant.mchid},
-        {"nonce_str", randomHex(16)},
+        {"nonce_str", RandomText::hex(16)},
         {"return_code", kSuccess},
         {"result_code", kSuccess},
         {"trade_type", "APP"},
@@ -163,11 +172,10 @@ kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
     return fields;
 }
 
-// Posts the notification to the shop's notify address, within a bounded time; true when the
-// merchant took it. A prepay recorded with another address is never notified.
-bool merchantTook(const std::string& notifyUrl, const kit::Value& notice, const ShopServer& server) {
-    if (!NotifyAddress::isShops(notifyUrl, server)) return false;
-    std::optional<BoundedPost::Answer> answer = BoundedPost().send(notifyUrl, kit::XmlFields::cdataDocument(notice), "text/xml");
+// The shop's notify route, called in process: the notice never waits for a client's turn.
+bool merchantTook(ShopServer& server, const kit::Value& prepay) {
+    std::optional<BoundedPost::Answer> answer =
+        LocalRoute::post(server, "/pay/notify", kit::XmlFields::cdataDocument(paidNotice(prepay, Merchant())), "text/xml");
     return answer && answer->status == 200 &&
            kit::XmlFields::parse(answer->body)["return_code"].stringValue() == kSuccess;
 }
@@ -197,22 +205,49 @@ Reply appOrder(Request& request) {
                                      {{"return_code", kSuccess}, {"total_fee", prepay["total_fee"].stringValue()}})));
 }
 
+// Takes the payment of the prepay: once per order, whatever prepays it has, and only while the
+// shop's order can take it. The failed reply when it is not taken.
+std::optional<Reply> takePayment(Request& request, const kit::Value& prepay) {
+    Database& db = request.db();
+    std::string outTradeNo = prepay["out_trade_no"].stringValue();
+    std::optional<Reply> refused;
+    db.transaction([&] {
+        kit::Value fault = orderFaultRefusal(PayableOrder::check(db, outTradeNo, prepay["total_fee"].integerValue()));
+        if (!fault.isNil() || prepayPaidFor(db, outTradeNo)) {
+            refused = failed(fault.isNil() ? "该订单已支付" : fault["err_code_des"].stringValue());
+            return;
+        }
+        if (db.run("UPDATE wxpay_orders SET state = ?, merchant_state = 'pending', next_notify_at = ? "
+                   "WHERE prepay_id = ? AND state = 'NOTPAY'",
+                   {kSuccess, PaymentOutbox::firstDue(request.server().paymentNotifier().schedule()), prepay["prepay_id"]}) != 1) {
+            refused = failed("该订单已支付");
+        }
+    });
+    return refused;
+}
+
+Reply paidAnswer(MerchantState state) {
+    kit::Value fields = state == MerchantState::Refunded
+                            ? kit::Value::dictionary({{"return_code", kSuccess},
+                                                      {"result_code", "FAIL"},
+                                                      {"err_code", "REFUNDED"},
+                                                      {"err_code_des", "商户未能接受这笔支付，款项已原路退回"}})
+                            : kit::Value::dictionary({{"return_code", kSuccess},
+                                                      {"result_code", kSuccess},
+                                                      {"merchant_state", PaymentOutbox::text(state)}});
+    return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(fields));
+}
+
 // The WeChat application pays a prepaid order with the request the merchant signed.
 Reply appPay(Request& request) {
-    Merchant merchant;
     auto found = signedPrepay(request);
     if (auto* refusal = std::get_if<Reply>(&found)) return std::move(*refusal);
     const kit::Value& prepay = std::get<kit::Value>(found);
-    // Taken once: a second payment of the same prepay finds it paid.
-    if (request.db().run("UPDATE wxpay_orders SET state = ? WHERE prepay_id = ? AND state = 'NOTPAY'",
-                         {kSuccess, prepay["prepay_id"]}) != 1) {
-        return failed("该订单已支付");
-    }
-    if (!merchantTook(prepay["notify_url"].stringValue(), paidNotice(prepay, merchant), request.server())) {
-        request.db().run("UPDATE wxpay_orders SET state = 'NOTPAY' WHERE prepay_id = ?", {prepay["prepay_id"]});
-        return failed("商户未确认支付");
-    }
-    return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(kit::Value::dictionary({{"return_code", kSuccess}})));
+    // A prepay recorded before its notify_url was checked may name any address: nothing is paid
+    // for it, so nothing is ever posted there.
+    if (!NotifyAddress::isShops(prepay["notify_url"].stringValue(), request.server())) return failed("notify_url 不是商户的通知地址");
+    if (std::optional<Reply> refused = takePayment(request, prepay)) return std::move(*refused);
+    return paidAnswer(request.server().paymentNotifier().deliver(wxpayOutbox(), prepay["prepay_id"].stringValue()));
 }
 
 // The merchant asks for the state of a transaction it was told of.
@@ -237,6 +272,16 @@ Reply orderQuery(Request& request) {
 }
 
 }  // namespace
+
+const PaymentOutbox& wxpayOutbox() {
+    static const PaymentOutbox outbox({"wxpay_orders", "prepay_id", kSuccess, "REFUND"}, merchantTook,
+                                      [](const kit::Value& prepay) {
+                                          return NotifiedPayment{"wxpay", prepay["out_trade_no"].stringValue(),
+                                                                 transactionOf(prepay["prepay_id"].stringValue()),
+                                                                 prepay["total_fee"].integerValue()};
+                                      });
+    return outbox;
+}
 
 void registerWxpayActions(Registry& registry) {
     registry.addRoute("POST", "/pay/unifiedorder", unifiedOrder);

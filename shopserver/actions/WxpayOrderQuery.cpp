@@ -1,12 +1,11 @@
 #include "shopserver/actions/WxpayOrderQuery.h"
 
-#include <openssl/rand.h>
-
 #include "kit/foundation/Config.h"
-#include "kit/foundation/Digest.h"
 #include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/XmlFields.h"
 #include "shopserver/BoundedPost.h"
+#include "shopserver/LocalRoute.h"
+#include "shopserver/actions/RandomText.h"
 
 namespace shop {
 
@@ -14,36 +13,34 @@ namespace {
 
 constexpr std::string_view kUnifiedOrder = "/pay/unifiedorder";
 
-std::string nonce() {
-    kit::Bytes random(16);
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) return "0";
-    return kit::Digest::hex(random);
-}
-
 }  // namespace
 
-WxpayOrderQuery::WxpayOrderQuery(std::string localBase) : _localBase(std::move(localBase)) {}
-
-std::string WxpayOrderQuery::address() const {
+// The provider's answer to the question; nothing when it could not be asked or did not answer.
+std::optional<std::string> WxpayOrderQuery::ask(const std::string& question) const {
     std::string endpoint = kit::Config::shared().get("wxpay.endpoint");
-    if (endpoint.empty()) return _localBase + "pay/orderquery";
-    if (!endpoint.ends_with(kUnifiedOrder)) return {};
-    return endpoint.substr(0, endpoint.size() - kUnifiedOrder.size()) + "/pay/orderquery";
+    std::optional<BoundedPost::Answer> reply;
+    if (endpoint.empty()) {
+        reply = LocalRoute::post(_server, "/pay/orderquery", question, "text/xml");
+    } else if (endpoint.ends_with(kUnifiedOrder)) {
+        std::string address = endpoint.substr(0, endpoint.size() - kUnifiedOrder.size()) + "/pay/orderquery";
+        reply = BoundedPost().send(address, question, "text/xml");
+    }
+    if (!reply || reply->status != 200) return std::nullopt;
+    return reply->body;
 }
 
 bool WxpayOrderQuery::confirms(const std::string& transactionId, const std::string& tradeNo, long long totalFee) const {
     const kit::Config& settings = kit::Config::shared();
     std::string key = settings.get("wxpay.key");
-    std::string url = address();
     if (key.empty()) return false;
     kit::Value question = kit::Value::dictionary({{"appid", settings.get("wechat.appid")},
                                                   {"mch_id", settings.get("wxpay.mchid")},
-                                                  {"nonce_str", nonce()},
+                                                  {"nonce_str", RandomText::hex(16)},
                                                   {"transaction_id", transactionId}});
     question.set("sign", kit::ParameterSignature::sign(question, key));
-    std::optional<BoundedPost::Answer> reply = BoundedPost().send(url, kit::XmlFields::cdataDocument(question), "text/xml");
-    if (!reply || reply->status != 200) return false;
-    kit::Value answer = kit::XmlFields::parse(reply->body);
+    std::optional<std::string> reply = ask(kit::XmlFields::cdataDocument(question));
+    if (!reply) return false;
+    kit::Value answer = kit::XmlFields::parse(*reply);
     return kit::ParameterSignature::sign(answer, key) == answer["sign"].stringValue() &&
            answer["return_code"].stringValue() == "SUCCESS" && answer["result_code"].stringValue() == "SUCCESS" &&
            answer["trade_state"].stringValue() == "SUCCESS" && answer["transaction_id"].stringValue() == transactionId &&

@@ -1,23 +1,33 @@
-// Alipay's stand-in on the shop server: the payment of a merchant's signed order string records a
-// trade and notifies the shop's own notify address, signed with Alipay's key from the server's data
-// folder; the shop pays its order only when the trade query confirms it. Order strings are signed
-// here by the openssl program.
+// Alipay's stand-in on the shop server: the payment of a merchant's signed order string for an
+// unpaid order of the shop at its amount records a trade and notifies the shop's notify route,
+// signed with Alipay's key from the server's data folder, until the shop acknowledges it; the shop
+// pays its order only when the trade query confirms it. Order strings are signed here by the
+// openssl program.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "kit/foundation/AlipayNotice.h"
 #include "kit/foundation/Base64.h"
+#include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Config.h"
+#include "kit/foundation/RsaSha1.h"
 #include "kit/foundation/PercentEscape.h"
 #include "shopserver/Database.h"
 #include "tests/ordering/OpenSslTool.h"
 #include "tests/shopserver/ListeningCounter.h"
+#include "tests/shopserver/NotifyGate.h"
 #include "tests/shopserver/ShopServerFixture.h"
 
 using kit::Value;
+using shoptest::NotifyGate;
+using shoptest::eventually;
 
 namespace {
 
@@ -25,8 +35,11 @@ constexpr const char* kPartner = "2088102175236014";
 
 class AlipayActionsTest : public shoptest::ShopServerFixture {
 protected:
-    void SetUp() override {
-        ShopServerFixture::SetUp();
+    void SetUp() override { startWith({}); }
+
+    // A server of these options in place of the fixture's, with the shop's orders 77 and 80.
+    void startWith(shop::ShopOptions options) {
+        startServer(std::move(options));
         kit::Config::shared().set("alipay.partner", kPartner);
         kit::Config::shared().set("alipay.publickey", merchant.publicKeyText());
         server->database().exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13800000007', 'x');"
@@ -57,6 +70,9 @@ protected:
     long long count(const char* table) {
         return server->database().queryOne(std::string("SELECT COUNT(*) AS n FROM ") + table)["n"].integerValue();
     }
+    Value trade() {
+        return server->database().queryOne("SELECT trade_no, state, merchant_state, notify_attempts FROM alipay_trades");
+    }
 
     OpenSslTool merchant;  // the merchant's key pair, which the application holds
     OpenSslTool other;     // a key that is nobody's
@@ -67,6 +83,7 @@ protected:
 TEST_F(AlipayActionsTest, ASignedOrderIsPaidOnceAndTheShopMarksItsOrderPaid) {
     Value paid = pay(signedBy(merchant, orderText()));
     ASSERT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
+    EXPECT_EQ(paid["merchant_state"], Value("acknowledged"));
     EXPECT_EQ(state(77), 20);
     Value taken = server->database().queryOne("SELECT provider, transaction_id, order_id, amount_fen FROM order_payments");
     EXPECT_EQ(taken["provider"], Value("alipay"));
@@ -100,6 +117,7 @@ TEST_F(AlipayActionsTest, OrdersAlipayDoesNotTakeAreNeitherRecordedNorNotified) 
                                                                             server->baseAddress() + "index.php"))},
              Case{"a body that would cut into other fields",
                   signedBy(merchant, orderText("77", "144.35", "订单号: KV77&out_trade_no=80&total_fee=9.90"))},
+             Case{"a value holding \"=\" alone", signedBy(merchant, orderText("77", "144.35", "订单号=KV77"))},
              Case{"nothing to pay", signedBy(merchant, orderText("77", "0.00"))},
              Case{"three decimals", signedBy(merchant, orderText("77", "144.350"))},
          }) {
@@ -112,19 +130,144 @@ TEST_F(AlipayActionsTest, OrdersAlipayDoesNotTakeAreNeitherRecordedNorNotified) 
     EXPECT_EQ(state(77), 10);
 }
 
-TEST_F(AlipayActionsTest, APaymentTheShopRefusesIsClosedAndNotMade) {
+TEST_F(AlipayActionsTest, OrderStringsNotNamingAnUnpaidOrderAtItsAmountRecordNothing) {
+    server->database().exec("INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (81, 7, 'KV81', 0, '9.90');"
+                            "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (82, 7, 'KV82', 20, '9.90');");
     struct Case {
         const char* what;
         std::string order;
+        const char* subCode;
     };
-    for (const Case& c : {Case{"one fen", signedBy(merchant, orderText("77", "0.01"))},
-                          Case{"an order the shop does not have", signedBy(merchant, orderText("79", "9.90"))}}) {
+    for (const Case& c : {Case{"one fen", signedBy(merchant, orderText("77", "0.01")), "ACQ.INVALID_PARAMETER"},
+                          Case{"one fen over", signedBy(merchant, orderText("77", "144.36")), "ACQ.INVALID_PARAMETER"},
+                          Case{"an order the shop does not have", signedBy(merchant, orderText("79", "9.90")), "ACQ.TRADE_NOT_EXIST"},
+                          Case{"not an order number", signedBy(merchant, orderText("KV80", "9.90")), "ACQ.TRADE_NOT_EXIST"},
+                          Case{"a cancelled order", signedBy(merchant, orderText("81", "9.90")), "ACQ.TRADE_HAS_CLOSE"},
+                          Case{"a paid order", signedBy(merchant, orderText("82", "9.90")), "ACQ.TRADE_HAS_SUCCESS"}}) {
         Value refused = pay(c.order);
-        EXPECT_EQ(refused["sub_code"], Value("ACQ.MERCHANT_NOT_ACKNOWLEDGED")) << c.what;
+        EXPECT_EQ(refused["code"], Value("40004")) << c.what;
+        EXPECT_EQ(refused["sub_code"], Value(c.subCode)) << c.what;
     }
-    EXPECT_EQ(server->database().queryOne("SELECT COUNT(*) AS n FROM alipay_trades WHERE state = 'TRADE_CLOSED'")["n"].integerValue(), 2);
+    EXPECT_EQ(count("alipay_trades"), 0);
     EXPECT_EQ(state(77), 10);
     EXPECT_EQ(count("order_payments"), 0);
+}
+
+// A key holder paying a victim's order at wrong amounts, again and again, leaves nothing behind
+// that refuses the victim's own payment.
+TEST_F(AlipayActionsTest, WrongAmountsOnAnotherOrderLeaveItsRightPaymentFree) {
+    for (const char* amount : {"144.34", "144.36", "1.00", "0.01", "14435", "144.3", "999999.99", "144.00", "145.35"}) {
+        EXPECT_EQ(pay(signedBy(merchant, orderText("77", amount)))["code"], Value("40004")) << amount;
+    }
+    EXPECT_EQ(count("alipay_trades"), 0);
+    Value paid = pay(signedBy(merchant, orderText("77", "144.35")));
+    EXPECT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("alipay_trades"), 1);
+    EXPECT_EQ(pay(signedBy(merchant, orderText("80", "9.9", "订单号: KV80")))["code"], Value("10000")) << "9.9 is 9.90";
+}
+
+// The shop slow to acknowledge (its notify route held for longer than a payment waits): the
+// payment is told paid, still to be confirmed, and the order ends paid once the shop gets to it.
+TEST_F(AlipayActionsTest, ASlowShopIsToldPaidAndItsOrderEndsPaid) {
+    NotifyGate gate(*server);
+    gate.hold();
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
+    EXPECT_EQ(paid["merchant_state"], Value("pending"));
+    EXPECT_EQ(trade()["state"], Value("TRADE_SUCCESS")) << "a trade paid stays paid";
+    EXPECT_EQ(pay(signedBy(merchant, orderText()))["sub_code"], Value("ACQ.TRADE_HAS_SUCCESS")) << "paid once";
+    gate.release();
+    EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); }));
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("order_payments"), 1);
+    EXPECT_EQ(count("alipay_trades"), 1);
+}
+
+TEST_F(AlipayActionsTest, TheProviderNotifiesAgainUntilTheShopAcknowledges) {
+    shop::ShopOptions options;
+    options.notices.firstPauseMs = 20;
+    startWith(options);
+    NotifyGate gate(*server);
+    gate.refuseFirst(3);
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"], Value("10000"));
+    EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); }));
+    EXPECT_EQ(trade()["notify_attempts"].integerValue(), 3);
+    EXPECT_EQ(gate.arrived(), 4);
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+// The shop took the notice but its answer was lost: the provider learns from the shop's record
+// that the payment was taken, neither refunding it nor notifying it for ever.
+TEST_F(AlipayActionsTest, ATakenPaymentWhoseAnswerWasLostIsAcknowledged) {
+    NotifyGate gate(*server);
+    gate.loseAnswers(1);
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
+    EXPECT_EQ(paid["merchant_state"], Value("acknowledged"));
+    EXPECT_EQ(trade()["state"], Value("TRADE_SUCCESS"));
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+TEST(NoticeScheduleTest, PausesDoubleUpToTheLongest) {
+    shop::NoticeSchedule schedule{1000, 5000, 3000};
+    for (auto [deliveries, seconds] : std::vector<std::pair<int, double>>{{1, 1}, {2, 2}, {3, 4}, {4, 5}, {40, 5}}) {
+        EXPECT_EQ(schedule.pauseSecondsAfter(deliveries), seconds) << deliveries;
+    }
+}
+
+// The order cancelled, or paid another way, between the payment and the shop's answer: the shop
+// can never take the payment, so the provider gives the money back and says so.
+TEST_F(AlipayActionsTest, APaymentTheShopCanNeverTakeIsRefunded) {
+    struct Case {
+        const char* what;
+        const char* change;
+        long long payments;
+    };
+    for (const Case& c : {Case{"cancelled", "UPDATE orders SET state = 0 WHERE id = 77", 0},
+                          Case{"paid another way",
+                               "UPDATE orders SET state = 20 WHERE id = 77; INSERT INTO order_payments (provider, "
+                               "transaction_id, order_id, amount_fen) VALUES ('wxpay', '4200000009', 77, 14435)",
+                               1}}) {
+        SetUp();
+        NotifyGate gate(*server);
+        gate.beforeNotice([&] { server->database().exec(c.change); });
+        Value refunded = pay(signedBy(merchant, orderText()));
+        EXPECT_EQ(refunded["code"], Value("40004")) << c.what;
+        EXPECT_EQ(refunded["sub_code"], Value("ACQ.TRADE_REFUNDED")) << c.what;
+        EXPECT_EQ(refunded["sub_msg"], Value("商户未能接受这笔支付，款项已原路退回")) << c.what;
+        EXPECT_EQ(trade()["state"], Value("TRADE_CLOSED")) << c.what;
+        EXPECT_EQ(trade()["merchant_state"], Value("refunded")) << c.what;
+        EXPECT_EQ(count("order_payments"), c.payments) << c.what;
+    }
+}
+
+// A trade the server recorded but never notified (it stopped first) is notified when it starts.
+TEST_F(AlipayActionsTest, PendingTradesAreNotifiedAtTheStart) {
+    server->database().run("INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state, merchant_state, "
+                           "next_notify_at) VALUES ('2026121500000000000000000001', '77', '144.35', 'TRADE_SUCCESS', "
+                           "'pending', 99999999999)");
+    server->stop();
+    ASSERT_TRUE(server->start(0));
+    EXPECT_TRUE(eventually([&] { return state(77) == 20; }));
+    EXPECT_EQ(trade()["merchant_state"], Value("acknowledged"));
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+// The shop's own questions and notices take no client connection: with one connection allowed to
+// the loopback address, the payment that holds it is made and acknowledged.
+TEST_F(AlipayActionsTest, ProviderCallsNeedNoClientConnection) {
+    shop::ShopOptions options;
+    options.maxConnectionsPerPeer = 1;
+    options.maxConnections = 2;
+    startWith(options);
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"], Value("10000")) << paid["sub_msg"].stringValue();
+    EXPECT_EQ(paid["merchant_state"], Value("acknowledged"));
+    EXPECT_EQ(state(77), 20);
 }
 
 // A notice signed with any key an installation holds, or Alipay's key over a trade it never made
@@ -170,5 +313,30 @@ TEST_F(AlipayActionsTest, AlipaysKeyIsMadeOnceInTheDataFolderOwnerOnly) {
     ASSERT_EQ(::stat((folder / "keys/alipay-provider").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_NE(server->alipayProviderKey(), key) << "each installation has its own";
+    kit::Bytes der = kit::Base64::decode(key).value_or(kit::Bytes{});
+    const unsigned char* bytes = der.data();
+    EVP_PKEY* made = d2i_AutoPrivateKey(nullptr, &bytes, static_cast<long>(der.size()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(EVP_PKEY_get_bits(made), 2048);
+    EVP_PKEY_free(made);
+    std::filesystem::remove_all(folder);
+}
+
+// A key an installation made before keys were 2048 bits stays its key and still signs.
+TEST_F(AlipayActionsTest, AnEarlierSmallerKeyKeepsWorking) {
+    std::filesystem::path folder = std::filesystem::path(server->dataFolder()).parent_path() /
+                                   ("alipay-old-key-" + std::to_string(::getpid()));
+    std::string older = kit::RsaSha1::makePrivateKey(1024).value_or("");
+    std::filesystem::create_directories(folder / "keys");
+    ASSERT_TRUE(kit::AtomicFile::write((folder / "keys/alipay-provider").string(), older, 0600));
+    shop::ShopOptions options;
+    options.dataFolder = folder.string();
+    startWith(options);
+    EXPECT_EQ(server->alipayProviderKey(), older);
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["merchant_state"], Value("acknowledged")) << "its notices verify";
+    EXPECT_EQ(state(77), 20);
+    client.reset();
+    server.reset();
     std::filesystem::remove_all(folder);
 }

@@ -70,6 +70,14 @@ TEST(BoundedPostTest, ATricklingPeerIsLeftAtTheDeadline) {
     EXPECT_TRUE(peer.callerLeftEarly()) << "the caller went before the peer was done";
 }
 
+// The deadline a provider call has when its caller names none: the peer trickles for six seconds,
+// and the call leaves before the peer is done.
+TEST(BoundedPostTest, TheDefaultDeadlineLeavesATricklingPeer) {
+    TricklingPeer peer;
+    EXPECT_FALSE(shop::BoundedPost().send(peer.address(), "<xml/>", "text/xml"));
+    EXPECT_TRUE(peer.callerLeftEarly()) << "the caller went before the peer was done";
+}
+
 TEST(BoundedPostTest, AnswersArriveWholeAndOthersNotAtAll) {
     httplib::Server peer;
     peer.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
@@ -77,7 +85,10 @@ TEST(BoundedPostTest, AnswersArriveWholeAndOthersNotAtAll) {
         response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
     });
     peer.Post("/large", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(std::string(shop::BoundedPost::kMaxAnswerBytes + 1, 'x'), "text/plain");
+        response.set_content(std::string(65537, 'x'), "text/plain");  // one byte past 64 KB
+    });
+    peer.Post("/largest", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(65536, 'x'), "text/plain");
     });
     peer.Post("/moved", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/echo");
@@ -91,6 +102,9 @@ TEST(BoundedPostTest, AnswersArriveWholeAndOthersNotAtAll) {
     ASSERT_TRUE(echoed);
     EXPECT_EQ(echoed->status, 202);
     EXPECT_EQ(echoed->body, "application/x-www-form-urlencoded|a=1&b=2");
+    auto largest = shop::BoundedPost().send(base + "/largest", "x", "text/plain");
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->body.size(), 65536u);
     auto moved = shop::BoundedPost().send(base + "/moved", "x", "text/plain");
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->status, 302) << "a redirect is not followed";

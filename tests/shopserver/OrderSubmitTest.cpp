@@ -32,7 +32,7 @@ TEST_F(OrderSubmitTest, CartCheckoutMakesOneOrderFromTheServersPricesAndTakesThe
     kit::Value msg = reply["msg"];
     EXPECT_EQ(msg["total"].text(), "443.12");  // 2 × (198.00 + 23.56 tax)
     EXPECT_FALSE(msg["order_sn"].text().empty());
-    EXPECT_FALSE(msg["success_callback"].text().empty());
+    EXPECT_EQ(msg["success_callback"].text(), server->baseAddress() + "pay/notify") << "the address the providers take";
 
     kit::Value order = row("SELECT * FROM orders");
     EXPECT_EQ(order["id"].stringValue(), msg["order_id"].text());

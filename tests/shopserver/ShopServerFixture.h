@@ -36,6 +36,16 @@ protected:
         client->set_read_timeout(10, 0);
     }
 
+    // A server of these options in place of the running one, and a client of it.
+    void startServer(shop::ShopOptions options) {
+        client.reset();
+        if (server) server->stop();
+        server = std::make_unique<shop::ShopServer>(std::move(options));
+        ASSERT_TRUE(server->start(0)) << server->error();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+        client->set_read_timeout(20, 0);
+    }
+
     void TearDown() override {
         client.reset();
         if (server) server->stop();

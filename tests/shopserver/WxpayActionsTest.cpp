@@ -1,6 +1,7 @@
 // WeChat Pay's stand-in on the shop server: the unified order checks the merchant's request, its
 // MD5 signature and the shop's order behind it, and records the prepaid order; the payment of a
-// prepay notifies the shop, whose notify route alone marks the order paid. The signing texts here
+// prepay, once per order, notifies the shop until it acknowledges, and the shop's notify route
+// alone marks the order paid. The signing texts here
 // are written out and hashed by md5sum.
 
 #include <gtest/gtest.h>
@@ -12,10 +13,13 @@
 #include "kit/foundation/Config.h"
 #include "shopserver/Database.h"
 #include "tests/shopserver/ListeningCounter.h"
+#include "tests/shopserver/NotifyGate.h"
 #include "tests/shopserver/ShopServerFixture.h"
 #include "tests/shopserver/WxpaySigning.h"
 
 using kit::Value;
+using shoptest::NotifyGate;
+using shoptest::eventually;
 
 namespace {
 
@@ -30,8 +34,11 @@ XmlPairs orderFields(const std::string& notifyUrl = "http://127.0.0.1/n") {
 
 class WxpayActionsTest : public shoptest::ShopServerFixture {
 protected:
-    void SetUp() override {
-        ShopServerFixture::SetUp();
+    void SetUp() override { startWith({}); }
+
+    // A server of these options in place of the fixture's, with the shop's order 77.
+    void startWith(shop::ShopOptions options) {
+        startServer(std::move(options));
         kit::Config::shared().set("wechat.appid", kWxpayAppid);
         kit::Config::shared().set("wxpay.mchid", kWxpayMchid);
         kit::Config::shared().set("wxpay.key", kWxpayKey);
@@ -45,6 +52,8 @@ protected:
         return signedDocument({{"appid", kWxpayAppid}, {"noncestr", "N2"}, {"package", "Sign=WXPay"},
                                {"partnerid", kWxpayMchid}, {"prepayid", prepayId}, {"timestamp", timestamp}});
     }
+    std::string prepay() { return post("/pay/unifiedorder", signedDocument(orderFields(notifyUrl())))["prepay_id"].stringValue(); }
+    long long count(const std::string& sql) { return server->database().queryOne("SELECT COUNT(*) AS n FROM " + sql)["n"].integerValue(); }
     Value post(const std::string& path, const std::string& body) {
         auto result = client->Post(path.c_str(), body, "text/xml");
         EXPECT_TRUE(result);
@@ -70,6 +79,7 @@ TEST_F(WxpayActionsTest, RequestsThatAreNotTheMerchantsSignedOrdersFail) {
                           Case{"wrong sign", badSign, "签名错误"},
                           Case{"yuan instead of fen", signedDocument(with("total_fee", "0.53")), "total_fee 应为正整数（分）"},
                           Case{"nothing to pay", signedDocument(with("total_fee", "0")), "total_fee 应为正整数（分）"},
+                          Case{"an exponent", signedDocument(with("total_fee", "1e3")), "total_fee 应为正整数（分）"},
                           Case{"not an app", signedDocument(with("trade_type", "JSAPI")), "交易类型错误"}}) {
         Value reply = post("/pay/unifiedorder", c.body);
         EXPECT_EQ(reply["return_code"], Value("FAIL")) << c.what;
@@ -116,7 +126,10 @@ TEST_F(WxpayActionsTest, APaymentNotifiesTheShopWhichMarksItsOrderPaidOnce) {
     forgedBody.replace(forgedBody.find("1412000000"), 10, "1412000001");
     EXPECT_EQ(post("/pay/apppay", forgedBody)["return_code"], Value("FAIL"));
     EXPECT_EQ(orderState(), 10);
-    EXPECT_EQ(post("/pay/apppay", appPayment(prepayId))["return_code"], Value("SUCCESS"));
+    Value paid = post("/pay/apppay", appPayment(prepayId));
+    EXPECT_EQ(paid["return_code"], Value("SUCCESS"));
+    EXPECT_EQ(paid["result_code"], Value("SUCCESS"));
+    EXPECT_EQ(paid["merchant_state"], Value("acknowledged"));
     EXPECT_EQ(orderState(), 20);
     Value taken = server->database().queryOne("SELECT provider, order_id, amount_fen FROM order_payments");
     EXPECT_EQ(taken["provider"], Value("wxpay"));
@@ -139,6 +152,56 @@ TEST_F(WxpayActionsTest, APaymentTheShopDoesNotAcknowledgeIsNotMade) {
               Value("NOTPAY"));
     EXPECT_EQ(orderState(), 0);
     EXPECT_TRUE(server->database().query("SELECT * FROM order_payments").items().empty());
+}
+
+// A shop slow to acknowledge: the first prepay's payment stands and is told so; neither another
+// prepay of the order nor a new one takes a second payment, and the order ends paid once.
+TEST_F(WxpayActionsTest, APaidPrepayLeavesNoSecondPaymentForItsOrder) {
+    shop::ShopOptions options;
+    options.notices.answerWaitMs = 50;
+    startWith(options);
+    std::string first = prepay(), second = prepay();
+    ASSERT_FALSE(second.empty());
+    NotifyGate gate(*server);
+    gate.hold();
+    Value paid = post("/pay/apppay", appPayment(first));
+    EXPECT_EQ(paid["result_code"], Value("SUCCESS"));
+    EXPECT_EQ(paid["merchant_state"], Value("pending"));
+    EXPECT_EQ(post("/pay/apppay", appPayment(second))["return_msg"], Value("该订单已支付"));
+    EXPECT_EQ(post("/pay/unifiedorder", signedDocument(orderFields(notifyUrl())))["err_code"], Value("ORDERPAID"));
+    gate.release();
+    EXPECT_TRUE(eventually([&] { return orderState() == 20; }));
+    EXPECT_EQ(count("wxpay_orders WHERE state = 'SUCCESS'"), 1);
+    EXPECT_TRUE(eventually([&] { return count("wxpay_orders WHERE merchant_state = 'acknowledged' AND state = 'SUCCESS'") == 1; }));
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+TEST_F(WxpayActionsTest, APaymentTheShopCanNeverTakeIsRefunded) {
+    std::string prepayId = prepay();
+    NotifyGate gate(*server);
+    gate.beforeNotice([&] { server->database().run("UPDATE orders SET state = 0 WHERE id = 77"); });
+    Value refunded = post("/pay/apppay", appPayment(prepayId));
+    EXPECT_EQ(refunded["return_code"], Value("SUCCESS"));
+    EXPECT_EQ(refunded["result_code"], Value("FAIL"));
+    EXPECT_EQ(refunded["err_code"], Value("REFUNDED"));
+    EXPECT_EQ(refunded["err_code_des"], Value("商户未能接受这笔支付，款项已原路退回"));
+    EXPECT_EQ(count("wxpay_orders WHERE state = 'REFUND' AND merchant_state = 'refunded'"), 1);
+    EXPECT_EQ(count("order_payments"), 0);
+}
+
+// A prepay recorded before unified orders checked their notify_url may name any address: it is
+// not paid, and nothing is sent there.
+TEST_F(WxpayActionsTest, AnOlderPrepayNamingAnotherAddressIsNeitherPaidNorNotified) {
+    shoptest::ListeningCounter elsewhere;
+    server->database().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, notify_url) VALUES "
+                           "('wx0000000000000000000000000001', '77', 53, ?)",
+                           {elsewhere.address()});
+    Value refused = post("/pay/apppay", appPayment("wx0000000000000000000000000001"));
+    EXPECT_EQ(refused["return_code"], Value("FAIL"));
+    EXPECT_EQ(refused["return_msg"], Value("notify_url 不是商户的通知地址"));
+    EXPECT_EQ(count("wxpay_orders WHERE state = 'NOTPAY'"), 1);
+    EXPECT_EQ(orderState(), 10);
+    EXPECT_EQ(elsewhere.connections(), 0);
 }
 
 // The stand-in posts only to the shop's own notify address: anywhere else a client names would

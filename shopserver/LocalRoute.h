@@ -1,0 +1,24 @@
+#pragma once
+// LocalRoute: a call between the shop and the providers' stand-ins that live in this server (a
+// notice to the shop's notify route, the shop's trade or order query), made in process. It never
+// goes through the listening socket, so it neither waits for client admission nor counts against
+// the connection cap of the loopback address, which clients share.
+
+#include <optional>
+#include <string>
+
+#include "shopserver/BoundedPost.h"
+
+namespace shop {
+
+class ShopServer;
+
+class LocalRoute {
+public:
+    // The route's answer to a POST of the body, or nothing when no such route is registered or
+    // its handler fails.
+    static std::optional<BoundedPost::Answer> post(ShopServer& server, const std::string& path, const std::string& body,
+                                                   const std::string& contentType);
+};
+
+}  // namespace shop

@@ -1,0 +1,21 @@
+#pragma once
+// When the providers' stand-ins notify the shop of a payment it has not acknowledged: again after a
+// pause that doubles from firstPauseMs up to longestPauseMs, and once at every start of the
+// server. A payment's own answer waits at most answerWaitMs for the shop's acknowledgement.
+
+namespace shop {
+
+struct NoticeSchedule {
+    int firstPauseMs = 5000;
+    int longestPauseMs = 10 * 60 * 1000;
+    int answerWaitMs = 3000;
+
+    // The pause after the given number of unacknowledged deliveries (1 or more).
+    double pauseSecondsAfter(long long deliveries) const {
+        double pause = firstPauseMs;
+        for (long long n = 1; n < deliveries && pause < longestPauseMs; ++n) pause *= 2;
+        return (pause < longestPauseMs ? pause : longestPauseMs) / 1000.0;
+    }
+};
+
+}  // namespace shop

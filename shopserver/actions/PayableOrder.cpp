@@ -1,0 +1,27 @@
+#include "shopserver/actions/PayableOrder.h"
+
+#include "shopserver/Database.h"
+#include "shopserver/actions/DecimalDigits.h"
+#include "shopserver/actions/Money.h"
+#include "shopserver/actions/OrderState.h"
+
+namespace shop {
+
+std::optional<long long> PayableOrder::idOf(const std::string& outTradeNo) {
+    constexpr std::size_t kMaxIdDigits = 18;
+    std::optional<long long> id = DecimalDigits::read(outTradeNo, kMaxIdDigits);
+    return id && *id > 0 ? id : std::nullopt;
+}
+
+PayableOrder::Fault PayableOrder::check(Database& db, const std::string& outTradeNo, long long amountFen) {
+    std::optional<long long> id = idOf(outTradeNo);
+    kit::Value order = id ? db.queryOne("SELECT state, amount FROM orders WHERE id = ?", {*id}) : kit::Value();
+    if (order.isNil()) return Fault::Missing;
+    long long state = order["state"].integerValue();
+    if (state == kOrderCancelled) return Fault::Closed;
+    if (state != kOrderUnpaid) return Fault::Paid;
+    if (Money::exactFenOf(order["amount"].stringValue()) != amountFen) return Fault::OtherAmount;
+    return Fault::None;
+}
+
+}  // namespace shop
