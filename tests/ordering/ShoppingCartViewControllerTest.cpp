@@ -198,6 +198,38 @@ TEST_F(ShoppingCartViewControllerTest, ASidewaysDragOnALineOffersDeleteAndNeverO
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+// A swiped line slides left as a whole, as a phone's table does: "删除" stands beside it and covers
+// nothing of it (its price, picture, texts, check box or stepper), shown and while editing.
+TEST_F(ShoppingCartViewControllerTest, ASwipedLineSlidesAsideAndDeleteCoversNothingOfIt) {
+    putInCart("101", 1);
+    putInCart("102", 1);
+    open();
+    auto table = cart->tableview();
+    auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "shown");
+        if (editing) ASSERT_TRUE(kit::Touch::tapText(*window, "编辑"));
+        auto cell = rowCell(0, 0);
+        ASSERT_TRUE(cell);
+        double priceBefore = inWindow(*cell->priceLabel()).maxX();
+        ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, kit::IndexPath::forRow(0, 0)));
+        auto button = cell->deleteConfirmationButton();
+        ASSERT_TRUE(button);
+        kit::Rect deleteRect = inWindow(*button);
+        EXPECT_DOUBLE_EQ(inWindow(*cell->priceLabel()).maxX(), priceBefore - deleteRect.width()) << "the line slides";
+        for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
+                 cell->checkButton(), cell->pictureView(), cell->pictureButton(), cell->titleLabel(), cell->priceLabel(),
+                 cell->infoLabel(), cell->numLabel(), cell->countingView()}) {
+            if (view->isHidden() || view->bounds().isEmpty() || !view->isDescendantOf(cell.get())) continue;
+            EXPECT_LE(inWindow(*view).maxX(), deleteRect.minX() + 0.01) << view->typeName() << " under 删除";
+        }
+        kit::Point from = deleteRect.center();
+        kit::Touch::drag(*window, {60, from.y}, {200, from.y});
+        ASSERT_FALSE(table->swipedRow().has_value());
+        EXPECT_DOUBLE_EQ(inWindow(*cell->priceLabel()).maxX(), priceBefore) << "covered again";
+    }
+}
+
 TEST_F(ShoppingCartViewControllerTest, AStoresCheckoutOpensTheCheckoutForThatStore) {
     putInCart("101", 1);
     putInCart("201", 1);
