@@ -171,8 +171,8 @@ private:
 
 }  // namespace
 
-// A goods favourite of user A: tap (off), tap (on), then A logs out and B logs in on the same
-// device before the first reply comes. The second tap is never sent (it would add the goods to
+// A goods favourite of user A: tap, tap again, then A logs out and B logs in on the same
+// device before the first reply comes. The second tap is never sent (it would change
 // B's favourites), and nothing of A's requests shows on B's heart or in B's screens. What B does
 // meanwhile is B's own: it waits behind A's request, then is sent, and a failure of B's tap shows
 // B's state.
@@ -182,15 +182,16 @@ TEST_F(FavouriteQueueTest, TapsWaitingWhenAnotherUserLogsInAreDropped) {
         const char* name;
         const char* goods;
         std::vector<bool> succeeds;  // A's first request, then B's
-        bool bHadIt;                 // the goods is B's favourite before
+        bool aHadIt;                 // the goods is A's favourite before (A's first tap turns it over)
+        bool bHadIt;                 // and B's
         ByB meanwhile;
         bool heart;  // B's heart at the end
     };
     const Case cases[] = {
-        {"the first saved", "4", {true}, false, ByB::Nothing, false},
-        {"the first fails", "5", {false}, false, ByB::Nothing, false},
-        {"B turns it off, which fails", "6", {true, false}, true, ByB::TapsOff, true},
-        {"B's own request", "7", {true, true}, false, ByB::Sends, false},
+        {"the first saved", "4", {true}, true, false, ByB::Nothing, false},
+        {"the first fails", "5", {false}, true, false, ByB::Nothing, false},
+        {"B turns it off, which fails", "6", {true, false}, false, true, ByB::TapsOff, true},
+        {"B's own request", "7", {true, true}, true, false, ByB::Sends, false},
     };
     logIn();
     const long long userA = userId;
@@ -207,13 +208,13 @@ TEST_F(FavouriteQueueTest, TapsWaitingWhenAnotherUserLogsInAreDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logInAs(userA);
-        favourites().add(userA, 1, c.goods);
+        if (c.aHadIt) favourites().add(userA, 1, c.goods);
         if (c.bHadIt) favourites().add(userB, 1, c.goods);
         ActionProbe requests(server, "favorite.favAddOrRemove");
         answerInTurn(requests, c.succeeds);
         HeldReplies late(server, "favorite.favAddOrRemove");
         auto heart = kit::make<kit::Button>();
-        heart->setSelected(true);
+        heart->setSelected(c.aHadIt);
         queue.toggleButton(heart, "1", c.goods, kelvora::kLoveGoodsNotification);
         ASSERT_TRUE(waitFor([&] { return late.handled() == 1; }));
         queue.toggleButton(heart, "1", c.goods, kelvora::kLoveGoodsNotification);
@@ -235,7 +236,7 @@ TEST_F(FavouriteQueueTest, TapsWaitingWhenAnotherUserLogsInAreDropped) {
         bool byB = c.meanwhile != ByB::Nothing;
         ASSERT_EQ(requests.count(), byB ? 2u : 1u) << "A's second tap is not sent as B";
         if (byB) EXPECT_EQ(requests.last()["am"].text(), c.meanwhile == ByB::Sends ? "1" : "2");
-        EXPECT_EQ(favourites().isFavourite(userA, 1, c.goods), !c.succeeds[0]);
+        EXPECT_EQ(favourites().isFavourite(userA, 1, c.goods), c.succeeds[0] != c.aHadIt);
         EXPECT_EQ(favourites().isFavourite(userB, 1, c.goods), c.bHadIt || c.meanwhile == ByB::Sends);
         EXPECT_EQ(heart->isSelected(), c.heart) << "only B's own state shows on B's heart";
         EXPECT_EQ(posted, 0);
