@@ -272,7 +272,8 @@ TEST_F(ScrollViewTest, ATapOnMovingContentStopsItAndReachesNothingInside) {
         EXPECT_EQ(Touch::tap(*window, {160, 200}), scroll);
         EXPECT_FALSE(scroll->isDecelerating());
         EXPECT_EQ(pressed, 0);
-        EXPECT_EQ(recorder->milestones().back(), "endDecelerate");
+        ASSERT_FALSE(recorder->events.empty());
+        EXPECT_EQ(recorder->events.back(), "endDecelerate");
         Point rest = c.rest ? (c.paging ? Point{*c.rest, 0} : Point{0, *c.rest}) : touched;
         EXPECT_EQ(scroll->contentOffset(), rest);
         scope.advance(1);
