@@ -1,7 +1,9 @@
 #include "core/FavouriteQueue.h"
 
+#include "core/Utility.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Button.h"
 
 namespace kelvora {
@@ -11,6 +13,11 @@ std::shared_ptr<FavouriteQueue>& sharedQueue() {
     static std::shared_ptr<FavouriteQueue> queue = std::make_shared<FavouriteQueue>();
     return queue;
 }
+
+std::string loggedInMember() {
+    if (!Utility::isLoggedIn()) return "";
+    return kit::UserDefaults::standard().objectForKey("User_Info")["member_id"].stringValue();
+}
 }  // namespace
 
 FavouriteQueue& FavouriteQueue::shared() { return *sharedQueue(); }
@@ -18,8 +25,9 @@ FavouriteQueue& FavouriteQueue::shared() { return *sharedQueue(); }
 void FavouriteQueue::resetShared() { sharedQueue() = std::make_shared<FavouriteQueue>(); }
 
 void FavouriteQueue::send(const std::string& kind, const std::string& id, bool love, Answer answer, Failure failed) {
+    followLoggedInUser();
     Key key{kind, id};
-    Change change{love, std::move(answer), std::move(failed)};
+    Change change{_member, love, std::move(answer), std::move(failed)};
     auto found = _waiting.find(key);
     if (found != _waiting.end()) {
         found->second = std::move(change);
@@ -31,8 +39,10 @@ void FavouriteQueue::send(const std::string& kind, const std::string& id, bool l
 
 void FavouriteQueue::toggle(const std::string& kind, const std::string& id, bool love, const char* notification,
                             Restore restore, Answer answered) {
+    followLoggedInUser();
     Key key{kind, id};
-    if (!_waiting.contains(key)) _confirmed[key] = !love;  // nothing on its way: what the server holds
+    // Nothing of this user's on its way: what the server holds.
+    if (!_confirmed.contains(key)) _confirmed[key] = !love;
     std::string name = notification;
     send(
         kind, id, love,
@@ -65,6 +75,15 @@ void FavouriteQueue::toggleButton(const std::shared_ptr<kit::Button>& button, co
         std::move(answered));
 }
 
+void FavouriteQueue::followLoggedInUser() {
+    // Nobody logged in (a logout, a login that ended) leaves the taps their user's until another logs in.
+    std::string member = loggedInMember();
+    if (member.empty() || member == _member) return;
+    _member = member;
+    for (auto& [key, waiting] : _waiting) waiting.reset();
+    _confirmed.clear();
+}
+
 bool FavouriteQueue::hasWaitingChange(const Key& key) const {
     auto found = _waiting.find(key);
     return found != _waiting.end() && found->second.has_value();
@@ -76,19 +95,25 @@ void FavouriteQueue::start(const Key& key, Change change) {
     Answer answer = std::move(change.answer);
     Failure failed = std::move(change.failed);
     std::weak_ptr<FavouriteQueue> weakQueue = weak_from_this();
+    // An answer for a user who is gone is not shown; the item's next change is still started.
+    auto settle = [weakQueue, member = change.member, key](const auto& show) {
+        auto queue = weakQueue.lock();
+        if (!queue) return;
+        queue->followLoggedInUser();
+        if (member == queue->_member) show();
+        queue->finished(key);
+    };
     ZTNetRequest::request().requestAction(
         "", parameters, "", false,
-        [weakQueue, key, answer](kit::Value reply) {
-            auto queue = weakQueue.lock();
-            if (!queue) return;
-            if (answer) answer(reply);
-            queue->finished(key);
+        [settle, answer](kit::Value reply) {
+            settle([&] {
+                if (answer) answer(reply);
+            });
         },
-        [weakQueue, key, failed] {
-            auto queue = weakQueue.lock();
-            if (!queue) return;
-            if (failed) failed();
-            queue->finished(key);
+        [settle, failed] {
+            settle([&] {
+                if (failed) failed();
+            });
         });
 }
 

@@ -7,6 +7,11 @@
 // The queue lives as long as the application: a tap still waiting when its page closes is sent
 // all the same. It holds no views: what a failure restores is handed to the caller's restore
 // block, which shows it on whatever still shows that item.
+//
+// The taps belong to the user logged in when they were made. Once another user is logged in, the
+// changes still waiting are dropped, and the answers of requests already on their way show
+// nothing: the server would take a waiting change as the new user's, and a restored state is the
+// old user's.
 
 #include <functional>
 #include <map>
@@ -53,6 +58,7 @@ public:
 
 private:
     struct Change {
+        std::string member;  // the user who made it
         bool love = false;
         Answer answer;
         Failure failed;
@@ -62,12 +68,16 @@ private:
     void start(const Key& key, Change change);
     void finished(const Key& key);
     bool hasWaitingChange(const Key& key) const;
+    // Drops what the previous user left waiting when another user is logged in.
+    void followLoggedInUser();
 
     // Items with a request on their way, each with the change waiting behind it (if any).
     std::map<Key, std::optional<Change>> _waiting;
     // For toggled items with requests on their way: the state the server holds, as far as the
     // answers tell (before any answer: the state shown before the first tap).
     std::map<Key, bool> _confirmed;
+    // The member id of the user the waiting changes belong to: the last one logged in ("" none yet).
+    std::string _member;
 };
 
 }  // namespace kelvora

@@ -40,12 +40,12 @@ void GoodsTableViewCell::makeButtons() {
     _pictureView = kit::make<kit::ImageView>();
     _pictureView->setContentMode(kit::ContentMode::ScaleAspectFill);
     _pictureView->setClipsToBounds(true);
-    addSubview(_pictureView);
+    contentView()->addSubview(_pictureView);
     _pictureButton = kit::make<kit::Button>();
     _pictureButton->setBackgroundColor(kit::Color::clearColor());
     _pictureButton->addAction(kit::weakAction(self, &GoodsTableViewCell::clickImageButton),
                               kit::ControlEvent::TouchUpInside);
-    addSubview(_pictureButton);
+    contentView()->addSubview(_pictureButton);
 }
 
 void GoodsTableViewCell::makeLabels() {
@@ -61,7 +61,7 @@ void GoodsTableViewCell::makeLabels() {
     _saleNoView->setContentMode(kit::ContentMode::Center);
     for (const kit::View::Ptr& view :
          std::initializer_list<kit::View::Ptr>{_titleLabel, _priceLabel, _infoLabel, _numLabel, _limitLabel, _saleNoView}) {
-        addSubview(view);
+        contentView()->addSubview(view);
     }
 }
 
@@ -79,7 +79,7 @@ void GoodsTableViewCell::makeStepper() {
         if (!self) return;
         if (auto delegate = self->_delegate.lock()) delegate->plusRowID(*self, number, self->rowID());
     });
-    addSubview(_countingView);
+    contentView()->addSubview(_countingView);
 }
 
 void GoodsTableViewCell::configWithGoodsTableViewCell(std::shared_ptr<TBBaseGoodsFrame> cellFrame, bool edit) {

@@ -3,7 +3,8 @@
 // "x n" (display) or the quantity stepper (the cart's edit mode); a check box in the cart, the
 // purchase limit, the sold-out mark, and the promotion row on a group's first line. Everything is
 // placed from the cell's frame on each configuration, so a reused cell keeps nothing of its last
-// row. Taps go to the delegate (GoodsTableDelegate).
+// row. Everything lies in the content view, so a swipe slides the whole line aside for "删除".
+// Taps go to the delegate (GoodsTableDelegate).
 
 #include <memory>
 

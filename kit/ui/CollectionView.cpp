@@ -341,7 +341,8 @@ bool CollectionView::selectItemAsUser(const IndexPath& indexPath) {
 }
 
 void CollectionView::touchesBegan(const TouchPoint& touch) {
-    _touchedItem = indexPathForItem(touch.locationIn(this));
+    // On a moving view the touch only stops it.
+    _touchedItem = isDecelerating() ? std::nullopt : indexPathForItem(touch.locationIn(this));
     if (!_touchedItem) return ScrollView::touchesBegan(touch);  // no item: the touch goes on
     if (!_allowsSelection) return;
     auto watcher = delegate();

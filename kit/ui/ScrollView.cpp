@@ -164,6 +164,22 @@ void ScrollView::setFrame(const Rect& frame) {
     if (contentOffset() != offset) contentOffsetDidChange();
 }
 
+// Touches ------------------------------------------------------------------------------------
+
+View::Ptr ScrollView::hitTest(Point point) {
+    auto hit = View::hitTest(point);
+    if (hit && _decelerating) return weak_from_this().lock();
+    return hit;
+}
+
+void ScrollView::touchesBegan(const TouchPoint& touch) {
+    if (!_decelerating) return View::touchesBegan(touch);
+    // A coast stops where it is, within the edges; a settle (a page, a bounce) ends at its target.
+    Point rest = clampedOffset(contentOffset());
+    if (_coastX && rest != contentOffset()) applyOffset(rest);
+    finishDeceleration();
+}
+
 // Dragging -----------------------------------------------------------------------------------
 
 void ScrollView::beginDragging() {

@@ -11,6 +11,10 @@
 //   the deceleration rate, until it stops (against an edge, with a bounce where it bounces).
 // The drag comes through the pan gesture recognizer (kit::ListTouch drives it); beginDragging,
 // dragTo and endDragging are the steps it runs.
+// A touch on content that moves by itself after a drag (coasting, settling) belongs to the scroll
+// view, as on a phone: it stops the content (a coast where it is, a settle at its target; then
+// did-end-decelerating), and nothing inside is touched, so a tap meant to stop a list opens no
+// row. A still view passes its touches on.
 
 #include <functional>
 #include <memory>
@@ -123,6 +127,9 @@ public:
     void removeObserver(int token);
 
     void setFrame(const Rect& frame) override;
+
+    Ptr hitTest(Point point) override;
+    void touchesBegan(const TouchPoint& touch) override;
 
 protected:
     // Runs after the offset changed and before did-scroll goes out: lists bring in their cells.

@@ -762,7 +762,8 @@ bool TableView::selectRowAsUser(const IndexPath& indexPath) {
 }
 
 void TableView::touchesBegan(const TouchPoint& touch) {
-    _touchedRow = indexPathForRow(touch.locationIn(this));
+    // On a moving list the touch only stops it.
+    _touchedRow = isDecelerating() ? std::nullopt : indexPathForRow(touch.locationIn(this));
     if (!_touchedRow) return ScrollView::touchesBegan(touch);  // no row: the touch goes on
     _touchStart = touch.location;
     _touchTravelled = false;

@@ -11,6 +11,7 @@
 #include "core/ShareView.h"
 #include "catalogue/GoodsSpecView.h"
 #include "core/AppDelegate.h"
+#include "core/FavouriteQueue.h"
 #include "core/Notifications.h"
 #include "tests/support/StandInViewController.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -237,6 +238,32 @@ TEST_F(MagazineViewControllerTest, AHeartWhoseRequestFailsGoesBack) {
     ASSERT_TRUE(kit::Touch::tap(*page->loveArticleBT()));
     ASSERT_TRUE(waitFor([&] { return !page->loveArticleBT()->isSelected(); }));
     EXPECT_FALSE(isFavourite(4, "2"));
+}
+
+// A goods row's heart whose request fails after the row was reused for another goods keeps that
+// goods' heart: the failure restores the state of the goods tapped, not of the one now shown.
+TEST_F(MagazineViewControllerTest, AFailedHeartLeavesARowReusedForOtherGoodsAlone) {
+    logIn();
+    for (const char* goods : {"8", "10", "7"})
+        shop::FavouriteStore(server.database(), server.catalogue()).add(userId, 1, goods);
+    auto page = open("1");  // goods 4, then 8, 10 and 7: favourites
+    ActionProbe loves(server, "favorite.favAddOrRemove");
+    loves.answerWith([](const Value&) { return shop::Reply::httpError(503, "busy"); });
+    loves.holdWhen([](const Value&) { return true; });
+    auto cell = row(*page, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(kit::Touch::tap(*cell->collectionBT()));
+    ASSERT_TRUE(waitFor([&] { return loves.count() == 1; }));
+    int reused = 1;
+    while (reused < 4 && row(*page, reused) != cell) ++reused;
+    ASSERT_LT(reused, 4) << "the first row's cell serves another goods";
+    ASSERT_NE(cell->shownGoodsID(), "4");
+    ASSERT_TRUE(cell->collectionBT()->isSelected());
+    loves.release();
+    ASSERT_TRUE(waitFor([&] { return kelvora::FavouriteQueue::shared().sending() == 0; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(cell->collectionBT()->isSelected()) << "goods " << cell->shownGoodsID() << " is a favourite";
+    EXPECT_FALSE(isFavourite(1, "4"));
 }
 
 TEST_F(MagazineViewControllerTest, AGoodsBoughtFromTheArticleReachesTheCartAndTheCheckout) {

@@ -17,6 +17,8 @@
 #include "ordering/ShoppingCartViewController.h"
 #include "shopserver/Database.h"
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/ActionProbe.h"
 #include "tests/support/ShopFixture.h"
@@ -196,6 +198,42 @@ TEST_F(ShoppingCartViewControllerTest, ASidewaysDragOnALineOffersDeleteAndNeverO
     ASSERT_TRUE(waitFor([&] { return cartLine("102").isNil(); }));
     EXPECT_FALSE(cartLine("101").isNil());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+// A swiped line slides left as a whole, as a phone's table does: every part of it (check box,
+// picture, texts, price, stepper) moves by the width of "删除", which stands beside it and covers
+// nothing of it, shown and while editing; a drag back puts it where it was.
+TEST_F(ShoppingCartViewControllerTest, ASwipedLineSlidesAsideAndDeleteCoversNothingOfIt) {
+    putInCart("101", 1);
+    putInCart("102", 1);
+    open();
+    auto table = cart->tableview();
+    auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "shown");
+        if (editing) ASSERT_TRUE(kit::Touch::tapText(*window, "编辑"));
+        auto cell = rowCell(0, 0);
+        ASSERT_TRUE(cell);
+        std::vector<std::pair<kit::View::Ptr, kit::Rect>> parts;
+        for (const kit::View::Ptr& view : std::initializer_list<kit::View::Ptr>{
+                 cell->checkButton(), cell->pictureView(), cell->pictureButton(), cell->titleLabel(), cell->priceLabel(),
+                 cell->infoLabel(), cell->numLabel(), cell->countingView()}) {
+            if (!view->isHidden() && !view->bounds().isEmpty()) parts.emplace_back(view, inWindow(*view));
+        }
+        ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, kit::IndexPath::forRow(0, 0)));
+        auto button = cell->deleteConfirmationButton();
+        ASSERT_TRUE(button);
+        kit::Rect deleteRect = inWindow(*button);
+        for (const auto& [view, before] : parts) {
+            kit::Rect after = inWindow(*view);
+            EXPECT_DOUBLE_EQ(after.minX(), before.minX() - deleteRect.width()) << view->typeName() << " slides";
+            EXPECT_LE(after.maxX(), deleteRect.minX() + 0.01) << view->typeName() << " under 删除";
+        }
+        kit::Point from = deleteRect.center();
+        kit::Touch::drag(*window, {60, from.y}, {200, from.y});
+        ASSERT_FALSE(table->swipedRow().has_value());
+        for (const auto& [view, before] : parts) EXPECT_EQ(inWindow(*view), before) << view->typeName() << " back";
+    }
 }
 
 TEST_F(ShoppingCartViewControllerTest, AStoresCheckoutOpensTheCheckoutForThatStore) {

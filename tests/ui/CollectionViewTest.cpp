@@ -144,6 +144,24 @@ TEST_F(CollectionViewTest, TapsSelectItems) {
     EXPECT_FALSE(ListTouch::tapItem(*grid, {0, 99}));
 }
 
+// A tap meant to stop a coasting grid stops it and selects nothing; on the still grid it selects.
+TEST_F(CollectionViewTest, ATapOnACoastingGridStopsItAndSelectsNothing) {
+    source->items = {200};
+    grid->reloadData();
+    ASSERT_TRUE(ListTouch::drag(*grid, {0, -300}, 5, true));
+    scope.advance(0.1);
+    ASSERT_TRUE(grid->isDecelerating());
+    IndexPath item = grid->indexPathsForVisibleItems().back();
+    double stopped = grid->contentOffset().y;
+    ASSERT_TRUE(ListTouch::tapItem(*grid, item));
+    EXPECT_FALSE(grid->isDecelerating());
+    scope.advance(1);
+    EXPECT_EQ(grid->contentOffset().y, stopped);
+    EXPECT_EQ(source->events, std::vector<std::string>{});
+    ASSERT_TRUE(ListTouch::tapItem(*grid, item));
+    EXPECT_EQ(source->events, std::vector<std::string>{"select " + item.description()});
+}
+
 TEST_F(CollectionViewTest, PagingGridTurnsByWholePages) {
     layout->setScrollDirection(ScrollDirection::Horizontal);
     layout->setSectionInset({});

@@ -1,14 +1,17 @@
 // Scroll views: the delegate's callback order on the manual clock for offsets set in code,
-// drags, bounces, paging and zoom; scrolling a rect into view; extra targets on the pan.
+// drags, bounces, paging and zoom; scrolling a rect into view; extra targets on the pan; a touch
+// on moving content stops it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "UiTestScope.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/ScrollView.h"
@@ -229,6 +232,55 @@ TEST_F(ScrollViewTest, AFingerThatRestsBeforeLiftingDoesNotCoast) {
     touches.touchEnded({160, 200});
     EXPECT_EQ(recorder->milestones(), (std::vector<std::string>{"willDrag", "scroll", "endDrag"}));
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 600);
+}
+
+// A tap on content that moves by itself stops it, as on a phone, and reaches nothing inside: a
+// coast stops where it is (at the edge when it was past it), a settle at its target. On still
+// content the same tap reaches the button under it.
+TEST_F(ScrollViewTest, ATapOnMovingContentStopsItAndReachesNothingInside) {
+    auto button = make<Button>(Rect{0, 0, 960, 2000});  // under every touch on the content
+    int pressed = 0;
+    button->addAction([&](Control&) { ++pressed; }, ControlEvent::TouchUpInside);
+    scroll->addSubview(button);
+    struct Case {
+        const char* what;
+        bool paging;
+        double start;
+        Point finger;
+        bool flick;
+        bool pastTheTop;  // frames run until the coast is past the top edge
+        std::optional<double> rest;  // none: where it was touched
+    } cases[] = {
+        {"coasting", false, 500, {0, -100}, true, false, std::nullopt},
+        {"coasting past the top", false, 300, {0, 100}, true, true, 0},
+        {"settling back from a pull", false, 0, {0, 100}, false, false, 0},
+        {"settling on the next page", true, 0, {-200, 0}, false, false, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->setPagingEnabled(c.paging);
+        scroll->setContentSize(c.paging ? Size{960, 400} : Size{320, 2000});
+        scroll->setContentOffset({0, c.start});
+        ASSERT_TRUE(ListTouch::drag(*scroll, c.finger, 5, c.flick));
+        scope.advance(ScrollView::frameInterval * 2);
+        for (int frame = 0; c.pastTheTop && scroll->contentOffset().y >= 0 && frame < 600; ++frame)
+            scope.advance(ScrollView::frameInterval);
+        ASSERT_TRUE(scroll->isDecelerating());
+        Point touched = scroll->contentOffset();
+        recorder->events.clear();
+
+        EXPECT_EQ(Touch::tap(*window, {160, 200}), scroll);
+        EXPECT_FALSE(scroll->isDecelerating());
+        EXPECT_EQ(pressed, 0);
+        ASSERT_FALSE(recorder->events.empty());
+        EXPECT_EQ(recorder->events.back(), "endDecelerate");
+        Point rest = c.rest ? (c.paging ? Point{*c.rest, 0} : Point{0, *c.rest}) : touched;
+        EXPECT_EQ(scroll->contentOffset(), rest);
+        scope.advance(1);
+        EXPECT_EQ(scroll->contentOffset(), rest) << "it stays";
+    }
+    EXPECT_EQ(Touch::tap(*window, {160, 200}), button);
+    EXPECT_EQ(pressed, 1) << "a tap on still content";
 }
 
 // A window handles the moves that came while it drew in one batch, a hair apart: the flick's

@@ -327,6 +327,27 @@ TEST_F(TableViewTest, TapsSelectRowsAsThePlatformDoes) {
     EXPECT_EQ(source->events.back(), "select {0, 500}");
 }
 
+// A tap meant to stop a coasting list stops it and selects nothing, as on a phone; the next tap,
+// on the still list, selects.
+TEST_F(TableViewTest, ATapOnACoastingListStopsItAndSelectsNothing) {
+    ASSERT_TRUE(ListTouch::drag(*table, {0, -300}, 5, true));
+    RunLoop::main().advance(0.1);
+    ASSERT_TRUE(table->isDecelerating());
+    IndexPath row = visible()[visible().size() / 2];
+    double stopped = table->contentOffset().y;
+    source->events.clear();
+    ASSERT_TRUE(ListTouch::tapRow(*table, row));
+    EXPECT_FALSE(table->isDecelerating());
+    RunLoop::main().advance(1);
+    EXPECT_EQ(table->contentOffset().y, stopped);
+    EXPECT_EQ(source->events, std::vector<std::string>{});
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(table->cellForRow(row)->isHighlighted());
+
+    ASSERT_TRUE(ListTouch::tapRow(*table, row));
+    EXPECT_EQ(source->events, std::vector<std::string>{"select " + row.description()});
+}
+
 TEST_F(TableViewTest, ReloadsAskAgainForWhatTheyCover) {
     source->rowsPerSection = {5, 5};
     table->reloadData();
