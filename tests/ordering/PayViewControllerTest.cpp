@@ -280,6 +280,21 @@ TEST_F(PayViewControllerTest, AFailedPaymentLeadsToTheUnpaidOrderOnTheUserCentre
     EXPECT_EQ(home->viewControllers().size(), 1u);
 }
 
+TEST_F(PayViewControllerTest, APaymentAlipayDidNotAnswerIsBeingConfirmedOnTheOrderItself) {
+    server.registry().addRoute("POST", "/alipay/test", [](shop::Request&) { return shop::Reply::raw(502, "text/plain", ""); });
+    kit::Config::shared().set("alipay.gateway", server.baseAddress() + "alipay/test");
+    putInCart("103", 1);
+    addAddress();
+    auto checkout = open(buyNow("1"));
+    payWith("支付宝");
+    answerPayment("确认支付");
+    ASSERT_TRUE(waitFor([&] { return !lastAlert().isNil(); }));
+    EXPECT_EQ(lastAlert()["message"], Value("支付结果确认中，请稍后在我的订单中查看"));
+    kit::AlertAnswer::byTitle("确定");
+    auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
+    EXPECT_EQ(centre->topViewController()->valueForKey("orderID"), Value(checkout->orderID())) << "where its state shows";
+}
+
 TEST_F(PayViewControllerTest, AFailureBeforeAnyOrderOpensOnlyTheOrderList) {
     putInCart("103", 1);
     auto checkout = open(buyNow("1"));

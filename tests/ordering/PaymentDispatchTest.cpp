@@ -65,8 +65,9 @@ protected:
     std::string answerPayment(const char* button) {
         EXPECT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
         std::string said = lastAlert()["message"].stringValue();
+        std::size_t before = firstObserver->size();
         EXPECT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
-        kit::RunLoop::main().drain();
+        EXPECT_TRUE(waitFor([&] { return firstObserver->size() > before; })) << "the payment ends";
         return said;
     }
     std::vector<std::string> results() const { return *firstObserver; }
@@ -219,6 +220,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 
     answerWith(500, "服务器内部错误");
     PaymentDispatch::sendWXPay(payload());
+    ASSERT_TRUE(waitFor([&] { return !lastAlert().isNil(); }));
     std::string message = lastAlert()["message"].stringValue();
     EXPECT_THAT(message, HasSubstr("接口返回错误！！！"));
     EXPECT_THAT(message, HasSubstr("获取prepayid失败！"));
