@@ -28,11 +28,7 @@ namespace {
 class PayViewControllerTest : public WechatPayFixture {
 protected:
     PayViewControllerTest() {
-        auto& config = kit::Config::shared();
-        config.set("alipay.partner", "2088102175236014");
-        config.set("alipay.seller", "pay@kelvora.example");
-        tools.configure();
-        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        payAsTheShop();
         registerOrderingScenes();
         logIn();
     }
@@ -74,10 +70,11 @@ protected:
         ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
         ASSERT_TRUE(kit::AlertAnswer::byTitle(method)) << lastAlert().description();
     }
+    // Answers the payment application's confirm screen and waits for the provider's answer.
     void answerPayment(const char* button) {
         ASSERT_TRUE(waitFor([&] { return kit::AlertAnswer::frontmost() != nullptr; }));
         ASSERT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
-        kit::RunLoop::main().drain();
+        ASSERT_TRUE(waitForIdle());
         advance(1);
     }
 

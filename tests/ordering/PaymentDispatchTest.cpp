@@ -47,12 +47,8 @@ struct PaymentCase {
 class PaymentDispatchTest : public WechatPayFixture {
 protected:
     PaymentDispatchTest() {
-        auto& config = kit::Config::shared();
-        config.set("alipay.partner", "2088102175236014");
-        config.set("alipay.seller", "pay@kelvora.example");
-        config.set("alipay.showurl", "m.alipay.com");
-        tools.configure();
-        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        payAsTheShop();
+        kit::Config::shared().set("alipay.showurl", "m.alipay.com");
         for (auto& results : {firstObserver, secondObserver}) {
             kit::NotificationCenter::defaultCenter().addObserver(
                 results, ORDER_PAY_NOTIFICATION,

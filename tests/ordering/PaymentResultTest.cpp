@@ -42,11 +42,7 @@ struct AnswerCase {
 class PaymentResultTest : public WechatPayFixture {
 protected:
     PaymentResultTest() {
-        auto& config = kit::Config::shared();
-        config.set("alipay.partner", "2088102175236014");
-        config.set("alipay.seller", "pay@kelvora.example");
-        tools.configure();
-        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        payAsTheShop();
         kit::NotificationCenter::defaultCenter().addObserver(
             outcomes, ORDER_PAY_NOTIFICATION, [outcomes = outcomes](const kit::Notification& note) {
                 bool paid = PayResult::isSuccess(note.object);

@@ -33,11 +33,7 @@ namespace {
 class PaymentWaitTest : public WechatPayFixture {
 protected:
     PaymentWaitTest() {
-        auto& config = kit::Config::shared();
-        config.set("alipay.partner", "2088102175236014");
-        config.set("alipay.seller", "pay@kelvora.example");
-        tools.configure();
-        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        payAsTheShop();
         kit::NotificationCenter::defaultCenter().addObserver(
             results, ORDER_PAY_NOTIFICATION,
             [results = results](const kit::Notification& note) { results->push_back(note.object.stringValue()); });
