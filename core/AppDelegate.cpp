@@ -8,6 +8,7 @@
 
 #include "core/Notifications.h"
 #include "core/Palette.h"
+#include "core/PayResult.h"
 #include "core/Utility.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
@@ -213,8 +214,7 @@ bool AppDelegate::routeReturnURL(const std::string& url) {
 void AppDelegate::onResp(const kit::WechatBaseResp& response) {
     auto pay = dynamic_cast<const kit::WechatPayResp*>(&response);
     if (!pay) return;
-    kit::NotificationCenter::defaultCenter().post(ORDER_PAY_NOTIFICATION,
-                                                  pay->errCode == kit::WXSuccess ? "WXSuccess" : "WXfail");
+    PayResult::postWechat(*pay);
 }
 
 void AppDelegate::didRegisterForRemoteNotifications(kit::Application&, const kit::Bytes& deviceToken) {

@@ -5,7 +5,8 @@ namespace kelvora {
 
 // A login stored a new chat token: the chat client is set up and connected again.
 constexpr const char* kRCTokenNotification = "kRCTokenNotification";
-// A payment ended; the object is "alipaySuccess", "alipayFail", "WXSuccess" or "WXfail".
+// A payment ended; the object is "alipaySuccess", "alipayFail", "WXSuccess" or "WXfail", the user
+// information what to tell the shopper of a failure (PayResult).
 constexpr const char* ORDER_PAY_NOTIFICATION = "ORDER_PAY_NOTIFICATION";
 // The home container selects a tab, pushes a scene there and reloads its first tab; the user
 // info holds the keys below.

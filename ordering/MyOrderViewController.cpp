@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/GoodsPage.h"
 #include "core/Notifications.h"
+#include "core/PayResult.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
@@ -42,7 +43,7 @@ void MyOrderViewController::viewDidLoad() {
     kit::NotificationCenter::defaultCenter().addObserver(
         std::static_pointer_cast<const void>(shared_from_this()), ORDER_PAY_NOTIFICATION,
         [weakSelf](const kit::Notification& note) {
-            if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object);
+            if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object, note.userInfo);
         });
     _tabIndexView = kit::make<TabIndexView>(kTabTitles);
     _tabIndexView->setDelegate(self());
@@ -126,9 +127,9 @@ void MyOrderViewController::goodsID(GoodsTableViewCell&, const std::string& good
     GoodsPage::open(*this, goodsId);
 }
 
-void MyOrderViewController::getOrderPayResult(const kit::Value& result) {
-    if (result.stringValue() == "alipaySuccess" || result.stringValue() == "WXSuccess") return paySuccess();
-    Utility::topAlertView("支付失败");
+void MyOrderViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {
+    if (PayResult::isSuccess(result)) return paySuccess();
+    Utility::topAlertView(PayResult::failureMessage(userInfo));
 }
 
 void MyOrderViewController::paySuccess() {

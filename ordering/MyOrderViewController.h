@@ -52,7 +52,8 @@ public:
     void orderTableViewCell(OrderTableViewCell& cell, unsigned orderType,
                             const std::shared_ptr<OrderModel>& orderModel) override;
     void goodsID(GoodsTableViewCell& cell, const std::string& goodsId) override;
-    void getOrderPayResult(const kit::Value& result);
+    // A failure shows what the user information says (PayResult), else the plain failure.
+    void getOrderPayResult(const kit::Value& result, const kit::Value& userInfo = {});
     void paySuccess();
 
     int numberOfSections(kit::TableView& tableView) override;

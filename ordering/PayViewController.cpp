@@ -5,6 +5,7 @@
 #include "core/BaseView.h"
 #include "core/Notifications.h"
 #include "core/Palette.h"
+#include "core/PayResult.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
@@ -36,10 +37,6 @@ enum Section { kAddress, kGoods, kCoupon, kAmount, kSectionCount };
 constexpr const char* kAddAddressID = "AddAddressTableViewCell";
 constexpr double kBarHeight = 49;
 constexpr double kAddAddressHeight = 66;
-
-bool isSuccess(const kit::Value& result) {
-    return result.stringValue() == "alipaySuccess" || result.stringValue() == "WXSuccess";
-}
 }  // namespace
 
 PayViewController::PayViewController() {
@@ -60,7 +57,7 @@ void PayViewController::viewDidLoad() {
     kit::NotificationCenter::defaultCenter().addObserver(
         std::static_pointer_cast<const void>(shared_from_this()), ORDER_PAY_NOTIFICATION,
         [weakSelf](const kit::Notification& note) {
-            if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object);
+            if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object, note.userInfo);
         });
     kit::Rect bounds = view()->bounds();
     const double top = kit::NavigationBar::fullHeight;
@@ -304,9 +301,9 @@ void PayViewController::startPayment(std::size_t methodIndex, const kit::Value& 
     else PaymentDispatch::sendWXPay(payload);
 }
 
-void PayViewController::getOrderPayResult(const kit::Value& result) {
-    if (isSuccess(result)) return paySuccess();
-    Utility::topAlertView("支付失败");
+void PayViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {
+    if (PayResult::isSuccess(result)) return paySuccess();
+    Utility::topAlertView(PayResult::failureMessage(userInfo));
     payFailurewithOrderID(_orderID);
 }
 

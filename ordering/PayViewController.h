@@ -56,7 +56,8 @@ public:
     void gotoValue(kit::ViewController& sender, const kit::Value& address) override;
     void selectDic(CouponsView& chooser, const kit::Value& coupon) override;
     void activityDic(GoodsTableViewCell& cell, const kit::Value& promotion) override;
-    void getOrderPayResult(const kit::Value& result);
+    // A failure shows what the user information says (PayResult), else the plain failure.
+    void getOrderPayResult(const kit::Value& result, const kit::Value& userInfo = {});
     void paySuccess();
     void payFailurewithOrderID(const std::string& orderID);
 

@@ -2,11 +2,13 @@
 
 #include <optional>
 
-#include "core/Notifications.h"
+#include "core/PayResult.h"
 #include "core/Utility.h"
+#include "core/ZTNetRequest.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/services/ServicePrompt.h"
 #include "kit/services/Services.h"
 #include "ordering/Order.h"
 #include "ordering/PayAmount.h"
@@ -18,7 +20,7 @@ namespace kelvora {
 namespace {
 
 constexpr const char* kAlipayScheme = "zephrin";
-constexpr int kAlipayPaid = 9000;
+constexpr const char* kPayingText = "支付中...";
 const char* const kMissingPartner = "缺少partner或者seller。";
 const char* const kWechatMissing = "请检查微信是否已安装";
 const char* const kAmountRefused = "订单金额有误，无法支付。";
@@ -57,9 +59,20 @@ bool canBeQuoted(const Order& order) {
     return true;
 }
 
-void postResult(const char* result) {
-    kit::NotificationCenter::defaultCenter().post(ORDER_PAY_NOTIFICATION, result);
+// While a payment application waits on its provider, the shopper sees the shared HUD.
+void showProviderWaits() {
+    static const auto owner = std::make_shared<int>(0);
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.removeObserver(owner.get(), kit::ServicePrompt::ProviderWaitNotification);
+    center.addObserver(owner, kit::ServicePrompt::ProviderWaitNotification, [](const kit::Notification& note) {
+        if (note.object.boolValue()) ZTNetRequest::request().showHUD(kPayingText);
+        else ZTNetRequest::request().hideHUD();
+    });
 }
+
+// The WeChat unified order on its way, if any: one at a time, so that a second tap while the
+// first waits orders nothing more.
+std::weak_ptr<payRequsestHandler> gUnifiedOrder;
 
 kit::WechatPayReq wechatRequest(const kit::Value& request) {
     kit::WechatPayReq pay;
@@ -92,9 +105,8 @@ void PaymentDispatch::sendAlipay(const kit::Value& payload) {
     std::optional<std::string> signature = makeRSADataSigner(key)->signString(text);
     if (!signature) return Utility::topAlertView(kKeyUnusable);
     std::string orderString = text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"";
-    kit::Services::alipay()->payOrder(orderString, kAlipayScheme, [](const kit::Value& result) {
-        postResult(result["resultStatus"].intValue() == kAlipayPaid ? "alipaySuccess" : "alipayFail");
-    });
+    showProviderWaits();
+    kit::Services::alipay()->payOrder(orderString, kAlipayScheme, &PayResult::postAlipay);
 }
 
 void PaymentDispatch::sendWXPay(const kit::Value& payload) {
@@ -104,14 +116,20 @@ void PaymentDispatch::sendWXPay(const kit::Value& payload) {
     std::string appid = config.get("wechat.appid"), mchid = config.get("wxpay.mchid"), key = config.get("wxpay.key");
     if (appid.empty() || mchid.empty() || key.empty()) return Utility::topAlertView(kKeyMissing);
     if (!PayAmount::parse(payload["total"])) return Utility::topAlertView(kAmountRefused);
-    payRequsestHandler handler;
-    handler.init(appid, mchid);
-    handler.setKey(key);
-    std::optional<kit::Value> request = handler.sendPay_demo(payload);
-    std::string debugLog = handler.getDebugifo();
-    kit::Log::write(debugLog + "\n\n");
-    if (!request) return Utility::topAlertView(debugLog);
-    wechat->sendReq(wechatRequest(*request));
+    if (!gUnifiedOrder.expired()) return;
+    auto handler = std::make_shared<payRequsestHandler>();
+    handler->init(appid, mchid);
+    handler->setKey(key);
+    gUnifiedOrder = handler;
+    showProviderWaits();
+    ZTNetRequest::request().showHUD(kPayingText);
+    handler->sendPay_demo(payload, [handler, wechat](std::optional<kit::Value> request) {
+        ZTNetRequest::request().hideHUD();
+        std::string debugLog = handler->getDebugifo();
+        kit::Log::write(debugLog + "\n\n");
+        if (!request) return Utility::topAlertView(debugLog);
+        wechat->sendReq(wechatRequest(*request));
+    });
 }
 
 }  // namespace kelvora

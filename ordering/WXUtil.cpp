@@ -49,19 +49,18 @@ bool WXUtil::isTrustedAddress(const std::string& url) {
     return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 
-std::optional<std::string> WXUtil::httpSend(const std::string& url, const std::string& method,
-                                            const std::string& body) {
+void WXUtil::httpSend(const std::string& url, const std::string& method, const std::string& body, Reply done) {
     if (!isTrustedAddress(url)) {
         kit::Log::write("wxpay: the unified-order address is neither https nor loopback; not sent");
-        return std::nullopt;
+        return done(std::nullopt);
     }
     kit::HttpRequest request = kit::HttpRequest::rawPost(url, body, "text/xml");
     request.method = method;
     request.headers.emplace_back("charset", "UTF-8");
     request.timeoutSeconds = timeoutSeconds();
-    kit::HttpResponse response = kit::HttpClient::shared().perform(std::move(request));
-    if (!response.received()) return std::nullopt;
-    return response.text();
+    kit::HttpClient::shared().send(std::move(request), [done = std::move(done)](const kit::HttpResponse& response) {
+        done(response.received() ? std::optional<std::string>(response.text()) : std::nullopt);
+    });
 }
 
 }  // namespace kelvora

@@ -56,11 +56,17 @@ std::string payRequsestHandler::genPackage(const kit::Value& parameters) {
     return body + "<sign>" + sign + "</sign>\n</xml>";
 }
 
-std::optional<std::string> payRequsestHandler::sendPrepay(const kit::Value& parameters) {
+void payRequsestHandler::sendPrepay(const kit::Value& parameters, Prepay done) {
     std::string body = genPackage(parameters);
     debug("API链接:" + _payUrl + "\n");
     debug("发送的xml:" + masked(body) + "\n");
-    std::optional<std::string> reply = WXUtil::httpSend(_payUrl, "POST", body);
+    WXUtil::httpSend(_payUrl, "POST", body,
+                     [self = shared_from_this(), done = std::move(done)](const std::optional<std::string>& reply) {
+                         done(self->prepayOfReply(reply));
+                     });
+}
+
+std::optional<std::string> payRequsestHandler::prepayOfReply(const std::optional<std::string>& reply) {
     debug("服务器返回：\n" + masked(reply.value_or("")) + "\n\n");
     XMLHelper parser;
     parser.startParse(reply.value_or(""));
@@ -117,14 +123,17 @@ kit::Value payRequsestHandler::paymentRequest(const std::string& prepayId) {
     return request;
 }
 
-std::optional<kit::Value> payRequsestHandler::sendPay_demo(const kit::Value& payload) {
+void payRequsestHandler::sendPay_demo(const kit::Value& payload, PayRequest done) {
+    auto finish = [self = shared_from_this(), done = std::move(done)](std::optional<std::string> prepayId) {
+        if (!prepayId) {
+            self->debug("获取prepayid失败！\n");
+            return done(std::nullopt);
+        }
+        done(self->paymentRequest(*prepayId));
+    };
     std::optional<kit::Value> parameters = unifiedOrderParameters(payload);
-    std::optional<std::string> prepayId = parameters ? sendPrepay(*parameters) : std::nullopt;
-    if (!prepayId) {
-        debug("获取prepayid失败！\n");
-        return std::nullopt;
-    }
-    return paymentRequest(*prepayId);
+    if (!parameters) return finish(std::nullopt);
+    sendPrepay(*parameters, std::move(finish));
 }
 
 std::string payRequsestHandler::getDebugifo() {

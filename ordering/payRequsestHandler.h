@@ -4,14 +4,18 @@
 // XML to the unified-order address (setting wxpay.endpoint), checks the reply and its signature,
 // and signs the payment request for the WeChat client around the prepay id. Every step is written
 // to a diagnostic log, which the caller shows when the order fails: it never holds the API key or
-// a signature (they show as "***").
+// a signature (they show as "***"). The unified order is posted off the main loop and answered on
+// it; the handler, owned by a shared_ptr, keeps itself alive until it has answered.
 //
-//   payRequsestHandler handler;
-//   handler.init(appid, mchid);
-//   handler.setKey(key);
-//   std::optional<kit::Value> request = handler.sendPay_demo(payload);
-//   std::string log = handler.getDebugifo();
+//   auto handler = std::make_shared<payRequsestHandler>();
+//   handler->init(appid, mchid);
+//   handler->setKey(key);
+//   handler->sendPay_demo(payload, [handler](std::optional<kit::Value> request) {
+//       std::string log = handler->getDebugifo();
+//   });
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,8 +23,11 @@
 
 namespace kelvora {
 
-class payRequsestHandler {
+class payRequsestHandler : public std::enable_shared_from_this<payRequsestHandler> {
 public:
+    using Prepay = std::function<void(std::optional<std::string> prepayId)>;
+    using PayRequest = std::function<void(std::optional<kit::Value> request)>;
+
     // last_errcode values.
     static constexpr int NoError = 0;
     static constexpr int ReplySignMismatch = 1;
@@ -33,9 +40,10 @@ public:
     std::string createMd5Sign(const kit::Value& parameters);
     // The request body: the parameters as XML elements (values escaped) and the signature.
     std::string genPackage(const kit::Value& parameters);
-    std::optional<std::string> sendPrepay(const kit::Value& parameters);
-    // The signed payment request {appid, noncestr, package, partnerid, prepayid, timestamp, sign}.
-    std::optional<kit::Value> sendPay_demo(const kit::Value& payload);
+    void sendPrepay(const kit::Value& parameters, Prepay done);
+    // The signed payment request {appid, noncestr, package, partnerid, prepayid, timestamp, sign},
+    // or nothing when the order failed (the log tells the step).
+    void sendPay_demo(const kit::Value& payload, PayRequest done);
 
     // The diagnostic log so far; the log starts again empty.
     std::string getDebugifo();
@@ -49,6 +57,7 @@ public:
 
 private:
     std::optional<kit::Value> unifiedOrderParameters(const kit::Value& payload);
+    std::optional<std::string> prepayOfReply(const std::optional<std::string>& reply);
     kit::Value paymentRequest(const std::string& prepayId);
     void debug(const std::string& line) { _debugInfo += line; }
     // Text for the log with the API key and signatures masked.

@@ -3,8 +3,9 @@
 // application through its URL scheme; the result reaches the callback given with the payment.
 // A result URL handed over when no payment waits goes to the standby callback instead.
 // Results are dictionaries {resultStatus, memo, result}; resultStatus is a text:
-// "9000" paid, "8000" being processed, "4000" failed, "5000" repeated request,
-// "6001" cancelled by the payer, "6002" network error.
+// "9000" paid, "8000" being processed (the payment may have been made: the merchant's order
+// tells), "4000" failed, "5000" repeated request, "6001" cancelled by the payer, "6002" network
+// error. The memo says why in words the payer may read (a refund: that the money went back).
 
 #include <functional>
 #include <string>

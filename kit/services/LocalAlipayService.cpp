@@ -15,32 +15,58 @@ namespace kit {
 namespace {
 
 constexpr const char* kPaid = "9000";
+constexpr const char* kProcessing = "8000";
 constexpr const char* kFailed = "4000";
 constexpr const char* kRepeated = "5000";
 constexpr const char* kCancelled = "6001";
+constexpr const char* kNetworkError = "6002";
+constexpr double kProviderTimeoutSeconds = 10;
 
 void record(std::string name, Value arguments) {
     ServiceLog::shared().record("alipay", std::move(name), std::move(arguments));
 }
 
+}  // namespace
+
 // The confirmed payment goes to Alipay (the setting alipay.gateway), which records the trade and
-// notifies the merchant before it answers; paid only when Alipay says so.
-bool payWithProvider(const std::string& orderString) {
+// notifies the merchant before it answers. The answer comes on a later turn of the main loop, so
+// a slow Alipay holds no screen; meanwhile the application is told that the payment waits.
+void LocalAlipayService::payWithProvider(const std::string& orderString, const std::string& paidText,
+                                         std::function<void(const Value&)> done) {
     std::string gateway = Config::shared().get("alipay.gateway");
     if (gateway.empty()) {
         Log::print("alipay: no Alipay gateway is configured; the payment is not made");
-        return false;
+        return done(result(kFailed, "订单支付失败", ""));
     }
     HttpRequest post = HttpRequest::rawPost(gateway, orderString, "text/plain; charset=utf-8");
-    post.timeoutSeconds = 10;
-    HttpResponse response = HttpClient::shared().perform(std::move(post));
-    Value answer = AlipayNotice::parseForm(response.text());
-    bool paid = response.ok() && response.status == 200 && answer["code"].stringValue() == "10000";
-    if (!paid) Log::print("alipay: Alipay did not take the payment (", answer["sub_msg"].stringValue(), response.error, ")");
-    return paid;
+    post.timeoutSeconds = kProviderTimeoutSeconds;
+    ServicePrompt::waitOnProvider(std::move(post), [paidText, done = std::move(done)](const HttpResponse& response) {
+        done(providerResult(response, paidText));
+    });
 }
 
-}  // namespace
+// What Alipay's answer means to the payer. A trade Alipay recorded as paid is paid, whether or
+// not the merchant has acknowledged it yet (Alipay keeps notifying until it does). A refund is a
+// failure told in Alipay's own words (the money went back). Without an answer the payment may
+// have been made: it is being processed, never failed; only a connection that was never made
+// cannot have paid anything.
+Value LocalAlipayService::providerResult(const HttpResponse& response, const std::string& paidText) {
+    if (response.failure == HttpFailure::ConnectionFailed) {
+        Log::print("alipay: Alipay could not be reached (", response.error, ")");
+        return result(kNetworkError, "网络连接出错", "");
+    }
+    Value answer = AlipayNotice::parseForm(response.text());
+    std::string code = answer["code"].stringValue();
+    if (code.empty()) {
+        Log::print("alipay: Alipay did not answer the payment (", response.error, ")");
+        return result(kProcessing, "正在处理中", "");
+    }
+    if (code == "10000") return result(kPaid, "", paidText);
+    std::string reason = answer["sub_msg"].stringValue();
+    Log::print("alipay: Alipay did not take the payment (", reason, ")");
+    if (answer["sub_code"].stringValue() == "ACQ.TRADE_REFUNDED" && !reason.empty()) return result(kFailed, reason, "");
+    return result(kFailed, "订单支付失败", "");
+}
 
 LocalAlipayService::LocalAlipayService() : _state(std::make_shared<State>()) {}
 
@@ -69,8 +95,9 @@ void LocalAlipayService::payOrder(const std::string& orderString, const std::str
         auto state = weakState.lock();
         if (!state) return;
         if (!confirmed) return deliver(state, result(kCancelled, "用户中途取消", ""));
-        bool taken = payWithProvider(orderString);
-        deliver(state, taken ? result(kPaid, "", paidText) : result(kFailed, "订单支付失败", ""));
+        payWithProvider(orderString, paidText, [weakState](const Value& answer) {
+            if (auto waiting = weakState.lock()) deliver(waiting, answer);
+        });
     });
 }
 

@@ -7,8 +7,11 @@
 // When the application does not hand the URL back, the callback is called all the same, as the
 // client does when it pays without the Alipay application.
 // A confirmed payment goes to Alipay (the setting alipay.gateway: Alipay's stand-in on the shop
-// server), which notifies the merchant before it answers; it is paid ("9000") only when Alipay
-// says the merchant took the notification, and fails ("4000") otherwise.
+// server), which notifies the merchant before it answers, on a worker thread: the screens keep
+// answering while it waits (ServicePrompt::ProviderWaitNotification tells the application). It is
+// paid ("9000") when Alipay recorded the trade (code 10000, acknowledged by the merchant or not),
+// fails ("4000") when Alipay refused it (a refund's memo is Alipay's text: the money went back),
+// and is being processed ("8000") when Alipay did not answer, since it may have been made.
 // Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") whose signature
 // holds for the merchant's public key (AlipaySignature) the answer is "4000" at once; a payment asked for while another waits is answered "5000".
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "kit/foundation/AlipayOrderString.h"
+#include "kit/net/HttpResponse.h"
 #include "kit/services/AlipayService.h"
 
 namespace kit {
@@ -48,6 +52,9 @@ private:
     static std::string fieldOf(const OrderFields& fields, const std::string& key);
     static std::string paidResultText(const OrderFields& fields);
     static void deliver(const std::shared_ptr<State>& state, const Value& result);
+    static void payWithProvider(const std::string& orderString, const std::string& paidText,
+                                std::function<void(const Value&)> done);
+    static Value providerResult(const HttpResponse& response, const std::string& paidText);
 
     std::shared_ptr<State> _state;
 };

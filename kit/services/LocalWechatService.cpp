@@ -90,17 +90,40 @@ void askToConfirm(const WechatPayReq& request, ServicePrompt::Answer answer) {
     });
 }
 
+// What WeChat Pay's answer to a confirmed payment means to the payer. A payment WeChat Pay took is
+// paid, whether or not the merchant has acknowledged it yet. A refund is a failure told in WeChat
+// Pay's own words. Without an answer the payment may have been made: unconfirmed, never failed;
+// only a connection that was never made cannot have paid anything.
+LocalWechatService::Outcome settlement(const HttpResponse& response) {
+    if (response.failure == HttpFailure::ConnectionFailed) {
+        Log::print("wechat: WeChat Pay could not be reached (", response.error, ")");
+        return {WXErrCodeCommon, ""};
+    }
+    Value answer = XmlFields::parse(response.text());
+    std::string returnCode = answer["return_code"].stringValue();
+    if (returnCode.empty()) {
+        Log::print("wechat: WeChat Pay did not answer the payment (", response.error, ")");
+        return {WXErrCodeUnconfirmed, ""};
+    }
+    if (returnCode == "SUCCESS" && answer["result_code"].stringValue() != "FAIL") return {WXSuccess, ""};
+    Log::print("wechat: WeChat Pay did not take the payment (", answer["return_msg"].stringValue(),
+               answer["err_code_des"].stringValue(), ")");
+    if (answer["err_code"].stringValue() == "REFUNDED") return {WXErrCodeCommon, answer["err_code_des"].stringValue()};
+    return {WXErrCodeCommon, ""};
+}
+
 // The confirmed payment goes to WeChat Pay, which marks the prepaid order paid; without a provider
-// address (a test of the client alone) there is nobody to tell.
-bool settleWithProvider(const WechatPayReq& request) {
+// address (a test of the client alone) there is nobody to tell. The answer comes on a later turn
+// of the main loop, so a slow WeChat Pay holds no screen; meanwhile the application is told that
+// the payment waits.
+void settleWithProvider(const WechatPayReq& request, std::function<void(LocalWechatService::Outcome)> done) {
     std::string address = providerAddress("apppay");
-    if (address.empty()) return true;
+    if (address.empty()) return done({WXSuccess, ""});
     HttpRequest post = HttpRequest::rawPost(address, signedRequestBody(request), "text/xml");
     post.timeoutSeconds = 5;
-    HttpResponse response = HttpClient::shared().perform(std::move(post));
-    bool paid = response.ok() && XmlFields::parse(response.text())["return_code"].stringValue() == "SUCCESS";
-    if (!paid) Log::print("wechat: WeChat Pay did not take the payment (", response.error, ")");
-    return paid;
+    ServicePrompt::waitOnProvider(std::move(post), [done = std::move(done)](const HttpResponse& response) {
+        done(settlement(response));
+    });
 }
 
 }  // namespace
@@ -126,24 +149,28 @@ bool LocalWechatService::sendReq(const WechatPayReq& request) {
     std::weak_ptr<State> weakState = _state;
     if (request.prepayId.empty() || request.package.empty() || !signatureHolds(request)) {
         RunLoop::main().post([weakState] {
-            if (auto state = weakState.lock()) returnToApplication(state, WXErrCodeCommon);
+            if (auto state = weakState.lock()) returnToApplication(state, {WXErrCodeCommon, ""});
         });
         return true;
     }
     askToConfirm(request, [weakState](bool confirmed) {
         auto state = weakState.lock();
         if (!state) return;
-        if (!confirmed) return returnToApplication(state, WXErrCodeUserCancel);
-        returnToApplication(state, state->pending && settleWithProvider(*state->pending) ? WXSuccess : WXErrCodeCommon);
+        if (!confirmed) return returnToApplication(state, {WXErrCodeUserCancel, ""});
+        if (!state->pending) return;
+        settleWithProvider(*state->pending, [weakState](Outcome outcome) {
+            if (auto waiting = weakState.lock()) returnToApplication(waiting, outcome);
+        });
     });
     return true;
 }
 
-void LocalWechatService::returnToApplication(const std::shared_ptr<State>& state, int errCode) {
+void LocalWechatService::returnToApplication(const std::shared_ptr<State>& state, const Outcome& outcome) {
     if (!state->pending) return;
     WechatPayReq request = std::move(*state->pending);
     state->pending.reset();
-    Value query = Value::dictionary({{"returnKey", request.prepayId}, {"ret", errCode}});
+    Value query = Value::dictionary({{"returnKey", request.prepayId}, {"ret", outcome.errCode}});
+    if (!outcome.errStr.empty()) query.set("errStr", outcome.errStr);
     Application::shared().handleOpenURL(ReturnUrl::make(request.openId, "pay", query), SourceApplication);
 }
 
@@ -158,7 +185,7 @@ bool LocalWechatService::handleOpenURL(const std::string& url, WechatApiDelegate
     bool readable = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
     response.errCode = readable ? parsed->query()["ret"].intValue() : WXErrCodeCommon;
     response.returnKey = parsed->query()["returnKey"].stringValue();
-    if (response.errCode == WXErrCodeUserCancel) response.errStr = "用户取消";
+    response.errStr = response.errCode == WXErrCodeUserCancel ? "用户取消" : parsed->query()["errStr"].stringValue();
     if (delegate) delegate->onResp(response);
     return true;
 }

@@ -6,11 +6,16 @@
 // delegate hands it to handleOpenURL, which gives the delegate a WechatPayResp. A request without
 // prepay id or package, or whose signature does not hold for the merchant key (setting wxpay.key),
 // returns -1 at once. A confirmed payment is taken by WeChat Pay (the "/pay/apppay" address beside
-// the setting wxpay.endpoint, when that is set), which marks the prepaid order paid; when it
-// refuses, the answer is -1. Installed and supporting the interface unless a test says otherwise.
+// the setting wxpay.endpoint, when that is set), which marks the prepaid order paid, on a worker
+// thread: the screens keep answering while it waits (ServicePrompt::ProviderWaitNotification tells
+// the application). Paid (0) when WeChat Pay took it, acknowledged by the merchant or not; -1 when
+// it refused (a refund's errStr, "errStr" in the URL, is WeChat Pay's text: the money went back);
+// WXErrCodeUnconfirmed when it did not answer, since it may have been made. Installed and
+// supporting the interface unless a test says otherwise.
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "kit/services/WechatService.h"
 
@@ -33,13 +38,19 @@ public:
     void setApiSupported(bool supported) { _state->supported = supported; }
     bool isPaying() const { return _state->pending.has_value(); }
 
+    // How a payment request ends, as WeChat tells the application.
+    struct Outcome {
+        int errCode = WXSuccess;
+        std::string errStr;
+    };
+
 private:
     struct State {
         bool installed = true;
         bool supported = true;
         std::optional<WechatPayReq> pending;
     };
-    static void returnToApplication(const std::shared_ptr<State>& state, int errCode);
+    static void returnToApplication(const std::shared_ptr<State>& state, const Outcome& outcome);
 
     std::shared_ptr<State> _state;
 };

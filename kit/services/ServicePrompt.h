@@ -6,10 +6,15 @@
 // whatever the application shows next is not under it: true for the confirming button. An alert
 // dismissed from code with another index counts as cancelled; one dropped without any answer
 // (between tests) answers nothing.
+// Once confirmed, the outside application may wait on its provider (a payment being made): it
+// says so with ProviderWaitNotification (object true when the wait starts, false when it ends),
+// so that the application can show that it waits while every screen keeps answering.
 
 #include <functional>
 #include <string>
 
+#include "kit/net/HttpRequest.h"
+#include "kit/net/HttpResponse.h"
 #include "kit/ui/AlertView.h"
 
 namespace kit {
@@ -17,9 +22,13 @@ namespace kit {
 class ServicePrompt : public AlertView {
 public:
     using Answer = std::function<void(bool confirmed)>;
+    static constexpr const char* ProviderWaitNotification = "ServicePromptProviderWait";
 
     static void ask(const std::string& title, const std::string& message, const std::string& cancelTitle,
                     const std::string& confirmTitle, Answer answer);
+    // Sends the request to the provider on the HTTP client's worker and hands its answer to
+    // `answered` on the main loop, announcing the wait meanwhile.
+    static void waitOnProvider(HttpRequest request, std::function<void(const HttpResponse&)> answered);
 
     ServicePrompt(const std::string& title, const std::string& message, const std::string& cancelTitle,
                   const std::string& confirmTitle, Answer answer);

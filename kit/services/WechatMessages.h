@@ -24,12 +24,14 @@ enum WechatErrCode : int {
     WXErrCodeSentFail = -3,
     WXErrCodeAuthDeny = -4,
     WXErrCodeUnsupport = -5,
+    // The payment went to WeChat Pay, which did not answer: it may have been made.
+    WXErrCodeUnconfirmed = -6,
 };
 
 struct WechatBaseResp {
     virtual ~WechatBaseResp() = default;
     int errCode = WXSuccess;
-    std::string errStr;
+    std::string errStr;  // why, in words the payer may read (a refund: that the money went back)
 };
 
 struct WechatPayResp : WechatBaseResp {

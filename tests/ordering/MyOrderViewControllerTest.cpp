@@ -2,6 +2,7 @@
 // footer buttons reaching the database (and refused when the order is no longer in their state),
 // the confirmation acting on its own order, and paying an order later.
 
+#include "kit/foundation/XmlFields.h"
 #include "ordering/MyOrderViewController.h"
 #include "ordering/OrderTableViewCell.h"
 #include "ordering/PaySuccesViewController.h"
@@ -169,4 +170,21 @@ TEST_F(MyOrderViewControllerTest, AFailedLaterPaymentSaysSoAndLeavesTheOrderUnpa
     ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value("支付失败"); }));
     EXPECT_EQ(state(1), 10);
     EXPECT_EQ(top(), list);
+}
+
+TEST_F(MyOrderViewControllerTest, ARefundedLaterPaymentTellsTheShopperTheMoneyWentBack) {
+    const std::string refund = "商户未能接受这笔支付，款项已原路退回";
+    Value refunded = Value::dictionary(
+        {{"return_code", "SUCCESS"}, {"result_code", "FAIL"}, {"err_code", "REFUNDED"}, {"err_code_des", refund}});
+    server.registry().addRoute("POST", "/pay/apppay", [body = kit::XmlFields::cdataDocument(refunded)](shop::Request&) {
+        return shop::Reply::raw(200, "text/xml", body);
+    });
+    auto list = openList("1");
+    tapButton(*list, "1", kOrderPay);
+    ASSERT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("微信支付"));
+    ASSERT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
+    ASSERT_TRUE(kit::AlertAnswer::byTitle("确认支付"));
+    ASSERT_TRUE(waitFor([&] { return lastAlert()["message"] == Value(refund); })) << lastAlert().description();
+    EXPECT_EQ(state(1), 10);
 }

@@ -28,11 +28,7 @@ namespace {
 class PayViewControllerTest : public WechatPayFixture {
 protected:
     PayViewControllerTest() {
-        auto& config = kit::Config::shared();
-        config.set("alipay.partner", "2088102175236014");
-        config.set("alipay.seller", "pay@kelvora.example");
-        tools.configure();
-        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        payAsTheShop();
         registerOrderingScenes();
         logIn();
     }
@@ -74,10 +70,11 @@ protected:
         ASSERT_TRUE(kit::Touch::tapText(*window, "立即支付"));
         ASSERT_TRUE(kit::AlertAnswer::byTitle(method)) << lastAlert().description();
     }
+    // Answers the payment application's confirm screen and waits for the provider's answer.
     void answerPayment(const char* button) {
         ASSERT_TRUE(waitFor([&] { return kit::AlertAnswer::frontmost() != nullptr; }));
         ASSERT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
-        kit::RunLoop::main().drain();
+        ASSERT_TRUE(waitForIdle());
         advance(1);
     }
 
@@ -278,6 +275,21 @@ TEST_F(PayViewControllerTest, AFailedPaymentLeadsToTheUnpaidOrderOnTheUserCentre
     EXPECT_EQ(centre->viewControllers()[2]->valueForKey("orderID"), Value(checkout->orderID()));
     auto home = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[0]);
     EXPECT_EQ(home->viewControllers().size(), 1u);
+}
+
+TEST_F(PayViewControllerTest, APaymentAlipayDidNotAnswerIsBeingConfirmedOnTheOrderItself) {
+    server.registry().addRoute("POST", "/alipay/test", [](shop::Request&) { return shop::Reply::raw(502, "text/plain", ""); });
+    kit::Config::shared().set("alipay.gateway", server.baseAddress() + "alipay/test");
+    putInCart("103", 1);
+    addAddress();
+    auto checkout = open(buyNow("1"));
+    payWith("支付宝");
+    answerPayment("确认支付");
+    ASSERT_TRUE(waitFor([&] { return !lastAlert().isNil(); }));
+    EXPECT_EQ(lastAlert()["message"], Value("支付结果确认中，请稍后在我的订单中查看"));
+    kit::AlertAnswer::byTitle("确定");
+    auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
+    EXPECT_EQ(centre->topViewController()->valueForKey("orderID"), Value(checkout->orderID())) << "where its state shows";
 }
 
 TEST_F(PayViewControllerTest, AFailureBeforeAnyOrderOpensOnlyTheOrderList) {

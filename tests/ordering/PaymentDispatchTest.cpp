@@ -47,12 +47,8 @@ struct PaymentCase {
 class PaymentDispatchTest : public WechatPayFixture {
 protected:
     PaymentDispatchTest() {
-        auto& config = kit::Config::shared();
-        config.set("alipay.partner", "2088102175236014");
-        config.set("alipay.seller", "pay@kelvora.example");
-        config.set("alipay.showurl", "m.alipay.com");
-        tools.configure();
-        kit::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+        payAsTheShop();
+        kit::Config::shared().set("alipay.showurl", "m.alipay.com");
         for (auto& results : {firstObserver, secondObserver}) {
             kit::NotificationCenter::defaultCenter().addObserver(
                 results, ORDER_PAY_NOTIFICATION,
@@ -65,8 +61,9 @@ protected:
     std::string answerPayment(const char* button) {
         EXPECT_TRUE(waitFor([] { return kit::AlertAnswer::frontmost() != nullptr; }));
         std::string said = lastAlert()["message"].stringValue();
+        std::size_t before = firstObserver->size();
         EXPECT_TRUE(kit::AlertAnswer::byTitle(button)) << lastAlert().description();
-        kit::RunLoop::main().drain();
+        EXPECT_TRUE(waitFor([&] { return firstObserver->size() > before; })) << "the payment ends";
         return said;
     }
     std::vector<std::string> results() const { return *firstObserver; }
@@ -219,6 +216,7 @@ TEST_F(PaymentDispatchTest, WechatFailuresShowTheStepsAndNeverPay) {
 
     answerWith(500, "服务器内部错误");
     PaymentDispatch::sendWXPay(payload());
+    ASSERT_TRUE(waitFor([&] { return !lastAlert().isNil(); }));
     std::string message = lastAlert()["message"].stringValue();
     EXPECT_THAT(message, HasSubstr("接口返回错误！！！"));
     EXPECT_THAT(message, HasSubstr("获取prepayid失败！"));

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <thread>
 
+#include "core/AppDelegate.h"
 #include "kit/foundation/Config.h"
+#include "kit/ui/Application.h"
 #include "ordering/WXUtil.h"
 #include "tests/ordering/OpenSslTool.h"
 #include "tests/support/ShopFixture.h"
@@ -35,6 +37,15 @@ protected:
         kelvora::WXUtil::setTimeoutSeconds(0);
     }
 
+    // The merchant's Alipay settings and keys, and the shop application's delegate, which takes
+    // the payment applications' returns.
+    void payAsTheShop() {
+        auto& config = kit::Config::shared();
+        config.set("alipay.partner", "2088102175236014");
+        config.set("alipay.seller", "pay@kelvora.example");
+        tools.configure();
+        kit::Application::shared().setDelegate(std::make_shared<kelvora::AppDelegate>());
+    }
     void useEndpoint(const std::string& path) { kit::Config::shared().set("wxpay.endpoint", server.baseAddress() + path); }
     static kit::Value payload(const std::string& orderId = "3000000000", const std::string& total = "0.53") {
         return kit::Value::dictionary({{"order_id", orderId}, {"order_sn", "KV" + orderId}, {"total", total},

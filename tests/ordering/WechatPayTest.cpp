@@ -19,11 +19,18 @@ namespace {
 
 class WechatPayTest : public WechatPayFixture {
 protected:
-    payRequsestHandler handler(const std::string& key = apiKey) {
-        payRequsestHandler made;
-        made.init(appid, mchid);
-        made.setKey(key);
+    std::shared_ptr<payRequsestHandler> handler(const std::string& key = apiKey) {
+        auto made = std::make_shared<payRequsestHandler>();
+        made->init(appid, mchid);
+        made->setKey(key);
         return made;
+    }
+    // The unified order of the payload, once the provider has answered.
+    std::optional<Value> unifiedOrder(payRequsestHandler& payment, const Value& order) {
+        std::optional<std::optional<Value>> answer;
+        payment.sendPay_demo(order, [&answer](std::optional<Value> request) { answer = std::move(request); });
+        EXPECT_TRUE(waitFor([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
     }
 };
 
@@ -48,17 +55,17 @@ TEST_F(WechatPayTest, SigningTextsSortSkipAndEndInTheKey) {
              Case{Value::dictionary({{"a10", "x"}, {"a2", "y"}, {"b", ""}}), "a2=y&a10=x&" + key},
              Case{Value::dictionary(), key},
          }) {
-        payRequsestHandler signer = handler();
-        EXPECT_EQ(signer.signingText(c.parameters), c.text);
-        EXPECT_EQ(signer.createMd5Sign(c.parameters), tools.md5sum(c.text));
+        auto signer = handler();
+        EXPECT_EQ(signer->signingText(c.parameters), c.text);
+        EXPECT_EQ(signer->createMd5Sign(c.parameters), tools.md5sum(c.text));
     }
 }
 
 TEST_F(WechatPayTest, RequestBodyEscapesValuesAndKeepsEmptyOnes) {
     Value parameters = Value::dictionary({{"appid", appid}, {"device_info", ""}, {"notify_url", "http://x/n?a=1&b=<2>"},
                                           {"body", "Kelvora支付"}});
-    payRequsestHandler signer = handler();
-    std::string body = signer.genPackage(parameters);
+    auto signer = handler();
+    std::string body = signer->genPackage(parameters);
     EXPECT_EQ(body.rfind("<xml>\n", 0), 0u);
     EXPECT_THAT(body, HasSubstr("<device_info></device_info>\n"));
     EXPECT_THAT(body, HasSubstr("<notify_url>http://x/n?a=1&amp;b=&lt;2&gt;</notify_url>\n"));
@@ -93,11 +100,11 @@ TEST_F(WechatPayTest, ReplyParserKeepsEachElementsWholeText) {
 
 TEST_F(WechatPayTest, UnifiedOrderGivesASignedPaymentRequestAndTheProviderRecordsIt) {
     awaitingOrder("3000000000", "0.53");
-    payRequsestHandler payment = handler();
-    std::optional<Value> request = payment.sendPay_demo(shopPayload("3000000000", "0.53"));
-    std::string log = payment.getDebugifo();
+    auto payment = handler();
+    std::optional<Value> request = unifiedOrder(*payment, shopPayload("3000000000", "0.53"));
+    std::string log = payment->getDebugifo();
     ASSERT_TRUE(request) << log;
-    EXPECT_EQ(payment.getLasterrCode(), payRequsestHandler::NoError);
+    EXPECT_EQ(payment->getLasterrCode(), payRequsestHandler::NoError);
 
     Value recorded = server.database().queryOne("SELECT prepay_id, out_trade_no, total_fee, notify_url, state FROM wxpay_orders");
     EXPECT_EQ(recorded["out_trade_no"], Value("3000000000"));
@@ -171,13 +178,13 @@ TEST_F(WechatPayTest, EveryFailureEndsWithoutPrepayAndWithoutSecrets) {
         SCOPED_TRACE(c.what);
         useEndpoint("pay/unifiedorder");
         c.arrange();
-        payRequsestHandler payment = handler(c.key);
-        EXPECT_FALSE(payment.sendPay_demo(c.order));
-        EXPECT_EQ(payment.getLasterrCode(), c.errcode);
-        std::string log = payment.getDebugifo();
+        auto payment = handler(c.key);
+        EXPECT_FALSE(unifiedOrder(*payment, c.order));
+        EXPECT_EQ(payment->getLasterrCode(), c.errcode);
+        std::string log = payment->getDebugifo();
         EXPECT_THAT(log, HasSubstr(c.line));
         EXPECT_THAT(log, HasSubstr("获取prepayid失败！\n"));
         expectNoSecrets(log + allLogLines(), {rightSign, lower, c.key});
-        EXPECT_TRUE(payment.getDebugifo().empty()) << "handing the log over empties it";
+        EXPECT_TRUE(payment->getDebugifo().empty()) << "handing the log over empties it";
     }
 }

@@ -91,6 +91,11 @@ protected:
         return results;
     }
 
+    // Turns the loop until the payment has been answered (Alipay answers on a later turn).
+    static bool answered(const std::shared_ptr<std::vector<Value>>& results) {
+        return RunLoop::main().runUntil([&] { return !results->empty(); }, 60);
+    }
+
     shop::ShopServer shop;  // Alipay's stand-in and the merchant's shop
     std::string testOrderText;
     std::string testOrder;
@@ -109,6 +114,7 @@ TEST_F(AlipayServiceTest, TheAnswerReturnsThroughTheApplicationToThePaymentCallb
         EXPECT_THAT(promptText(), HasSubstr("Kelvora支付"));
         EXPECT_THAT(promptText(), HasSubstr("¥12.50"));
         ASSERT_TRUE(AlertAnswer::byTitle(c.button));
+        ASSERT_TRUE(answered(results));
         RunLoop::main().drain();
 
         ASSERT_EQ(results->size(), 1u) << c.button;
@@ -126,6 +132,7 @@ TEST_F(AlipayServiceTest, APaidResultNamesTheOrderButNeverItsSignature) {
     auto router = routeReturns();
     auto results = pay();
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_TRUE(answered(results));
 
     std::string text = (*results)[0]["result"].stringValue();
     EXPECT_THAT(text, HasSubstr("out_trade_no=\"1024\""));
@@ -168,6 +175,7 @@ TEST_F(AlipayServiceTest, UnsignedOrdersFailAndASecondPaymentWaitsItsTurn) {
     EXPECT_EQ((*second)[0]["resultStatus"], Value("5000"));
     EXPECT_TRUE(first->empty());
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_TRUE(answered(first));
     EXPECT_EQ((*first)[0]["resultStatus"], Value("9000"));
 }
 
@@ -189,6 +197,7 @@ TEST_F(AlipayServiceTest, AConfirmedPaymentIsMadeByAlipayAndTakenByTheShop) {
     auto results = pay();
     EXPECT_EQ(orderState(), 10) << "nothing is paid before the person confirms";
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_TRUE(answered(results));
     ASSERT_EQ(results->size(), 1u);
     EXPECT_EQ((*results)[0]["resultStatus"], Value("9000"));
 
@@ -205,6 +214,7 @@ TEST_F(AlipayServiceTest, APaymentTheShopDoesNotTakeFails) {
     shop.database().run("UPDATE orders SET state = 0 WHERE id = 1024");  // cancelled meanwhile
     auto refused = pay();
     AlertAnswer::byTitle(LocalAlipayService::ConfirmTitle);
+    ASSERT_TRUE(answered(refused));
     ASSERT_EQ(refused->size(), 1u);
     EXPECT_EQ((*refused)[0]["resultStatus"], Value("4000"));
     EXPECT_EQ(payments(), 0);
