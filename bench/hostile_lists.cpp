@@ -2,15 +2,21 @@
 // cap of a million values), served by the local shop server as a hostile server would: the home
 // banners, the comments of a video page, the order list, and a goods page three times (its
 // pictures, its rules, then its description rows and, on its comments tab, its comments, each
-// list scrolled to its end), one after the other in this process.
+// list scrolled to its end), one after the other in this process; then the video page and the
+// order list once more under replies of 1,000,000 records, which the decoder refuses.
 //  - HostileLists: counters peak_rss_mb (the process's high-water mark of resident memory after
 //    all of them, the shop server and its replies included; the home tab stays, the other screens
 //    are left after their turn), rss_budget_mb (400) and rss_ratio (target: below 1);
-//    longest_step_ms (the longest single turn of the main loop, layout of the window included),
-//    step_budget_ms (200) and step_ratio (target: below 1); per screen its own longest turn
-//    (banner_step_ms, comments_step_ms, orders_step_ms, goods_pictures_step_ms,
-//    goods_rules_step_ms, goods_lists_step_ms), and the high-water mark before the first
-//    (start_peak_mb, the replies made) and after each (banner_peak_mb, ...).
+//    longest_step_ms (the longest single turn of the main loop, layout of the window included,
+//    leaving the pages included), step_budget_ms (50) and step_ratio (target: below 1); per
+//    screen its own longest turn while it is shown (banner_step_ms, comments_step_ms,
+//    orders_step_ms, goods_pictures_step_ms, goods_rules_step_ms, goods_lists_step_ms);
+//    leave_step_ms (the longest turn of leaving a page, from the back step until its records
+//    are released and the loop is idle); million_items_step_ms (the longest turn of opening and
+//    leaving the pages under the refused replies) and million_items_rss_mb (the resident memory
+//    once they are gone: what a refused reply cost went back to the system); the high-water mark
+//    before the first (start_peak_mb, the replies made) and after each (banner_peak_mb, ...).
+// The program keeps large blocks in mappings of their own, as the application's main does.
 // A loaded machine lengthens the turns: compare runs made on the same machine state.
 
 #include <benchmark/benchmark.h>
@@ -33,6 +39,7 @@
 #include "catalogue/HomeLifeViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ZTNetRequest.h"
+#include "kit/foundation/BackgroundRelease.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -54,31 +61,35 @@
 namespace {
 
 constexpr std::size_t kRecords = 990000;
+constexpr std::size_t kRefusedRecords = 1000000;
 constexpr double kRssBudgetMb = 400;
-constexpr double kStepBudgetMs = 200;
+constexpr double kStepBudgetMs = 50;
 constexpr double kPatienceSeconds = 300;
 
-// The reply `shape` with an array of kRecords empty objects where it says RECORDS.
-std::string replyWithRecords(const std::string& shape) {
+// The reply `shape` with an array of `count` empty objects where it says RECORDS.
+std::string replyWithRecords(const std::string& shape, std::size_t count) {
     std::size_t slot = shape.find("RECORDS");
     if (slot == std::string::npos) return shape;
     std::string records = "[";
-    records.reserve(kRecords * 3 + 2);
-    for (std::size_t i = 0; i < kRecords; ++i) records += i == 0 ? "{}" : ",{}";
+    records.reserve(count * 3 + 2);
+    for (std::size_t i = 0; i < count; ++i) records += i == 0 ? "{}" : ",{}";
     records += "]";
     std::string body = shape;
     body.replace(slot, 7, records);
     return body;
 }
 
-double peakRssMb() {
+// A line of /proc/self/status in megabytes: VmHWM (the high-water mark), VmRSS (now).
+double statusMb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+        if (line.rfind(field + ":", 0) == 0) return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024;
     }
     return 0;
 }
+
+double peakRssMb() { return statusMb("VmHWM"); }
 
 // Turns the main loop, one turn at a time with the window laid out, until `done` holds; returns
 // the longest turn in milliseconds.
@@ -125,30 +136,41 @@ public:
         std::filesystem::remove_all(_home, ignored);
     }
 
-    void answer(const std::string& action, const std::string& shape) {
-        auto body = std::make_shared<std::string>(replyWithRecords(shape));
+    void answer(const std::string& action, const std::string& shape, std::size_t count = kRecords) {
+        auto body = std::make_shared<std::string>(replyWithRecords(shape, count));
         _server.registry().addAction(action, [body](shop::Request&) {
             return shop::Reply::raw(200, "application/json", *body);
         });
     }
 
     // Opens the screen on the stack and turns the loop until it shows what it was sent; then, for
-    // each further step, does what a shopper does and turns the loop until that shows too.
+    // each further step, does what a shopper does and turns the loop until that shows too. Then
+    // leaves it: the back step, its last reference let go in the same turn (the steps must not
+    // hold it), then turns until the loop is idle. The longest turn of each part.
     struct Step {
         std::function<void()> act;
         std::function<bool()> shown;
     };
-    double open(const kit::ViewController::Ptr& screen, const std::function<bool()>& shown,
+    struct Turns {
+        double shown = 0;
+        double leave = 0;
+    };
+    Turns visit(kit::ViewController::Ptr screen, const std::function<bool()>& shown,
                 const std::vector<Step>& then = {}) {
         _stack->pushViewController(screen, false);
-        double longest = longestTurnUntil(*_window, shown);
+        Turns turns;
+        turns.shown = longestTurnUntil(*_window, shown);
         for (const Step& step : then) {
             step.act();
-            longest = std::max(longest, longestTurnUntil(*_window, step.shown));
+            turns.shown = std::max(turns.shown, longestTurnUntil(*_window, step.shown));
         }
+        auto start = std::chrono::steady_clock::now();
         _stack->popToRootViewController(false);
-        kit::RunLoop::main().drain();
-        return longest;
+        screen.reset();
+        _window->layoutIfNeeded();
+        turns.leave = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        turns.leave = std::max(turns.leave, longestTurnUntil(*_window, [] { return kit::RunLoop::main().isIdle(); }));
+        return turns;
     }
 
 private:
@@ -171,18 +193,25 @@ void HostileLists(benchmark::State& state) {
         auto life = board->instantiateAs<kelvora::HomeLifeViewController>("HomeLifeViewController");
         life->view();
         life->startUpNetworkLoading();
-        double banners = world.open(life, [&] { return life->bannerArr().count() == kRecords; });
+        auto* home = life.get();  // the home tab stays
+        World::Turns banners = world.visit(life, [home] { return home->bannerArr().count() == kRecords; });
         state.counters["banner_peak_mb"] = peakRssMb();
 
-        auto video = board->instantiateAs<kelvora::NewVideoDetailViewController>("NewVideoDetailViewController");
-        video->setValueForKey("_videoID", "1");
-        double comments = world.open(video, [&] { return video->comment().size() == kRecords; });
-        video.reset();  // left, as a shopper leaves it; the home tab above stays
+        auto openVideo = [&] {
+            auto video = board->instantiateAs<kelvora::NewVideoDetailViewController>("NewVideoDetailViewController");
+            video->setValueForKey("_videoID", "1");
+            return video;
+        };
+        auto video = openVideo();
+        auto* videoPage = video.get();
+        World::Turns comments =
+            world.visit(std::move(video), [videoPage] { return videoPage->comment().size() == kRecords; });
         state.counters["comments_peak_mb"] = peakRssMb();
 
         auto orders = board->instantiateAs<kelvora::MyOrderViewController>(kelvora::MyOrderViewController::sceneName);
-        double orderList = world.open(orders, [&] { return orders->orderCount() == kRecords; });
-        orders.reset();
+        auto* orderPage = orders.get();
+        World::Turns orderList =
+            world.visit(std::move(orders), [orderPage] { return orderPage->orderCount() == kRecords; });
         state.counters["orders_peak_mb"] = peakRssMb();
 
         // A goods page shows once its bottom bar does; each turn asks for another goods, so no
@@ -192,10 +221,11 @@ void HostileLists(benchmark::State& state) {
             world.answer("goods.getGoodDetail", R"({"status":200,"list":)" + record + "}");
             auto goods = board->instantiateAs<kelvora::GoodsDetailViewController>("GoodsDetailViewController");
             goods->setValueForKey("goodID", goodsId);
+            auto* page = goods.get();
             // The shopper scrolls a list to its end, fast: each turn a hundred screens further
             // (no further than the end known so far), until every row is measured.
-            auto scrolledToTheEnd = [goods] {
-                auto table = goods->tableview();
+            auto scrolledToTheEnd = [page] {
+                auto table = page->tableview();
                 double end = std::max(0.0, table->contentSize().height - table->height());
                 table->setContentOffset({0, std::min(end, table->contentOffset().y + 100 * table->height())});
                 return table->isFullyMeasured() && table->contentOffset().y >= end;
@@ -203,28 +233,47 @@ void HostileLists(benchmark::State& state) {
             std::vector<World::Step> then;
             if (comments) {
                 then.push_back({[] {}, scrolledToTheEnd});
-                then.push_back({[goods] { goods->goodsDetailFooter(2); },
-                                [goods] { return goods->tableview()->numberOfRows(0) == static_cast<int>(kRecords); }});
+                then.push_back({[page] { page->goodsDetailFooter(2); },
+                                [page] { return page->tableview()->numberOfRows(0) == static_cast<int>(kRecords); }});
                 then.push_back({[] {}, scrolledToTheEnd});
             }
-            return world.open(goods, [goods] { return goods->bottomView() && !goods->bottomView()->isHidden(); }, then);
+            return world.visit(std::move(goods), [page] { return page->bottomView() && !page->bottomView()->isHidden(); },
+                               then);
         };
-        double goodsPictures = goodsPage("1", R"({"goods_name":"x","imagelist":RECORDS})", false);
+        World::Turns goodsPictures = goodsPage("1", R"({"goods_name":"x","imagelist":RECORDS})", false);
         state.counters["goods_pictures_peak_mb"] = peakRssMb();
-        double goodsRules = goodsPage("2", R"({"goods_name":"x","goods_rules":RECORDS})", false);
+        World::Turns goodsRules = goodsPage("2", R"({"goods_name":"x","goods_rules":RECORDS})", false);
         state.counters["goods_rules_peak_mb"] = peakRssMb();
-        double goodsLists = goodsPage("3", R"({"goods_name":"x","desclist":RECORDS})", true);
+        World::Turns goodsLists = goodsPage("3", R"({"goods_name":"x","desclist":RECORDS})", true);
         state.counters["goods_lists_peak_mb"] = peakRssMb();
 
+        // Replies over the decoder's cap: refused, the pages stay empty (the loop turns until the
+        // refusal has been handled).
+        world.answer("video.getVideoDetail", R"({"status":200,"list":{"video_name":"x","comment":RECORDS}})",
+                     kRefusedRecords);
+        world.answer("order.getOrderList", R"({"status":200,"list":RECORDS,"paylist":[]})", kRefusedRecords);
+        auto handled = [] { return kit::RunLoop::main().isIdle(); };
+        World::Turns refusedComments = world.visit(openVideo(), handled);
+        World::Turns refusedOrders = world.visit(
+            board->instantiateAs<kelvora::MyOrderViewController>(kelvora::MyOrderViewController::sceneName), handled);
+        double million = std::max({refusedComments.shown, refusedComments.leave, refusedOrders.shown,
+                                   refusedOrders.leave});
+        state.counters["million_items_step_ms"] = million;
+        state.counters["million_items_rss_mb"] = statusMb("VmRSS");
+
         state.counters["start_peak_mb"] = startPeak;
-        double longest = std::max({banners, comments, orderList, goodsPictures, goodsRules, goodsLists});
+        double leave = std::max({comments.leave, orderList.leave, goodsPictures.leave, goodsRules.leave,
+                                 goodsLists.leave});
+        double longest = std::max({banners.shown, banners.leave, comments.shown, orderList.shown,
+                                   goodsPictures.shown, goodsRules.shown, goodsLists.shown, leave, million});
         double peak = peakRssMb();
-        state.counters["banner_step_ms"] = banners;
-        state.counters["comments_step_ms"] = comments;
-        state.counters["orders_step_ms"] = orderList;
-        state.counters["goods_pictures_step_ms"] = goodsPictures;
-        state.counters["goods_rules_step_ms"] = goodsRules;
-        state.counters["goods_lists_step_ms"] = goodsLists;
+        state.counters["banner_step_ms"] = banners.shown;
+        state.counters["comments_step_ms"] = comments.shown;
+        state.counters["orders_step_ms"] = orderList.shown;
+        state.counters["goods_pictures_step_ms"] = goodsPictures.shown;
+        state.counters["goods_rules_step_ms"] = goodsRules.shown;
+        state.counters["goods_lists_step_ms"] = goodsLists.shown;
+        state.counters["leave_step_ms"] = leave;
         state.counters["longest_step_ms"] = longest;
         state.counters["step_budget_ms"] = kStepBudgetMs;
         state.counters["step_ratio"] = longest / kStepBudgetMs;
@@ -238,4 +287,11 @@ BENCHMARK(HostileLists)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    kit::BackgroundRelease::mapLargeBlocksApart();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

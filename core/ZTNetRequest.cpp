@@ -5,6 +5,7 @@
 
 #include "core/Notifications.h"
 #include "core/Utility.h"
+#include "kit/foundation/BackgroundRelease.h"
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
@@ -28,6 +29,8 @@ const char* const kUserTokenKey = "UserToken";
 const char* const kOfflineText = "请连接网络";
 const char* const kUploadText = "请稍等...";
 constexpr std::size_t kLoggedReplyBytes = 4096;
+// From this size, what a refused reply cost is worth handing back to the system.
+constexpr std::size_t kLargeReplyBytes = 256 * 1024;
 std::unique_ptr<ZTNetRequest> gShared;
 
 // The actions the application sends that change data on the server: a reply of one is never
@@ -150,8 +153,7 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
         } else {
             showHUD(kOfflineText);
             hideHUD(1.0);
-            _failureIsRefusal = false;
-            if (failure) failure();
+            failure(RequestFailureKind::Offline);
         }
         return;
     }
@@ -162,34 +164,32 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
     std::string key = cacheEnabled ? cacheKey(parameters) : std::string();
     kit::HttpClient::shared().get(
         endpoint(), withClientAndToken(parameters),
-        [this, key, showHud, success, failure](const kit::HttpResponse& response) {
+        [this, key, showHud, success, failure](kit::HttpResponse& response) {
+            if (showHud) hideHUD();
             if (!response.ok()) {
-                if (showHud) hideHUD();
                 kit::Log::write("Error: " + response.error);
                 if (!response.received()) kit::Reachability::shared().probeSoon();  // has the network gone?
-                _failureIsRefusal = false;
-                if (failure) failure();
+                failure(RequestFailureKind::Transport);
                 return;
             }
-            handleReply(key, response.url, response.body, showHud, success, failure);
+            handleReply(key, "GET ", response, success, failure);
         });
 }
 
 void ZTNetRequest::answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure) {
     kit::Value stored = _cache.getDataForURL(cacheKey(parameters));
     if (stored.isNil()) {
-        _failureIsRefusal = false;
-        if (failure) failure();
+        failure(RequestFailureKind::Offline);
         return;
     }
     kit::Log::write("收到缓存信息 = " + loggedReply(stored));
     if (success) success(stored);
 }
 
-void ZTNetRequest::handleReply(const std::string& cacheKey, const std::string& url, const kit::Bytes& body,
-                               bool showedHUD, const Completion& success, const Failure& failure) {
+void ZTNetRequest::handleReply(const std::string& cacheKey, const std::string& method, kit::HttpResponse& response,
+                               const Completion& success, const Failure& failure) {
+    std::string url = response.url;
     kit::Log::write("接口路径==" + url);
-    if (showedHUD) hideHUD();
     // A successful reply is stored as it came, beside its decoding: a long one would hold the
     // screen while it is written.
     std::function<void(const kit::Value&)> store;
@@ -198,35 +198,42 @@ void ZTNetRequest::handleReply(const std::string& cacheKey, const std::string& u
             if (ErrorCode::statusOf(reply) == 200) cache.setData(reply, key);
         };
     }
-    decodeReply(body, [this, url, success, failure](const kit::Value& reply) {
-        kit::Log::write("GET " + url);
-        answerReply(reply, success, failure);
+    decodeReply(std::move(response.body), [this, method, url, success, failure](const Decoded& decoded) {
+        kit::Log::write(method + url);
+        answerReply(decoded, success, failure);
     }, std::move(store));
 }
 
-void ZTNetRequest::decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
+void ZTNetRequest::decodeReply(kit::Bytes body, std::function<void(const Decoded&)> then,
                                std::function<void(const kit::Value&)> store) {
-    auto bytes = std::make_shared<kit::Bytes>(body);
-    auto reply = std::make_shared<kit::Value>();
+    auto bytes = std::make_shared<kit::Bytes>(std::move(body));
+    auto result = std::make_shared<Decoded>();
     kit::RunLoop::main().background(
-        [bytes, reply, store = std::move(store)] {
+        [bytes, result, store = std::move(store)] {
+            std::size_t size = bytes->size();
             kit::JsonResult decoded =
-                kit::Json::decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+                kit::Json::decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), size));
+            kit::Bytes().swap(*bytes);  // the body is let go here, not on the main loop
             // Only the part of the description that is logged is built, and the note names the
             // reply's size.
             std::string logged = decoded.ok() ? decoded.value.description(kLoggedReplyBytes) : decoded.error;
-            kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes, bytes->size()));
-            *reply = decoded.value;
-            if (store) store(*reply);  // before any screen shares the reply
+            kit::Log::write("收到网络信息 = " + kit::Log::excerpt(logged, kLoggedReplyBytes, size));
+            if (!decoded.ok()) {
+                if (size >= kLargeReplyBytes) kit::BackgroundRelease::returnFreedMemory();  // what it cost
+                return;
+            }
+            result->reply = std::move(decoded.value);
+            result->decoded = true;
+            if (store) store(result->reply);  // before any screen shares the reply
         },
-        [reply, then = std::move(then)] { then(*reply); });
+        [result, then = std::move(then)] { then(*result); });
 }
 
-void ZTNetRequest::answerReply(const kit::Value& reply, const Completion& success, const Failure& failure) {
+void ZTNetRequest::answerReply(const Decoded& decoded, const Completion& success, const Failure& failure) {
+    const kit::Value& reply = decoded.reply;
     if (ErrorCode::statusOf(reply) != 200) {
         _errorCode.errorCodeAnalytical(reply);
-        _failureIsRefusal = true;
-        if (failure) failure();
+        failure(decoded.decoded ? RequestFailureKind::Refused : RequestFailureKind::Unreadable);
         return;
     }
     if (success) success(reply);
@@ -239,18 +246,14 @@ void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters,
     std::vector<kit::FilePart> files{{"avatar", "photo.jpg", "image/jpeg", imageData}};
     kit::HttpClient::shared().postMultipart(
         endpoint(), withClientAndToken(parameters), std::move(files),
-        [this, success, failure](const kit::HttpResponse& response) {
+        [this, success, failure](kit::HttpResponse& response) {
             hideHUD();
             if (!response.ok()) {
                 kit::Log::write("Error: " + response.error);
-                if (failure) failure();
+                failure(RequestFailureKind::Transport);
                 return;
             }
-            std::string url = response.url;
-            decodeReply(response.body, [this, url, success, failure](const kit::Value& reply) {
-                kit::Log::write("POST " + url);
-                answerReply(reply, success, failure);
-            });
+            handleReply("", "POST ", response, success, failure);
         });
 }
 
@@ -304,21 +307,22 @@ void ZTNetRequest::sendTokenRequest() {
         setUserToken(reply["token"].stringValue());
         kit::UserDefaults::standard().synchronize();
         if (auto completion = _tokenCompletion) completion(reply);
-    }, [this] { tokenRequestFailed(); });
+    }, [this](RequestFailureKind kind) { tokenRequestFailed(kind); });
 }
 
 // A refusal in a reply was shown to the shopper and would only be shown again; a reply that did
-// not come (the server down or refusing over HTTP, a stalled transfer, no network) is asked for
-// again after a pause, so the home fills once the server answers.
-void ZTNetRequest::tokenRequestFailed() {
+// not come (the server down or refusing over HTTP, a stalled transfer, no network) or that was not
+// the shop's (a captive portal's page) is asked for again after a pause, so the home fills once
+// the server answers.
+void ZTNetRequest::tokenRequestFailed(RequestFailureKind kind) {
     _tokenOnItsWay = false;
-    if (!_failureIsRefusal) {
+    if (kind != RequestFailureKind::Refused) {
         _tokenRetry = kit::RunLoop::main().after(_tokenRetryPause, [] {
             if (gShared && !gShared->_tokenOnItsWay) gShared->sendTokenRequest();
         });
         _tokenRetryPause = std::min(_tokenRetryPause * 2, tokenRetryLongestPause);
     }
-    if (auto failure = _tokenFailure) failure();
+    if (auto failure = _tokenFailure) failure(kind);
 }
 
 }  // namespace kelvora

@@ -12,11 +12,13 @@
 
 #include "core/ErrorCode.h"
 #include "core/ZTDataCache.h"
+#include "core/ZTNetRequestFailure.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 
 namespace kit {
 class ProgressHUD;
+struct HttpResponse;
 }
 
 namespace kelvora {
@@ -25,8 +27,9 @@ class ZTNetRequest {
 public:
     using Completion = std::function<void(kit::Value reply)>;
     // Called at most once, on the main loop, when the completion will not be (an error status, a
-    // transport failure, offline without a stored reply): lets a screen undo what it showed early.
-    using Failure = std::function<void()>;
+    // transport failure, offline without a stored reply), with why: lets a screen undo what it
+    // showed early. A block that takes nothing is accepted as well.
+    using Failure = ZTNetRequestFailure;
 
     // The process-wide instance, created (with its network probe) on first use.
     static ZTNetRequest& request();
@@ -45,10 +48,11 @@ public:
     // Obtains the server token (token.index) and stores it as UserToken before calling back;
     // `failure` runs when no token comes (a refusal, a transport failure, offline without a cache).
     // One request at a time: asked while one is on its way, the newer blocks take the answer and
-    // nothing more is sent. A request that did not arrive or that the server refused over HTTP is
-    // asked again by itself after a pause that doubles from tokenRetryFirstPause up to
-    // tokenRetryLongestPause, and so reaches the blocks given last; asking meanwhile (a network
-    // change, the home shown again) sends at once instead.
+    // nothing more is sent. A request that did not arrive, that the server refused over HTTP or
+    // that was answered with something other than JSON (a captive portal's page) is asked again by
+    // itself after a pause that doubles from tokenRetryFirstPause up to tokenRetryLongestPause, and
+    // so reaches the blocks given last; asking meanwhile (a network change, the home shown again)
+    // sends at once instead. Only the shop's own refusal, shown to the shopper, is not repeated.
     void getToken(Completion completion, Failure failure = {});
     static constexpr double tokenRetryFirstPause = 2;
     static constexpr double tokenRetryLongestPause = 60;
@@ -82,25 +86,29 @@ private:
     void startReachability();
     kit::Value withClientAndToken(const kit::Value& parameters) const;
     // cacheKey: where a successful reply is stored, fixed when the request was sent; empty: not stored.
-    void handleReply(const std::string& cacheKey, const std::string& url, const kit::Bytes& body,
-                     bool showedHUD, const Completion& success, const Failure& failure);
+    // The response's body is taken, not copied.
+    void handleReply(const std::string& cacheKey, const std::string& method, kit::HttpResponse& response,
+                     const Completion& success, const Failure& failure);
+    // What a decoded body gave: the reply, or nil with decoded false for a body that is not JSON.
+    struct Decoded {
+        kit::Value reply;
+        bool decoded = false;
+    };
     // Decodes a reply on a background thread, so that a large one does not stall the screen, logs
-    // it cut short, hands it to `store` there (when given), then to `then` on the main loop.
-    static void decodeReply(const kit::Bytes& body, std::function<void(const kit::Value&)> then,
+    // it cut short, hands it to `store` there (when given), then to `then` on the main loop. What a
+    // large body that is not JSON cost goes back to the system.
+    static void decodeReply(kit::Bytes body, std::function<void(const Decoded&)> then,
                             std::function<void(const kit::Value&)> store = {});
-    void answerReply(const kit::Value& reply, const Completion& success, const Failure& failure);
+    void answerReply(const Decoded& decoded, const Completion& success, const Failure& failure);
     void answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure);
 
     void sendTokenRequest();
-    void tokenRequestFailed();
+    void tokenRequestFailed(RequestFailureKind kind);
 
     ZTDataCache _cache;
     bool _networkStatus = false;
     std::shared_ptr<kit::ProgressHUD> _hud;
     ErrorCode _errorCode;
-    // Whether the failure being reported is the server's refusal in a reply (already shown to the
-    // shopper), rather than a reply that did not come.
-    bool _failureIsRefusal = false;
     Completion _tokenCompletion;
     Failure _tokenFailure;
     bool _tokenOnItsWay = false;

@@ -1,10 +1,13 @@
 #include "kit/foundation/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+
+#include "kit/foundation/BackgroundRelease.h"
 
 namespace kit {
 
@@ -14,6 +17,19 @@ const std::string kEmptyText;
 const Bytes kEmptyBytes;
 const Value::ArrayStorage kEmptyArray;
 const Value::DictionaryStorage kEmptyDictionary;
+
+// From this many items, freeing an array's items (a hostile reply's million records) would hold
+// the main loop for hundreds of milliseconds: a background thread frees them instead, unless an
+// item is an object (a screen or a view must go on the main loop).
+constexpr std::size_t kItemsFreedInBackground = 10000;
+
+void releaseArray(Value::ArrayStorage* items) {
+    if (items->size() >= kItemsFreedInBackground && RunLoop::main().isMainThread() &&
+        std::none_of(items->begin(), items->end(), [](const Value& item) { return item.isObject(); })) {
+        BackgroundRelease::release(std::move(*items));
+    }
+    delete items;
+}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -169,7 +185,7 @@ Value Value::dictionary(std::initializer_list<std::pair<const std::string, Value
 Value Value::fromArray(ArrayStorage items) {
     Value v;
     v._type = Type::Array;
-    v._ptr = std::make_shared<ArrayStorage>(std::move(items));
+    v._ptr = std::shared_ptr<ArrayStorage>(new ArrayStorage(std::move(items)), releaseArray);
     return v;
 }
 

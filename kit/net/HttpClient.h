@@ -23,7 +23,8 @@ struct TransferLimits;
 
 class HttpClient {
 public:
-    using ResponseHandler = std::function<void(const HttpResponse&)>;
+    // The response is the handler's own: it may take the body (a large reply need not be copied).
+    using ResponseHandler = std::function<void(HttpResponse&)>;
     using ProgressHandler = std::function<void(std::size_t done, std::size_t total)>;
     using BatchHandler = std::function<void(const std::vector<HttpResponse>&)>;
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "kit/foundation/Config.h"
 #include "kit/foundation/UserDefaults.h"
@@ -202,6 +204,104 @@ TEST_F(ZTNetRequestTest, ARetriedTokenRequestOnItsWayIsNotAskedTwice) {
     EXPECT_EQ(token.asked.load(), 3);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(failures, 2);
+}
+
+// The failure block is told why, request by request, on every path of a request and an upload.
+TEST_F(ZTNetRequestTest, TheFailureBlockIsToldWhyEachRequestFailed) {
+    using Kind = kelvora::RequestFailureKind;
+    server.registry().addAction("member.uploadAvatar", [](shop::Request& q) {
+        if (q.text("as") == "page") return shop::Reply::raw(200, "text/html", "<html>login to the wifi</html>");
+        return shop::Reply::failure(500, "头像上传失败");
+    });
+    struct Case {
+        const char* name;
+        std::function<void(ZTNetRequest::Failure)> send;
+        Kind kind;
+    };
+    auto get = [this](const char* action, bool cache) {
+        return [this, action, cache](ZTNetRequest::Failure failure) {
+            net().requestAction("", Value::dictionary({{"c", action}, {"code", 500}}), "", cache, [](Value) {},
+                                std::move(failure));
+        };
+    };
+    auto upload = [this](const char* as) {
+        return [this, as](ZTNetRequest::Failure failure) {
+            net().uploadImage("", Value::dictionary({{"c", "member.uploadAvatar"}, {"as", as}}), kit::Bytes{0xFF},
+                              [](Value) {}, std::move(failure));
+        };
+    };
+    auto offline = [this](bool cache) {
+        return [this, cache](ZTNetRequest::Failure failure) {
+            net().setNetworkStatus(false);
+            net().requestAction("", Value::dictionary({{"c", "test.echo"}, {"page", 9}}), "", cache, [](Value) {},
+                                std::move(failure));
+            net().setNetworkStatus(true);
+        };
+    };
+    auto unreachable = [this](std::function<void(ZTNetRequest::Failure)> send) {
+        return [this, send](ZTNetRequest::Failure failure) {
+            kit::Config::shared().set("shop.endpoint", "http://127.0.0.1:1/index.php");
+            send(std::move(failure));
+            kit::Config::shared().set("shop.endpoint", server.endpoint());
+        };
+    };
+    const Case cases[] = {
+        {"refusal", get("test.status", false), Kind::Refused},
+        {"a page that is not JSON", get("test.notJson", false), Kind::Unreadable},
+        {"JSON that is not a reply", get("test.array", false), Kind::Refused},
+        {"no server", unreachable(get("test.echo", false)), Kind::Transport},
+        {"offline, nothing stored", offline(true), Kind::Offline},
+        {"offline, no cache", offline(false), Kind::Offline},
+        {"upload refused", upload("refusal"), Kind::Refused},
+        {"upload answered by a page", upload("page"), Kind::Unreadable},
+        {"upload without a server", unreachable(upload("refusal")), Kind::Transport},
+    };
+    for (const Case& c : cases) {
+        std::vector<Kind> kinds;
+        c.send([&](Kind kind) { kinds.push_back(kind); });
+        ASSERT_TRUE(waitFor([&] { return !kinds.empty(); })) << c.name;
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(kinds, std::vector<Kind>{c.kind}) << c.name;
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        advance(1);
+    }
+}
+
+// A captive portal answers every address with its own page and status 200: the launch's token
+// request is asked again as when no reply came, so the home fills once the network is the shop's.
+// The shop's own refusal, shown to the shopper, is not repeated.
+TEST_F(ZTNetRequestTest, ATokenAnsweredByAPageThatIsNotJsonIsAskedAgainARefusalIsNot) {
+    struct Case {
+        const char* name;
+        shop::Reply first;
+        kelvora::RequestFailureKind kind;
+        int askedAfterThePause;
+    };
+    const Case cases[] = {
+        {"a captive portal's page", shop::Reply::raw(200, "text/html", "<html>wifi login</html>"),
+         kelvora::RequestFailureKind::Unreadable, 2},
+        {"the shop's refusal", shop::Reply::failure(500, "系统维护"), kelvora::RequestFailureKind::Refused, 1},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> asked{0};
+        server.registry().addAction("token.index", [&asked, &c](shop::Request&) {
+            if (++asked == 1) return c.first;
+            return shop::Reply::success().set("token", "after-portal").set("update", Value::dictionary());
+        });
+        std::vector<kelvora::RequestFailureKind> failures;
+        Value answer;
+        net().getToken([&](Value reply) { answer = reply; },
+                       [&](kelvora::RequestFailureKind kind) { failures.push_back(kind); });
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); })) << c.name;
+        EXPECT_EQ(failures, std::vector<kelvora::RequestFailureKind>{c.kind}) << c.name;
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        advance(ZTNetRequest::tokenRetryFirstPause);
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_EQ(asked.load(), c.askedAfterThePause) << c.name;
+        EXPECT_EQ(answer.isDictionary(), c.askedAfterThePause == 2) << c.name;
+        ZTNetRequest::resetShared();
+    }
+    EXPECT_EQ(ZTNetRequest::userToken(), "after-portal");
 }
 
 // A refusal without a message text (a body that is not JSON counts as status 0) is logged, and
