@@ -135,6 +135,7 @@ TEST_F(PayNotifyActionsTest, AWechatPaymentIsTakenOnceAndItsRepeatIsAcknowledged
 }
 
 TEST_F(PayNotifyActionsTest, AlipayNotificationsThatDoNotReportThisOrdersPaymentChangeNothing) {
+    server->database().exec("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (81, 7, 'KV81', '144.35');");
     Form forged = signedBy(merchant, alipayNotice());
     Form altered = signedBy(alipay, alipayNotice());
     altered["total_fee"] = "0.01";
@@ -147,6 +148,7 @@ TEST_F(PayNotifyActionsTest, AlipayNotificationsThatDoNotReportThisOrdersPayment
                           Case{"one fen short", signedBy(alipay, with(alipayNotice(), "total_fee", "144.34"))},
                           Case{"three places", signedBy(alipay, with(alipayNotice(), "total_fee", "144.350"))},
                           Case{"unknown order", signedBy(alipay, with(alipayNotice(), "out_trade_no", "79"))},
+                          Case{"a trade Alipay made for another order", signedBy(alipay, with(alipayNotice(), "out_trade_no", "81"))},
                           Case{"cancelled order", signedBy(alipay, with(with(alipayNotice(), "out_trade_no", "78"),
                                                                         "trade_no", "2026121500004"))},
                           Case{"a trade Alipay never made", signedBy(alipay, with(alipayNotice(), "trade_no", "2026121500009"))},
@@ -156,6 +158,7 @@ TEST_F(PayNotifyActionsTest, AlipayNotificationsThatDoNotReportThisOrdersPayment
     }
     EXPECT_EQ(state(77), 10);
     EXPECT_EQ(state(78), 0);
+    EXPECT_EQ(state(81), 10);
     EXPECT_EQ(payments(), 0);
 }
 
