@@ -512,4 +512,9 @@ int RunLoop::timerCount() const {
                                           [](const auto& timer) { return timer->valid; }));
 }
 
+int RunLoop::turnObserverCount() const {
+    std::lock_guard lock(_impl->mutex);
+    return static_cast<int>(_impl->turnObservers.size());
+}
+
 }  // namespace kit

@@ -107,6 +107,7 @@ public:
     bool isMainThread() const;
     void setMainThread();  // makes the calling thread the main one
     int timerCount() const;  // valid, scheduled timers
+    int turnObserverCount() const;
 
 private:
     friend class Timer;

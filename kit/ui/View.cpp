@@ -37,11 +37,16 @@ public:
     }
 
 private:
+    // Made in place: a temporary guard would clear the flag as soon as it is copied, and every
+    // request would then install another observer, each turn calling them all.
     struct FlagGuard {
-        bool* flag;
+        explicit FlagGuard(bool* cleared) : flag(cleared) {}
+        FlagGuard(const FlagGuard&) = delete;
+        FlagGuard& operator=(const FlagGuard&) = delete;
         ~FlagGuard() { *flag = false; }
+        bool* flag;
     };
-    static std::shared_ptr<FlagGuard> clearedOnDrop(bool& flag) { return std::make_shared<FlagGuard>(FlagGuard{&flag}); }
+    static std::shared_ptr<FlagGuard> clearedOnDrop(bool& flag) { return std::make_shared<FlagGuard>(&flag); }
 
     void flush() {
         if (_flushing) return;

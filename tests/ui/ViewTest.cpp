@@ -293,6 +293,21 @@ TEST_F(ViewTest, LayoutSurvivesARunLoopReset) {
     EXPECT_EQ(view->layouts, 1);
 }
 
+// Every turn's requests go to the one end-of-turn observer: an observer per request would pile
+// up, and each turn would call them all.
+TEST_F(ViewTest, LayoutRequestsOfManyTurnsShareOneObserver) {
+    auto& loop = kit::RunLoop::main();
+    int observersBefore = loop.turnObserverCount();
+    std::vector<std::shared_ptr<CountingView>> views;
+    for (int i = 0; i < 4; ++i) views.push_back(make<CountingView>(Rect{0, 0, 10, 10}));
+    for (int turn = 0; turn < 5; ++turn) {
+        for (auto& view : views) view->setNeedsLayout();
+        loop.runOnce();
+    }
+    for (auto& view : views) EXPECT_EQ(view->layouts, 5);
+    EXPECT_EQ(loop.turnObserverCount(), observersBefore + 1);
+}
+
 TEST_F(ViewTest, SizeToFitUsesSizeThatFits) {
     class Fixed : public View {
     public:
