@@ -1,7 +1,10 @@
 #include "shopserver/actions/GoodsTax.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+
+#include "shopserver/actions/DecimalDigits.h"
 
 namespace shop {
 
@@ -16,11 +19,11 @@ long long hundredthsOf(const kit::Value& ratePercent) {
     std::size_t point = text.find('.');
     std::string whole = text.substr(0, point);
     std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    bool digitsOnly = whole.find_first_not_of("0123456789") == std::string::npos &&
-                      fraction.find_first_not_of("0123456789") == std::string::npos;
-    if (whole.empty() || whole.size() > kMaxWholeDigits || !digitsOnly) return 0;
+    std::optional<long long> percent = DecimalDigits::read(whole, kMaxWholeDigits);
+    bool fractionDigits = std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!percent || !fractionDigits) return 0;
     fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
-    return std::stoll(whole) * 100 + std::stoll(fraction.substr(0, 2)) + (fraction[2] >= '5' ? 1 : 0);
+    return *percent * 100 + std::stoll(fraction.substr(0, 2)) + (fraction[2] >= '5' ? 1 : 0);
 }
 
 }  // namespace
