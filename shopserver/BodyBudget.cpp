@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -31,12 +32,20 @@ std::optional<std::size_t> declaredLength(const httplib::Request& head) {
 
 }  // namespace
 
+BodyBudget::BodyBudget(BodyLimits limits)
+    : _limits(limits),
+      // A form's share of one peer is bounded by the peer's connections, not here: every client of
+      // a loopback server may be 127.0.0.1.
+      _forms(limits.formsInFlightBytes, limits.formsInFlightBytes),
+      _uploads(limits.inFlightBytes, limits.peerBytes),
+      _signIns(limits.signInsInFlightBytes, std::min(limits.signInBytes, limits.uploadBytes)) {}
+
 BodyBudget::Admission::Admission(Admission&& other) noexcept { *this = std::move(other); }
 
 BodyBudget::Admission& BodyBudget::Admission::operator=(Admission&& other) noexcept {
     if (this != &other) {
-        if (_budget) _budget->giveBack(_peer, _reserved);
-        _budget = std::exchange(other._budget, nullptr);
+        if (_pool) _pool->giveBack(_peer, _reserved);
+        _pool = std::exchange(other._pool, nullptr);
         _peer = std::move(other._peer);
         _reserved = std::exchange(other._reserved, 0);
         _bound = other._bound;
@@ -47,55 +56,55 @@ BodyBudget::Admission& BodyBudget::Admission::operator=(Admission&& other) noexc
 }
 
 BodyBudget::Admission::~Admission() {
-    if (_budget) _budget->giveBack(_peer, _reserved);
+    if (_pool) _pool->giveBack(_peer, _reserved);
 }
 
-BodyBudget::Admission BodyBudget::admit(const httplib::Request& head, const std::string& peer) {
+// An upload from nobody the shop knows is refused before its size is looked at: whatever it
+// declares, it has to log in first.
+BodyBudget::Admission BodyBudget::admit(const httplib::Request& head, const std::string& peer, Uploader uploader) {
     Admission admission;
-    std::size_t bound = boundFor(head);
+    bool upload = isUpload(head);
     std::optional<std::size_t> declared = declaredLength(head);
     admission._declared = declared.value_or(0);
+    if (upload && (uploader == Uploader::Stranger || uploader == Uploader::Unverified)) {
+        admission._refusal = uploader == Uploader::Stranger ? kLoginNeeded : 503;
+        return admission;
+    }
+    std::size_t bound = boundFor(upload, uploader);
     if (declared && *declared > bound) {
         admission._refusal = 413;
         return admission;
     }
     std::size_t reserved = declared.value_or(bound);
     admission._bound = reserved;
-    std::lock_guard lock(_mutex);
-    if (!hasRoom(peer, reserved)) {
+    BodyPool& pool = poolFor(upload, uploader);
+    if (!pool.take(peer, reserved)) {
         admission._refusal = 503;
         return admission;
     }
-    _inFlight += reserved;
-    _byPeer[peer] += reserved;
-    admission._budget = this;
+    admission._pool = &pool;
     admission._peer = peer;
     admission._reserved = reserved;
     return admission;
 }
 
-bool BodyBudget::hasRoom(const std::string& peer, std::size_t bytes) const {
-    auto held = _byPeer.find(peer);
-    std::size_t peerHeld = held == _byPeer.end() ? 0 : held->second;
-    return bytes <= _limits.inFlightBytes - std::min(_inFlight, _limits.inFlightBytes) &&
-           bytes <= _limits.peerBytes - std::min(peerHeld, _limits.peerBytes);
+std::size_t BodyBudget::inFlight() const { return _forms.inFlight() + _uploads.inFlight() + _signIns.inFlight(); }
+
+// Uploads (multipart forms) are posted to the shop's actions; every other body is a small form or
+// notice.
+bool BodyBudget::isUpload(const httplib::Request& head) {
+    return head.method == "POST" && head.path == "/index.php" &&
+           head.get_header_value("Content-Type").starts_with("multipart/form-data");
 }
 
-std::size_t BodyBudget::inFlight() const {
-    std::lock_guard lock(_mutex);
-    return _inFlight;
+BodyPool& BodyBudget::poolFor(bool upload, Uploader uploader) {
+    if (!upload) return _forms;
+    return uploader == Uploader::Member ? _uploads : _signIns;
 }
 
-// Uploads (multipart forms) go to the shop's actions; every other body is a small form or notice.
-std::size_t BodyBudget::boundFor(const httplib::Request& head) const {
-    bool upload = head.path == "/index.php" && head.get_header_value("Content-Type").starts_with("multipart/form-data");
-    return upload ? _limits.uploadBytes : _limits.formBytes;
-}
-
-void BodyBudget::giveBack(const std::string& peer, std::size_t bytes) {
-    std::lock_guard lock(_mutex);
-    _inFlight -= bytes;
-    if ((_byPeer[peer] -= bytes) == 0) _byPeer.erase(peer);
+std::size_t BodyBudget::boundFor(bool upload, Uploader uploader) const {
+    if (!upload) return _limits.formBytes;
+    return uploader == Uploader::Member ? _limits.uploadBytes : std::min(_limits.signInBytes, _limits.uploadBytes);
 }
 
 }  // namespace shop

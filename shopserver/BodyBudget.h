@@ -1,16 +1,23 @@
 #pragma once
 // What request bodies may cost the server: each route's bound (an upload's far above a form's), and
-// the bytes of all bodies being read and handled at once. A request is admitted when its head
+// the bytes of the bodies being read and handled at once. A request is admitted when its head
 // arrives, before a byte of its body is read: a body declared above its route's bound is refused
-// (413), and one that would take the bodies in flight past their bound must come back later (503).
-// A body of unknown length (chunked, or read to the end) reserves its route's whole bound. One peer
-// address may hold only its share of the bodies in flight, so that a client trickling large bodies
-// cannot keep every other client's uploads, forms and payments out.
+// (413), and one its pool leaves no room for must come back later (503). A body of unknown length
+// (chunked, or read to the end) reserves its route's whole bound.
+//
+// Bodies draw on three pools, so that no one without a login can keep out what a shopper needs:
+// - forms, payments and notices have a pool of their own, which no upload can take;
+// - uploads (multipart bodies to the shop's actions) are admitted only once their head has shown
+//   who sends them: a logged-in shopper's upload draws on the uploads' pool, in which one peer
+//   address may hold only its share; an upload from nobody the shop knows is told to log in
+//   ("请先登录") before any of its body is read;
+// - the picture of a first social login, sent before the shopper has a login, has a small pool
+//   and bound of its own, one body per peer address.
 
 #include <cstddef>
-#include <map>
-#include <mutex>
 #include <string>
+
+#include "shopserver/BodyPool.h"
 
 namespace httplib {
 struct Request;
@@ -19,19 +26,37 @@ struct Request;
 namespace shop {
 
 struct BodyLimits {
-    // Any body but an upload: forms, notices.
+    // Any body but an upload: forms, payments, notices.
     std::size_t formBytes = 64 * 1024;
     // A multipart body to the shop's actions: photos, with room to tell one past 5 MB that it is.
     std::size_t uploadBytes = 8 * 1024 * 1024;
-    // All admitted bodies at once.
+    // Logged-in shoppers' uploads at once.
     std::size_t inFlightBytes = 32 * 1024 * 1024;
-    // The admitted bodies of one peer address at once: an upload at its bound and some forms.
+    // The uploads of one peer address at once: an upload at its bound and a little more.
     std::size_t peerBytes = 10 * 1024 * 1024;
+    // Forms at once. Room for a form at its bound on every connection the server serves (see
+    // GuardedHttpServer::workersNeeded), so that a form waits for a connection, never for memory.
+    std::size_t formsInFlightBytes = 16 * 1024 * 1024;
+    // A first social login's upload: the account's picture (at most 2 MB) and its fields.
+    std::size_t signInBytes = 3 * 1024 * 1024;
+    // First social logins' uploads at once.
+    std::size_t signInsInFlightBytes = 6 * 1024 * 1024;
+};
+
+// Who sends an upload, as its head tells (see UploadGate).
+enum class Uploader {
+    Member,      // a token bound to a logged-in shopper
+    SigningIn,   // no login, naming the first social login's action
+    Stranger,    // anyone else
+    Unverified,  // the token could not be checked now
 };
 
 class BodyBudget {
 public:
-    // A request's place in the budget, given back when it is destroyed.
+    // Refusal of an upload from nobody the shop knows: the shop's own "请先登录" envelope.
+    static constexpr int kLoginNeeded = 402;
+
+    // A request's place in its pool, given back when it is destroyed.
     class Admission {
     public:
         Admission() = default;
@@ -41,7 +66,7 @@ public:
         Admission& operator=(const Admission&) = delete;
         ~Admission();
 
-        // 0 when admitted, else the HTTP status that refuses the request.
+        // 0 when admitted, else what refuses the request: an HTTP status, or kLoginNeeded.
         int refusal() const { return _refusal; }
         // The most body bytes the request may send.
         std::size_t bound() const { return _bound; }
@@ -50,7 +75,7 @@ public:
 
     private:
         friend class BodyBudget;
-        BodyBudget* _budget = nullptr;
+        BodyPool* _pool = nullptr;
         std::string _peer;
         std::size_t _reserved = 0;
         std::size_t _bound = 0;
@@ -58,21 +83,23 @@ public:
         int _refusal = 0;
     };
 
-    explicit BodyBudget(BodyLimits limits) : _limits(limits) {}
+    explicit BodyBudget(BodyLimits limits);
 
-    Admission admit(const httplib::Request& head, const std::string& peer);
+    // Whether the head announces an upload, whose sender must be known before it is admitted.
+    static bool isUpload(const httplib::Request& head);
+    // `uploader` counts for uploads only.
+    Admission admit(const httplib::Request& head, const std::string& peer, Uploader uploader);
     std::size_t inFlight() const;
     const BodyLimits& limits() const { return _limits; }
 
 private:
-    std::size_t boundFor(const httplib::Request& head) const;
-    bool hasRoom(const std::string& peer, std::size_t bytes) const;
-    void giveBack(const std::string& peer, std::size_t bytes);
+    BodyPool& poolFor(bool upload, Uploader uploader);
+    std::size_t boundFor(bool upload, Uploader uploader) const;
 
     BodyLimits _limits;
-    mutable std::mutex _mutex;
-    std::size_t _inFlight = 0;
-    std::map<std::string, std::size_t> _byPeer;  // peers with bodies in flight only
+    BodyPool _forms;
+    BodyPool _uploads;
+    BodyPool _signIns;
 };
 
 }  // namespace shop

@@ -25,8 +25,10 @@ constexpr const char* kRefusedMark = "X-Kelvora-Refused";
 // connection just ends.
 constexpr std::size_t kMaxDroppedBytes = 64 * 1024 * 1024;
 
-// The refusal's envelope, as the shop's other HTTP errors are.
+// The refusal's envelope, as the shop's other HTTP errors are; an upload without a login is told
+// so as the shop's actions tell it.
 Reply refusalOf(int status) {
+    if (status == BodyBudget::kLoginNeeded) return Reply::failure(status, "请先登录");
     return Reply::httpError(status, status == 413 ? "请求内容过大" : "服务器繁忙，请稍后再试");
 }
 
@@ -52,8 +54,11 @@ void replaceHeader(httplib::Request& head, const std::string& name, const std::s
 
 }  // namespace
 
-GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, BodyLimits bodies)
-    : _limits(limits), _connections(limits.maxPerPeer, limits.maxTotal), _bodies(bodies) {
+GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, BodyLimits bodies, UploaderCheck uploaderOf)
+    : _limits(limits),
+      _connections(limits.maxPerPeer, limits.maxTotal),
+      _bodies(bodies),
+      _uploaderOf(std::move(uploaderOf)) {
     _requestLimits.head = std::chrono::seconds(limits.headSeconds);
     _requestLimits.whole = std::chrono::seconds(limits.requestSeconds);
     set_payload_max_length(std::max(bodies.formBytes, bodies.uploadBytes));
@@ -95,7 +100,8 @@ bool GuardedHttpServer::serveRequests(DeadlineStream& stream, ConnectionTable::I
 // The head has arrived: the body is admitted within its bound, or the request is marked refused.
 BodyBudget::Admission GuardedHttpServer::admitBody(DeadlineStream& stream, httplib::Request& head) {
     head.headers.erase(kRefusedMark);
-    BodyBudget::Admission admission = _bodies.admit(head, stream.peerAddress());
+    Uploader uploader = BodyBudget::isUpload(head) ? _uploaderOf(head) : Uploader::Stranger;
+    BodyBudget::Admission admission = _bodies.admit(head, stream.peerAddress(), uploader);
     if (admission.refusal() == 0) {
         stream.limitBody(admission.bound(), isChunked(head));
         return admission;

@@ -6,11 +6,14 @@
 // within requestSeconds; a connection waits idle for its next request no longer than the
 // keep-alive time-out (not at all once the server is stopping), and takes no new request once it
 // has lived connectionSeconds. A request that breaks a bound ends its connection. Request bodies
-// are bounded by route, per peer address and in all while in flight (see BodyBudget): a refused
-// request is answered 413 or 503 from its head, its body is read and dropped, and its connection
-// ends. A chunked body is bounded by its payload, not its framing.
+// are bounded by route, per peer address and in all while in flight (see BodyBudget); an upload's
+// sender is checked from its head first. A refused request is answered from its head (413, 503,
+// or the shop's "请先登录"), its body is read and dropped, and its connection ends. A chunked body
+// is bounded by its payload, not its framing.
 
 #include <httplib.h>
+
+#include <functional>
 
 #include "shopserver/BodyBudget.h"
 #include "shopserver/ConnectionTable.h"
@@ -28,7 +31,10 @@ struct ConnectionLimits {
 
 class GuardedHttpServer : public httplib::Server {
 public:
-    GuardedHttpServer(ConnectionLimits limits, BodyLimits bodies);
+    // Tells who sends an upload from its head; called on the connection's thread.
+    using UploaderCheck = std::function<Uploader(const httplib::Request& head)>;
+
+    GuardedHttpServer(ConnectionLimits limits, BodyLimits bodies, UploaderCheck uploaderOf);
 
     // Body bytes of the requests being read and handled now.
     std::size_t bodyBytesInFlight() const { return _bodies.inFlight(); }
@@ -47,6 +53,7 @@ private:
     RequestLimits _requestLimits;
     ConnectionTable _connections;
     BodyBudget _bodies;
+    UploaderCheck _uploaderOf;
 };
 
 }  // namespace shop

@@ -13,6 +13,7 @@
 #include "shopserver/Dispatcher.h"
 #include "shopserver/GuardedHttpServer.h"
 #include "shopserver/PaymentNotifier.h"
+#include "shopserver/UploadGate.h"
 #include "shopserver/WorkerPool.h"
 #include "shopserver/Schema.h"
 #include "shopserver/actions/ActionGroups.h"
@@ -102,7 +103,7 @@ bool ShopServer::start(int port) {
     _http = std::make_unique<GuardedHttpServer>(
         ConnectionLimits{_options.maxConnectionsPerPeer, _options.maxConnections, _options.headSeconds,
                          _options.requestSeconds, _options.connectionSeconds},
-        _options.bodies);
+        _options.bodies, [this](const httplib::Request& head) { return UploadGate(*this).uploaderOf(head); });
     int workers = _http->workersNeeded();
     _http->new_task_queue = [workers] { return new WorkerPool(static_cast<std::size_t>(workers)); };
     _http->set_socket_options(exclusivePortOptions);

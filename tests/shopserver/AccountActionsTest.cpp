@@ -199,7 +199,7 @@ TEST_F(AccountActionsTest, BindAndChangePasswordNeedTheLoggedInUser) {
 
 TEST_F(AccountActionsTest, SocialLoginNeedsATokenSignedForThatAccount) {
     auto social = [&](const std::string& uid, const std::string& accessToken) {
-        return answerOf(client->Post("/index.php", httplib::MultipartFormDataItems{
+        return answerOf(client->Post("/index.php?c=user.thirdLogin", httplib::MultipartFormDataItems{
                                                        {"c", "user.thirdLogin", "", ""},
                                                        {"token", token, "", ""},
                                                        {"type", "2", "", ""},

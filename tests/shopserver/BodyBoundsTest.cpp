@@ -70,10 +70,12 @@ protected:
         options.bodies = {kForm, kUpload, kInFlight};
         server = std::make_unique<shop::ShopServer>(options);
         ASSERT_TRUE(server->start(0)) << server->error();
+        uploads = "/index.php?token=" + server->loginToken(server->createUser("13700000000", "pass-word"));
     }
     void TearDown() override { server->stop(); }
 
     std::unique_ptr<shop::ShopServer> server;
+    std::string uploads;  // the shop's actions, for a logged-in shopper's uploads
 };
 
 TEST_F(BodyBoundsTest, EachRouteKeepsItsBodiesWithinItsBound) {
@@ -88,8 +90,8 @@ TEST_F(BodyBoundsTest, EachRouteKeepsItsBodiesWithinItsBound) {
         {"a form past its bound", post("/index.php?c=home.index", "text/plain", std::string(kForm + 1, 'x')), 413},
         {"a form-encoded body past a form's bound",
          post("/index.php", "application/x-www-form-urlencoded", "c=home.index&x=" + std::string(kForm, 'x')), 413},
-        {"an upload at its bound", post("/index.php", upload, multipart("home.index", kUpload - overhead.size())), 200},
-        {"an upload past its bound", post("/index.php", upload, multipart("home.index", kUpload)), 413},
+        {"an upload at its bound", post(uploads, upload, multipart("home.index", kUpload - overhead.size())), 200},
+        {"an upload past its bound", post(uploads, upload, multipart("home.index", kUpload)), 413},
         {"an upload to a route of forms", post("/pay/notify", upload, multipart("home.index", kForm)), 413},
         {"a form carrying the server's own refusal mark",
          "POST /index.php?c=home.index HTTP/1.1\r\nHost: x\r\nX-Kelvora-Refused: 413\r\nExpect: 100-continue\r\n"
@@ -166,7 +168,7 @@ TEST_F(BodyBoundsTest, AChunkedBodyIsBoundedByItsPayloadNotItsFraming) {
 
 TEST_F(BodyBoundsTest, BodiesInFlightAtOnceStayWithinTheirBound) {
     const std::string upload = "multipart/form-data; boundary=B";
-    std::string whole = post("/index.php", upload, multipart("home.index", kUpload - 200));
+    std::string whole = post(uploads, upload, multipart("home.index", kUpload - 200));
     std::size_t declared = whole.size() - whole.find("\r\n\r\n") - 4;
     // Two uploads whose heads have come and whose bodies are on their way.
     int first = shoptest::connectToLoopback(server->port());

@@ -1,11 +1,16 @@
-// A client without a login that opens large uploads and trickles their bodies holds only its own
-// address's share of the bodies in flight: uploads, forms and payments from other addresses are
-// still answered.
+// Clients without a login that open large uploads and trickle their bodies, from as many
+// addresses as they like, hold nothing a shopper needs: their heads are told to log in before a
+// byte of their bodies is read, and forms and payments have memory of their own that no upload
+// can take. Logged-in uploads keep their bounds: a share per address and a total.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <mutex>
 #include <poll.h>
 #include <thread>
 #include <vector>
@@ -13,13 +18,12 @@
 #include "LoopbackSocket.h"
 #include "ShopUserFixture.h"
 #include "TinyJpeg.h"
-#include "shopserver/actions/SeedOrders.h"
 
 namespace {
 
-constexpr std::uint32_t kFlooder = 0x7f000002;  // 127.0.0.2; the test's client is 127.0.0.1
-constexpr int kHeads = 4;
+constexpr std::uint32_t kFirstFlooder = 0x7f000007;  // 127.0.0.7; the test's own client is 127.0.0.1
 constexpr std::size_t kDeclared = 8 * 1024 * 1024;
+constexpr std::size_t kMegabyte = 1024 * 1024;
 
 // Whether the server has answered (or closed) the socket, without waiting.
 bool answered(int sock) {
@@ -27,72 +31,262 @@ bool answered(int sock) {
     return poll(&watched, 1, 0) > 0;
 }
 
-// Multipart heads declaring an upload at its bound, each then sending a byte every two seconds.
+// Waits for a state of the server or of the flood; a safety net ends the wait.
+bool waitUntil(const std::function<bool()>& reached) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!reached() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    return reached();
+}
+
+struct FloodShape {
+    const char* what;
+    int addresses;         // from 127.0.0.7 on
+    int headsPerAddress;
+    std::string query;     // of the heads' address
+    std::size_t declared;  // the body each head declares (its first chunk's size when chunked)
+    bool chunked = false;
+};
+
+// From each address, multipart POSTs to the shop's actions that send their head and then a byte
+// of body every two seconds; a head the server answers or closes is opened again at once.
 class TrickledUploads {
 public:
-    TrickledUploads(int port, int count) {
-        std::string head = "POST /index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
-                           "boundary=B\r\nContent-Length: " + std::to_string(kDeclared) + "\r\n\r\n";
-        for (int i = 0; i < count; ++i) {
-            int sock = shoptest::connectFrom(port, kFlooder);
-            if (sock >= 0) send(sock, head.data(), head.size(), MSG_NOSIGNAL);
-            _sockets.push_back(sock);
+    TrickledUploads(int port, FloodShape shape) : _port(port), _shape(std::move(shape)) {
+        for (int address = 0; address < _shape.addresses; ++address) {
+            for (int head = 0; head < _shape.headsPerAddress; ++head) _heads.push_back({address, open(address)});
         }
-        _trickle = std::thread([this] {
-            for (int tick = 1; !_stop; ++tick) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (tick % 40 != 0) continue;
-                for (int sock : _sockets) send(sock, "-", 1, MSG_NOSIGNAL);
-            }
-        });
+        _answersByAddress.assign(static_cast<std::size_t>(_shape.addresses), 0);
+        _trickle = std::thread([this] { run(); });
     }
     ~TrickledUploads() {
         _stop = true;
         _trickle.join();
-        for (int sock : _sockets) close(sock);
+        for (const Head& head : _heads) close(head.sock);
     }
-    int refused() const {
-        int count = 0;
-        for (int sock : _sockets) count += answered(sock) ? 1 : 0;
-        return count;
+    int opened() const { return _opened.load(); }
+    // Whether every address has had a head answered or closed by the server.
+    bool everyAddressAnswered() const {
+        std::lock_guard lock(_mutex);
+        for (int answers : _answersByAddress) {
+            if (answers == 0) return false;
+        }
+        return true;
     }
 
 private:
-    std::vector<int> _sockets;
+    struct Head {
+        int address;
+        int sock;
+    };
+
+    int open(int address) {
+        std::string head = "POST /index.php" + _shape.query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                           "Content-Type: multipart/form-data; boundary=B\r\n";
+        char firstChunk[32];
+        std::snprintf(firstChunk, sizeof firstChunk, "%zx\r\n", _shape.declared);
+        head += _shape.chunked ? "Transfer-Encoding: chunked\r\n\r\n" + std::string(firstChunk)
+                               : "Content-Length: " + std::to_string(_shape.declared) + "\r\n\r\n";
+        int sock = shoptest::connectFrom(_port, kFirstFlooder + static_cast<std::uint32_t>(address));
+        if (sock >= 0) send(sock, head.data(), head.size(), MSG_NOSIGNAL);
+        ++_opened;
+        return sock;
+    }
+
+    void run() {
+        for (int tick = 1; !_stop; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (Head& head : _heads) {
+                if (head.sock >= 0 && !answered(head.sock)) {
+                    if (tick % 40 == 0) send(head.sock, "-", 1, MSG_NOSIGNAL);
+                    continue;
+                }
+                close(head.sock);
+                {
+                    std::lock_guard lock(_mutex);
+                    ++_answersByAddress[static_cast<std::size_t>(head.address)];
+                }
+                head.sock = open(head.address);
+            }
+        }
+    }
+
+    int _port;
+    FloodShape _shape;
+    std::vector<Head> _heads;
+    mutable std::mutex _mutex;
+    std::vector<int> _answersByAddress;
+    std::atomic<int> _opened{0};
     std::atomic<bool> _stop{false};
     std::thread _trickle;
 };
 
-using BodyFloodTest = shoptest::ShopUserFixture;
-
-TEST_F(BodyFloodTest, TrickledUploadsOfOneAddressLeaveOthersTheirUploadsFormsAndPayments) {
-    shop::SeedOrders::giveTo(*server, userId);  // order 4 is received, with goods 701
-    ASSERT_EQ(call({{"c", "order.orderCommentlist"}, {"oid", "4"}, {"gid", "701"}, {"text", "很好"}, {"type", "1"},
-                    {"action", "submit"}})["status"].integerValue(), 200);
-    TrickledUploads flood(server->port(), kHeads);
-    // Every head is either admitted (its bytes held) or refused.
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (server->bodyBytesInFlight() + flood.refused() * kDeclared != kHeads * kDeclared &&
-           std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::yield();
+// What an honest shopper sends during a flood, and how many of each were answered.
+struct Tally {
+    int tries = 0;
+    int answered = 0;
+    void count(bool wasAnswered) {
+        ++tries;
+        answered += wasAnswered ? 1 : 0;
     }
-    EXPECT_LE(server->bodyBytesInFlight(), shop::BodyLimits{}.peerBytes) << "the flooder holds only its share";
+};
 
-    auto photo = [&](const std::string& bytes) {
-        return postForm({{"c", "order.orderCommentlist", "", ""}, {"token", token, "", ""}, {"oid", "4", "", ""},
-                         {"gid", "701", "", ""}, {"action", "submit", "", ""}, {"type", "2", "", ""},
-                         {"images", bytes, "photo.jpg", "image/jpeg"}});
+class BodyFloodTest : public shoptest::ShopUserFixture {
+protected:
+    void SetUp() override {
+        ShopUserFixture::SetUp();
+        shop::ShopOptions options;
+        // A trickled body the server admitted ends within seconds, and its sender opens another.
+        options.requestSeconds = 3;
+        startServer(options);
+        userId = server->createUser("13700000000", "pass-word-2", "买家");
+        token = server->loginToken(userId);
+    }
+
+    // The application's avatar upload: a logged-in shopper's.
+    shoptest::Answer avatar(const std::string& bytes) {
+        return postForm({{"c", "member.uploadAvatar", "", ""}, {"client", "1", "", ""}, {"token", token, "", ""},
+                         {"avatar", bytes, "photo.jpg", "image/jpeg"}});
+    }
+    bool formAnswered() {
+        auto form = client->Post("/index.php", httplib::Params{{"c", "home.index"}, {"token", token}});
+        return form && form->status == 200 && kit::Json::decode(form->body).value["status"].integerValue() == 200;
+    }
+    // Payments whose order strings the providers refuse: answered by the provider, not a busy server.
+    bool alipayAnswered() {
+        auto payment = client->Post("/alipay/pay", "partner=\"x\"", "text/plain");
+        return payment && payment->status == 200 && payment->body.find("sub_code") != std::string::npos;
+    }
+    bool unifiedOrderAnswered() {
+        auto order = client->Post("/pay/unifiedorder", "<xml><out_trade_no>4</out_trade_no></xml>", "text/xml");
+        return order && order->status == 200 && order->body.find("return_code") != std::string::npos;
+    }
+
+    // Rounds of a shopper's uploads, forms and payments, each after the flood has opened more heads.
+    void shopThrough(const TrickledUploads& flood, Tally& uploads, Tally& forms, Tally& payments) {
+        for (int round = 0; round < 3; ++round) {
+            int opened = flood.opened();
+            // Five megabytes that are no picture: read whole, and told so by the shop itself.
+            uploads.count(avatar(std::string(5 * kMegabyte, 'x')).json["errmsg"].text() == "图片无法识别，请换一张");
+            uploads.count(avatar(shoptest::tinyJpeg()).json["status"].integerValue() == 200);
+            forms.count(formAnswered());
+            payments.count(alipayAnswered());
+            payments.count(unifiedOrderAnswered());
+            if (!waitUntil([&] { return flood.opened() > opened; })) break;
+        }
+    }
+};
+
+TEST_F(BodyFloodTest, UploadsWithoutALoginFromManyAddressesLeaveShoppersTheirUploadsFormsAndPayments) {
+    const std::size_t uploadsTotal = shop::BodyLimits{}.inFlightBytes;
+    const std::string signIn = "?c=user.thirdLogin";
+    const FloodShape shapes[] = {
+        {"four addresses", 4, 1, "", kDeclared},
+        {"eight addresses", 8, 1, "", kDeclared},
+        {"four addresses, chunked", 4, 1, "", kDeclared, true},
+        {"eight addresses with a token bound to nobody", 8, 1, "?token=" + newToken(), kDeclared},
+        {"four addresses naming the social login, three heads each", 4, 3, signIn, 3 * kMegabyte - 1},
     };
-    shoptest::Answer large = photo(std::string(5 * 1024 * 1024 + 1, 'x'));
-    EXPECT_EQ(large.httpStatus, 200);
-    EXPECT_EQ(large.json["errmsg"].text(), "图片不能超过5MB") << "the shop's own answer, not a busy server's";
-    EXPECT_EQ(photo(shoptest::tinyJpeg()).json["status"].integerValue(), 200);
-    auto form = client->Post("/index.php", httplib::Params{{"c", "home.index"}});
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->status, 200);
-    auto payment = client->Post("/alipay/pay", "partner=\"x\"", "text/plain");
-    ASSERT_TRUE(payment);
-    EXPECT_NE(payment->status, 503) << payment->body;
+    for (const FloodShape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == 0; })) << "the last flood has gone";
+        TrickledUploads flood(server->port(), shape);
+        // The flood is in place: its heads leave no room for another of them, or each address was answered.
+        ASSERT_TRUE(waitUntil([&] {
+            return server->bodyBytesInFlight() + shape.declared > uploadsTotal || flood.everyAddressAnswered();
+        }));
+        Tally uploads, forms, payments;
+        shopThrough(flood, uploads, forms, payments);
+        std::cout << "[ flood    ] " << shape.what << ": uploads " << uploads.answered << "/" << uploads.tries
+                  << ", forms " << forms.answered << "/" << forms.tries << ", payments " << payments.answered << "/"
+                  << payments.tries << ", heads opened " << flood.opened() << "\n";
+        EXPECT_EQ(uploads.answered, uploads.tries);
+        EXPECT_EQ(forms.answered, forms.tries);
+        EXPECT_EQ(payments.answered, payments.tries);
+        EXPECT_GT(flood.opened(), shape.addresses * shape.headsPerAddress) << "the server ended the flood's heads";
+        EXPECT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() <= shop::BodyLimits{}.signInsInFlightBytes; }))
+            << "the flood holds no more than the first social logins' share";
+    }
+}
+
+// Logged-in shoppers' uploads from four addresses that fill the uploads' whole budget: forms and
+// payments are still answered, while another upload is asked to come back.
+TEST_F(BodyFloodTest, LoggedInUploadsFillingTheirBudgetLeaveFormsAndPayments) {
+    const shop::BodyLimits limits;
+    TrickledUploads flood(server->port(), {"four logged-in addresses", 4, 1, "?token=" + token, kDeclared});
+    ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == limits.inFlightBytes; }));
+    EXPECT_EQ(avatar(shoptest::tinyJpeg()).httpStatus, 503) << "the uploads' total holds";
+    EXPECT_TRUE(formAnswered());
+    EXPECT_TRUE(alipayAnswered());
+    EXPECT_TRUE(unifiedOrderAnswered());
+}
+
+// The final status of a reply.
+int statusOf(const std::string& reply) { return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0; }
+
+// Sends a head alone and reads what the server answers before any body has come.
+std::string answerToHead(int port, const std::string& query, std::size_t declared, std::uint32_t from) {
+    int sock = shoptest::connectFrom(port, from);
+    std::string head = "POST /index.php" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
+                       "boundary=B\r\nContent-Length: " + std::to_string(declared) + "\r\n\r\n";
+    send(sock, head.data(), head.size(), MSG_NOSIGNAL);
+    std::string reply = shoptest::readToEnd(sock);
+    close(sock);
+    return reply;
+}
+
+kit::Value envelopeOf(const std::string& reply) {
+    std::size_t body = reply.find("\r\n\r\n");
+    return body == std::string::npos ? kit::Value() : kit::Json::decode(reply.substr(body + 4)).value;
+}
+
+TEST_F(BodyFloodTest, AnUploadIsAdmittedOnlyFromAHeadThatShowsWhoSendsIt) {
+    struct Case {
+        const char* what;
+        std::string query;
+        std::size_t declared;
+        int httpStatus;
+        long long status;  // the envelope's
+    } refused[] = {
+        {"no token", "?c=member.uploadAvatar", kDeclared, 200, 402},
+        {"a token bound to nobody", "?c=member.uploadAvatar&token=" + newToken(), kDeclared, 200, 402},
+        {"a token nobody was given", "?c=member.uploadAvatar&token=0123456789abcdef0123456789abcdef", 1024, 200, 402},
+        {"the social login past its picture's bound", "?c=user.thirdLogin", 4 * kMegabyte, 413, 413},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::string reply = answerToHead(server->port(), c.query, c.declared, kFirstFlooder);
+        EXPECT_EQ(statusOf(reply), c.httpStatus) << reply.substr(0, 200);
+        EXPECT_EQ(envelopeOf(reply)["status"].integerValue(), c.status);
+        if (c.status == 402) {
+            EXPECT_EQ(envelopeOf(reply)["errmsg"].text(), "请先登录");
+        }
+        EXPECT_EQ(server->bodyBytesInFlight(), 0u);
+    }
+    // The token in the form's fields comes with the body, too late: the head is what counts.
+    shoptest::Answer formToken = answerOf(client->Post("/index.php", httplib::MultipartFormDataItems{
+        {"c", "member.uploadAvatar", "", ""}, {"token", token, "", ""}, {"avatar", shoptest::tinyJpeg(), "a.jpg", "image/jpeg"}}));
+    EXPECT_EQ(formToken.json["errmsg"].text(), "请先登录");
+
+    struct Admitted {
+        const char* what;
+        std::string query;
+        std::size_t held;
+    } admitted[] = {
+        {"a logged-in shopper's upload", "?c=member.uploadAvatar&token=" + token, kDeclared},
+        {"a first social login's picture", "?c=user.thirdLogin", 3 * kMegabyte},
+    };
+    for (const Admitted& c : admitted) {
+        SCOPED_TRACE(c.what);
+        int sock = shoptest::connectFrom(server->port(), kFirstFlooder);
+        std::string head = "POST /index.php" + c.query + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                           "multipart/form-data; boundary=B\r\nContent-Length: " + std::to_string(c.held) + "\r\n\r\n";
+        send(sock, head.data(), head.size(), MSG_NOSIGNAL);
+        EXPECT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == c.held; }));
+        EXPECT_EQ(statusOf(answerToHead(server->port(), c.query, c.held, kFirstFlooder)), 503)
+            << "a second body at its bound passes the address's share";
+        close(sock);
+        EXPECT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == 0; }));
+    }
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(ConcurrentLimitsTest, PhotosSentTogetherStopAtFive) {
     releasedTogether(20, [&](int) {
         httplib::Client http("127.0.0.1", server->port());
         http.set_read_timeout(60, 0);
-        auto result = http.Post("/index.php", httplib::MultipartFormDataItems{
+        auto result = http.Post("/index.php?c=order.orderCommentlist&token=" + token, httplib::MultipartFormDataItems{
                                                   {"c", "order.orderCommentlist", "", ""}, {"token", token, "", ""},
                                                   {"oid", "4", "", ""}, {"gid", "701", "", ""},
                                                   {"action", "submit", "", ""}, {"type", "2", "", ""},

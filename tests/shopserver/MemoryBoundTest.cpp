@@ -138,11 +138,11 @@ TEST_F(MemoryBoundTest, DistinctBodiesToAKeptActionAreNotKept) {
 
 // POSTs to the shop's actions a body of `head`, `size` bytes from one buffer shared by every
 // sender, and `tail`; answers the reply's HTTP status (0 when none came).
-int postAtOnce(int port, const std::string& type, const std::string& head, const std::string& shared,
-               std::size_t size, const std::string& tail) {
+int postAtOnce(int port, const std::string& path, const std::string& type, const std::string& head,
+               const std::string& shared, std::size_t size, const std::string& tail) {
     int sock = shoptest::connectToLoopback(port);
     if (sock < 0) return 0;
-    std::string request = "POST /index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
                           type + "\r\nContent-Length: " + std::to_string(head.size() + size + tail.size()) + "\r\n\r\n" + head;
     send(sock, request.data(), request.size(), MSG_NOSIGNAL);
     for (std::size_t sent = 0; sent < size;) {
@@ -159,6 +159,8 @@ int postAtOnce(int port, const std::string& type, const std::string& head, const
 TEST_F(MemoryBoundTest, LargeBodiesAtOnceStayWithinTheBodiesBound) {
     const std::string shared(kMegabyte, 'x');
     const std::string upload = "multipart/form-data; boundary=B";
+    // Uploads are a logged-in shopper's: any other is refused from its head.
+    const std::string uploads = "/index.php?token=" + server.loginToken(server.createUser("13700000000", "pass-word"));
     const std::string fileHead = "--B\r\nContent-Disposition: form-data; name=\"c\"\r\n\r\nhome.index\r\n--B\r\n"
                                  "Content-Disposition: form-data; name=\"avatar\"; filename=\"a.jpg\"\r\n"
                                  "Content-Type: image/jpeg\r\n\r\n";
@@ -178,7 +180,7 @@ TEST_F(MemoryBoundTest, LargeBodiesAtOnceStayWithinTheBodiesBound) {
         expectBounded(c.what, [&] {
             shoptest::releasedTogether(c.senders, [&](int) {
                 bool isUpload = c.type == upload;
-                int status = postAtOnce(server.port(), c.type, isUpload ? fileHead : "", shared, c.size,
+                int status = postAtOnce(server.port(), isUpload ? uploads : "/index.php", c.type, isUpload ? fileHead : "", shared, c.size,
                                         isUpload ? "\r\n--B--\r\n" : "");
                 if (status == 200) {
                     ++accepted;

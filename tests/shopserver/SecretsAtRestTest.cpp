@@ -52,7 +52,7 @@ protected:
         return server->loginToken(user);
     }
     std::string uploadAvatar(const std::string& token) {
-        auto answer = client->Post("/index.php", httplib::MultipartFormDataItems{
+        auto answer = client->Post("/index.php?c=member.uploadAvatar&token=" + token, httplib::MultipartFormDataItems{
                                                      {"c", "member.uploadAvatar", "", ""},
                                                      {"token", token, "", ""},
                                                      {"avatar", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});

@@ -70,8 +70,15 @@ protected:
 
     Answer getPath(const std::string& path) { return answerOf(client->Get(path.c_str())); }
 
+    // A multipart POST as the application sends it: the action, client and token (the fields the
+    // server admits an upload by) in the address as well as in the form.
     Answer postForm(const httplib::MultipartFormDataItems& items) {
-        return answerOf(client->Post("/index.php", items));
+        httplib::Params head;
+        for (const auto& item : items) {
+            bool named = item.name == "c" || item.name == "client" || item.name == "token";
+            if (named && item.filename.empty()) head.emplace(item.name, item.content);
+        }
+        return answerOf(client->Post("/index.php?" + httplib::detail::params_to_query_str(head), items));
     }
 
     std::string newToken() { return get({{"c", "token.index"}}).json["token"].stringValue(); }

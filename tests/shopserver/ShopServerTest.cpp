@@ -246,7 +246,7 @@ TEST(ShopServerProgram, UploadsInItsDataFolderSurviveARestart) {
         std::string code = shop::SmsCodeStore::lastCodeIn(home / "data/sms-codes.txt", "13600000009");
         ASSERT_EQ(call({{"c", "user.register"}, {"token", token}, {"phone", "13600000009"}, {"passwd", "pass-word"},
                         {"vcode", code}})["status"].integerValue(), 200);
-        auto uploaded = client.Post("/index.php", httplib::MultipartFormDataItems{
+        auto uploaded = client.Post("/index.php?c=member.uploadAvatar&token=" + token, httplib::MultipartFormDataItems{
                                                       {"c", "member.uploadAvatar", "", ""},
                                                       {"token", token, "", ""},
                                                       {"avatar", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});
