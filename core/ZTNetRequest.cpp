@@ -13,6 +13,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/QueryString.h"
 #include "kit/net/Reachability.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Make.h"
@@ -244,8 +245,15 @@ void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters,
     showHUD(kUploadText);
     // Labelled as what the profile sends, a JPEG; the server checks the bytes themselves.
     std::vector<kit::FilePart> files{{"avatar", "photo.jpg", "image/jpeg", imageData}};
+    kit::Value fields = withClientAndToken(parameters);
+    // The shop admits an upload from its head alone, before its body: who sends it (and, before a
+    // login, which action it is for) goes in the address too.
+    kit::Value head = kit::Value::dictionary();
+    for (const char* key : {"c", "client", "token"}) {
+        if (fields.has(key)) head.set(key, fields[key]);
+    }
     kit::HttpClient::shared().postMultipart(
-        endpoint(), withClientAndToken(parameters), std::move(files),
+        kit::QueryString::appendTo(endpoint(), head), fields, std::move(files),
         [this, success, failure](kit::HttpResponse& response) {
             hideHUD();
             if (!response.ok()) {

@@ -43,6 +43,8 @@ class ZTNetRequestTest : public ShopFixture {
 protected:
     ZTNetRequestTest() {
         kit::UserDefaults::standard().setObject("UserToken", "server-token-123");
+        // A logged-in shopper's token: the server admits an upload only from such a token's head.
+        server.bindToken("server-token-123", server.createUser("13900000123", "pass-word"));
         server.registry().addAction("test.echo", [this](shop::Request& q) {
             received.add(q.params());
             return shop::Reply::success().list(Value::dictionary({{"page", q.text("page")}}));
