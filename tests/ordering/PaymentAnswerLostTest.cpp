@@ -95,7 +95,7 @@ TEST_P(PaymentAnswerLostTest, IsBeingConfirmedAndTheOrdersScreensShowItPaid) {
     auto detail = openDetail(kUnpaidOrder);
     ASSERT_TRUE(waitFor([&] { return detail->title() == "待付款"; }));
 
-    EXPECT_EQ(payFromDetail(*detail, c.method), PayResult::Confirming);
+    ASSERT_EQ(payFromDetail(*detail, c.method), PayResult::Confirming);
 
     EXPECT_EQ(state(1), 20) << "the provider took it and the shop has it";
     Value rows = providerRows(c.trades);
@@ -103,8 +103,9 @@ TEST_P(PaymentAnswerLostTest, IsBeingConfirmedAndTheOrdersScreensShowItPaid) {
     EXPECT_EQ(rows[0]["merchant_state"], Value("acknowledged"));
     EXPECT_EQ(shopPayments(), 1);
     EXPECT_EQ(proxy.received("POST", c.payPath), 1) << "the payment went out once";
-    EXPECT_TRUE(waitFor([&] { return detail->title() == "待发货"; })) << "the detail reads the order again";
-    EXPECT_TRUE(waitFor([&] { return !offersPayment(*list, kUnpaidOrder); })) << "the list beneath reads the orders again";
+    ASSERT_TRUE(waitForIdle());  // what the screens asked the shop has been answered
+    EXPECT_EQ(detail->title(), "待发货") << "the detail reads the order again";
+    EXPECT_FALSE(offersPayment(*list, kUnpaidOrder)) << "the list beneath reads the orders again";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProviders, PaymentAnswerLostTest,
@@ -150,7 +151,8 @@ TEST_F(PaymentAnswerLostFixture, AnOrderPaidAlreadyIsBeingConfirmedAndTheListRea
             return lastAlert()["title"] == Value("温馨提示");
         }));
         EXPECT_EQ(lastAlert()["message"].stringValue(), PayResult::Confirming);
-        EXPECT_TRUE(waitFor([&] { return !offersPayment(*list, kUnpaidOrder); })) << "the list reads the shop again";
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_FALSE(offersPayment(*list, kUnpaidOrder)) << "the list reads the shop again";
         kit::AlertAnswer::byTitle("确定");
         server.registry().addRoute("POST", c.providerRoute, *real);
     }
