@@ -37,6 +37,8 @@ bool PayResult::isSuccess(const kit::Value& result) {
     return result.stringValue() == "alipaySuccess" || result.stringValue() == "WXSuccess";
 }
 
+bool PayResult::isConfirming(const kit::Value& userInfo) { return userInfo[MessageKey].stringValue() == Confirming; }
+
 std::string PayResult::failureMessage(const kit::Value& userInfo) {
     std::string message = userInfo[MessageKey].stringValue();
     return message.empty() ? Failed : message;

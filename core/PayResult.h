@@ -2,8 +2,9 @@
 // PayResult: the end of a payment as the screens learn it, ORDER_PAY_NOTIFICATION. Its object is
 // the result ("alipaySuccess", "alipayFail", "WXSuccess" or "WXfail"); for a payment that did not
 // succeed its user information may hold {"message": what the shopper should read instead of the
-// plain failure}: the provider's own words for a refund, or, when the provider did not answer
-// and may have taken the money, that the result is being confirmed.
+// plain failure}: the provider's own words for a refund, or, when the provider's answer was lost
+// and it may have taken the money, or it holds the order paid already, that the result is being
+// confirmed.
 
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     static void postWechat(const kit::WechatPayResp& response);
 
     static bool isSuccess(const kit::Value& result);
+    // The provider may hold the payment (its answer was lost, or it holds the order paid already):
+    // the order's screens read its state from the shop again.
+    static bool isConfirming(const kit::Value& userInfo);
     // What a screen tells the shopper of a payment that did not succeed.
     static std::string failureMessage(const kit::Value& userInfo);
 

@@ -127,9 +127,14 @@ void MyOrderViewController::goodsID(GoodsTableViewCell&, const std::string& good
     GoodsPage::open(*this, goodsId);
 }
 
+// A payment being confirmed may be with the shop already: the list reads the orders again, so
+// that it no longer offers to pay an order the shop took.
 void MyOrderViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {
     if (PayResult::isSuccess(result)) return paySuccess();
     Utility::topAlertView(PayResult::failureMessage(userInfo));
+    if (PayResult::isConfirming(userInfo)) {
+        reloadData(kit::Value::dictionary({{"c", "order.getOrderList"}, {"type", _typeIndex}}));
+    }
 }
 
 void MyOrderViewController::paySuccess() {

@@ -4,7 +4,7 @@
 // with the amount and the order buttons). Loads order.getOrderList for the selected tab at every
 // appearance; the order changes (receive, cancel, delete) travel on the same action and their
 // answer is the refreshed list. Pays an order later through OrderPaySheet and observes the
-// payment result for as long as it lives.
+// payment result for as long as it lives; a payment being confirmed reloads the list.
 
 #include <memory>
 #include <string>

@@ -3,12 +3,15 @@
 #include "core/AppDelegate.h"
 #include "core/BaseView.h"
 #include "core/GoodsPage.h"
+#include "core/Notifications.h"
 #include "core/Palette.h"
+#include "core/PayResult.h"
 #include "core/TableViewSeparator.h"
 #include "core/Utility.h"
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
@@ -35,6 +38,8 @@ OrderDetailViewController::OrderDetailViewController() {
                [this] { return kit::Value(_orderID); });
 }
 
+OrderDetailViewController::~OrderDetailViewController() { kit::NotificationCenter::defaultCenter().removeObserver(this); }
+
 std::shared_ptr<OrderDetailViewController> OrderDetailViewController::self() {
     return std::static_pointer_cast<OrderDetailViewController>(shared_from_this());
 }
@@ -58,13 +63,28 @@ void OrderDetailViewController::viewDidLoad() {
         kit::Rect{0, bounds.height() - OrderDetailView::barHeight, bounds.width(), OrderDetailView::barHeight});
     _orderDetailView->setDelegate(self());
     view()->addSubview(_orderDetailView);
+    observePayments();
+    reloadOrder();
+}
+
+void OrderDetailViewController::observePayments() {
+    std::weak_ptr<OrderDetailViewController> weakSelf = self();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        std::static_pointer_cast<const void>(shared_from_this()), ORDER_PAY_NOTIFICATION,
+        [weakSelf](const kit::Notification& note) {
+            auto strong = weakSelf.lock();
+            if (strong && (PayResult::isSuccess(note.object) || PayResult::isConfirming(note.userInfo))) strong->reloadOrder();
+        });
+}
+
+void OrderDetailViewController::reloadOrder() {
     reloadData(kit::Value::dictionary({{"c", "order.orderDtail"}, {"oid", _orderID}}));
 }
 
 // The order may have changed while other screens lay over this one (a payment, above all).
 void OrderDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    if (_appeared) reloadData(kit::Value::dictionary({{"c", "order.orderDtail"}, {"oid", _orderID}}));
+    if (_appeared) reloadOrder();
     _appeared = true;
 }
 

@@ -3,7 +3,8 @@
 // method (unpaid and cancelled orders) or the parcel's latest step (the others, a tap opens the
 // tracking), the delivery address, the store with the goods, and the amounts; the order buttons
 // in a bar over the bottom. Loads order.orderDtail once; the changes travel on the same action,
-// their answer rebuilds the screen, and a deletion closes it.
+// their answer rebuilds the screen, and a deletion closes it. A payment that succeeded or is being
+// confirmed (ORDER_PAY_NOTIFICATION) loads the order again: the shop may have taken it.
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
     static constexpr const char* commentSegue = "CommentGoodsListVC";
 
     OrderDetailViewController();
+    ~OrderDetailViewController() override;
     std::string typeName() const override { return "OrderDetailViewController"; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,6 +59,8 @@ public:
 private:
     std::shared_ptr<OrderDetailViewController> self();
     void takeDetail(const kit::Value& reply);
+    void observePayments();
+    void reloadOrder();
     std::shared_ptr<kit::TableViewCell> paymentLineCell(kit::TableView& tableView);
     bool showsLogistics() const { return !_logisticsText.empty(); }
 

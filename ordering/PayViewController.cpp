@@ -297,8 +297,14 @@ void PayViewController::startPayment(std::size_t methodIndex, const kit::Value& 
     std::string code = _payList[methodIndex]["payment_code"].stringValue();
     if (code != "alipay" && code != "wxpay") return;
     _orderID = payload["order_id"].stringValue();
-    if (code == "alipay") PaymentDispatch::sendAlipay(payload);
-    else PaymentDispatch::sendWXPay(payload);
+    // The order is made: a payment that cannot start leads to it, as a failed payment does, rather
+    // than leaving a checkout whose goods have left the cart.
+    std::weak_ptr<PayViewController> weakSelf = self();
+    auto cannotStart = [weakSelf] {
+        if (auto strong = weakSelf.lock()) strong->payFailurewithOrderID(strong->_orderID);
+    };
+    if (code == "alipay") PaymentDispatch::sendAlipay(payload, cannotStart);
+    else PaymentDispatch::sendWXPay(payload, cannotStart);
 }
 
 void PayViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {

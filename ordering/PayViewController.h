@@ -3,7 +3,8 @@
 // the opener handed over as "_sourceDic"; the shopper changes the address and the coupon, chooses a
 // payment method and submits (order.ordersub, one at a time); the reply's payment payload goes to
 // Alipay or WeChat Pay. The payment result (ORDER_PAY_NOTIFICATION) opens the success page, or,
-// on failure, the unpaid order on the user-centre tab.
+// on failure or while it is being confirmed, the order on the user-centre tab; so does a payment
+// that cannot start once the order is made.
 
 #include <memory>
 #include <string>

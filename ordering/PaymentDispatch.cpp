@@ -74,6 +74,19 @@ void showProviderWaits() {
 // first waits orders nothing more.
 std::weak_ptr<payRequsestHandler> gUnifiedOrder;
 
+// Tells why the payment cannot start, then lets the caller lead on.
+void refuse(const std::string& why, const PaymentDispatch::CannotStart& cannotStart) {
+    Utility::topAlertView(why);
+    if (cannotStart) cannotStart();
+}
+
+// WeChat Pay holds the order paid already: told as being confirmed, as a lost answer is.
+void tellAlreadyPaid() {
+    kit::WechatPayResp unconfirmed;
+    unconfirmed.errCode = kit::WXErrCodeUnconfirmed;
+    PayResult::postWechat(unconfirmed);
+}
+
 kit::WechatPayReq wechatRequest(const kit::Value& request) {
     kit::WechatPayReq pay;
     pay.openId = request["appid"].stringValue();
@@ -88,47 +101,51 @@ kit::WechatPayReq wechatRequest(const kit::Value& request) {
 
 }  // namespace
 
-void PaymentDispatch::sendAlipay(const kit::Value& payload) {
+void PaymentDispatch::sendAlipay(const kit::Value& payload, const CannotStart& cannotStart) {
     const kit::Config& config = kit::Config::shared();
     if (config.get("alipay.partner").empty() || config.get("alipay.seller").empty()) {
-        Utility::topAlertView(kMissingPartner);
-        return;
+        return refuse(kMissingPartner, cannotStart);
     }
     std::optional<PayAmount> amount = PayAmount::parse(payload["total"]);
-    if (!amount) return Utility::topAlertView(kAmountRefused);
+    if (!amount) return refuse(kAmountRefused, cannotStart);
     Order order = alipayOrder(payload, *amount);
-    if (!canBeQuoted(order)) return Utility::topAlertView(kOrderRefused);
+    if (!canBeQuoted(order)) return refuse(kOrderRefused, cannotStart);
     kit::Log::print("orderSpec = out_trade_no ", order.tradeNO.value_or(""), ", total_fee ", *order.amount);
     std::string key = config.get("alipay.privatekey");
-    if (key.empty()) return Utility::topAlertView(kKeyMissing);
+    if (key.empty()) return refuse(kKeyMissing, cannotStart);
     std::string text = order.description();
     std::optional<std::string> signature = makeRSADataSigner(key)->signString(text);
-    if (!signature) return Utility::topAlertView(kKeyUnusable);
+    if (!signature) return refuse(kKeyUnusable, cannotStart);
     std::string orderString = text + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"";
     showProviderWaits();
     kit::Services::alipay()->payOrder(orderString, kAlipayScheme, &PayResult::postAlipay);
 }
 
-void PaymentDispatch::sendWXPay(const kit::Value& payload) {
+void PaymentDispatch::sendWXPay(const kit::Value& payload, const CannotStart& cannotStart) {
     auto wechat = kit::Services::wechat();
-    if (!wechat->isWXAppInstalled() || !wechat->isWXAppSupportApi()) return Utility::topAlertView(kWechatMissing);
+    if (!wechat->isWXAppInstalled() || !wechat->isWXAppSupportApi()) return refuse(kWechatMissing, cannotStart);
     const kit::Config& config = kit::Config::shared();
     std::string appid = config.get("wechat.appid"), mchid = config.get("wxpay.mchid"), key = config.get("wxpay.key");
-    if (appid.empty() || mchid.empty() || key.empty()) return Utility::topAlertView(kKeyMissing);
-    if (!PayAmount::parse(payload["total"])) return Utility::topAlertView(kAmountRefused);
+    if (appid.empty() || mchid.empty() || key.empty()) return refuse(kKeyMissing, cannotStart);
+    if (!PayAmount::parse(payload["total"])) return refuse(kAmountRefused, cannotStart);
     if (!gUnifiedOrder.expired()) return;
-    auto handler = std::make_shared<payRequsestHandler>();
+    auto handler = payRequsestHandler::create();
     handler->init(appid, mchid);
     handler->setKey(key);
     gUnifiedOrder = handler;
     showProviderWaits();
     ZTNetRequest::request().showHUD(kPayingText);
-    handler->sendPay_demo(payload, [handler, wechat](std::optional<kit::Value> request) {
+    handler->sendPay_demo(payload, [handler, wechat, cannotStart](std::optional<kit::Value> request) {
         ZTNetRequest::request().hideHUD();
         std::string debugLog = handler->getDebugifo();
         kit::Log::write(debugLog + "\n\n");
-        if (!request) return Utility::topAlertView(debugLog);
-        wechat->sendReq(wechatRequest(*request));
+        if (request) {
+            wechat->sendReq(wechatRequest(*request));
+        } else if (handler->getLasterrCode() == payRequsestHandler::OrderPaid) {
+            tellAlreadyPaid();
+        } else {
+            refuse(debugLog, cannotStart);
+        }
     });
 }
 

@@ -27,6 +27,10 @@ bool allDigits(const std::string& text) {
 
 }  // namespace
 
+std::shared_ptr<payRequsestHandler> payRequsestHandler::create() {
+    return std::shared_ptr<payRequsestHandler>(new payRequsestHandler());
+}
+
 bool payRequsestHandler::init(const std::string& appid, const std::string& mch_id) {
     _appid = appid;
     _mchid = mch_id;
@@ -83,7 +87,13 @@ std::optional<std::string> payRequsestHandler::prepayOfReply(const std::optional
         debug("服务器返回签名验证错误！！！\n");
         return std::nullopt;
     }
-    if (answer["result_code"].stringValue() != kSuccess) return std::nullopt;
+    if (answer["result_code"].stringValue() != kSuccess) {
+        if (answer["err_code"].stringValue() == "ORDERPAID") {
+            _lastErrcode = OrderPaid;
+            debug("订单已支付！\n");
+        }
+        return std::nullopt;
+    }
     debug("获取预支付交易标示成功！\n");
     return answer["prepay_id"].stringValue();
 }

@@ -5,9 +5,10 @@
 // and signs the payment request for the WeChat client around the prepay id. Every step is written
 // to a diagnostic log, which the caller shows when the order fails: it never holds the API key or
 // a signature (they show as "***"). The unified order is posted off the main loop and answered on
-// it; the handler, owned by a shared_ptr, keeps itself alive until it has answered.
+// it; the handler keeps itself alive until it has answered, so it is made only by create(), owned
+// by a shared_ptr.
 //
-//   auto handler = std::make_shared<payRequsestHandler>();
+//   auto handler = payRequsestHandler::create();
 //   handler->init(appid, mchid);
 //   handler->setKey(key);
 //   handler->sendPay_demo(payload, [handler](std::optional<kit::Value> request) {
@@ -32,6 +33,9 @@ public:
     static constexpr int NoError = 0;
     static constexpr int ReplySignMismatch = 1;
     static constexpr int ReplyNotSuccess = 2;
+    static constexpr int OrderPaid = 3;  // WeChat Pay holds the order paid already (ORDERPAID)
+
+    static std::shared_ptr<payRequsestHandler> create();
 
     bool init(const std::string& appid, const std::string& mch_id);
     void setKey(const std::string& key) { _spkey = key; }
@@ -56,6 +60,7 @@ public:
     static std::string randomNonce();
 
 private:
+    payRequsestHandler() = default;
     std::optional<kit::Value> unifiedOrderParameters(const kit::Value& payload);
     std::optional<std::string> prepayOfReply(const std::optional<std::string>& reply);
     kit::Value paymentRequest(const std::string& prepayId);

@@ -76,8 +76,12 @@ void CurlTransfer::configure() {
     // Only the web's own schemes, also after a redirect.
     curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, 10L);
+    if (_request.method == "GET") {
+        curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, 10L);
+    } else {
+        sendOnce();
+    }
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!_limits.caFile.empty()) curl_easy_setopt(_handle, CURLOPT_CAINFO, _limits.caFile.c_str());
@@ -102,6 +106,14 @@ void CurlTransfer::configure() {
     // No "Expect: 100-continue" round trip before a body.
     if (_request.method != "GET") _headerList = curl_slist_append(_headerList, "Expect:");
     if (_headerList) curl_easy_setopt(_handle, CURLOPT_HTTPHEADER, _headerList);
+}
+
+// libcurl sends a request again by itself when the kept-alive connection it reused turns out
+// closed before any answer came, though the server may have read and acted on it (a payment
+// went out five times so). A request that is not a GET may change something: it goes out once,
+// on a connection of its own, and a redirect is not followed (a 307 would send its body again).
+void CurlTransfer::sendOnce() {
+    curl_easy_setopt(_handle, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 void CurlTransfer::configureBody() {
@@ -194,11 +206,16 @@ void CurlTransfer::describeFailure(int curlCode) {
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
         _response.failure = HttpFailure::ConnectionFailed;
         _response.error = "Could not connect to the server: " + detail;
+        return;
+    // The request left (maybe in part) and no readable answer came: the server may have acted.
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        _response.failure = HttpFailure::AnswerLost;
+        _response.error = "The connection was lost after the request was sent: " + detail;
         return;
     case CURLE_FILESIZE_EXCEEDED:
     case CURLE_WRITE_ERROR:

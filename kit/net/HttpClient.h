@@ -1,8 +1,10 @@
 #pragma once
 // kit::HttpClient: HTTP over libcurl. Asynchronous transfers run on the client's one worker
 // thread and every callback is posted to the main run loop. A transfer fails (HttpResponse::ok()
-// is false, with a message) on a refused connection, a time-out, a status outside 200-299, a body
-// over the size cap, or cancellation. HTTPS certificates are always verified.
+// is false, with a message and a failure kind) on a refused connection, a lost answer, a
+// time-out, a status outside 200-299, a body over the size cap, or cancellation. HTTPS
+// certificates are always verified. A request that is not a GET goes out at most once: on a
+// connection of its own, following no redirect.
 
 #include <cstddef>
 #include <functional>

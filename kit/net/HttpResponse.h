@@ -1,7 +1,9 @@
 #pragma once
-// What came back from one HTTP request. A transport failure (refused connection, time-out, a
-// status outside 200-299, a body over the size cap, a cancelled request) has a non-empty error
-// text; the status, headers and body are kept whenever a response arrived at all.
+// What came back from one HTTP request. A transport failure (refused connection, lost answer,
+// time-out, a status outside 200-299, a body over the size cap, a cancelled request) has a
+// non-empty error text; the status, headers and body are kept whenever a response arrived at all.
+// Callers that must know whether the server may have acted on a request (a payment) read the
+// failure's kind, never its text: only ConnectionFailed says that nothing of it was sent.
 
 #include <string>
 #include <utility>
@@ -13,7 +15,10 @@ namespace kit {
 
 enum class HttpFailure {
     None,
-    ConnectionFailed,  // refused, unreachable, name not resolved, TLS handshake or certificate
+    ConnectionFailed,  // never connected: refused, unreachable, name not resolved, TLS handshake or
+                       // certificate; nothing of the request was sent
+    AnswerLost,        // connected and sent (maybe in part), then no readable answer: the connection
+                       // was closed or reset, or the answer cut short; the server may have acted on it
     TimedOut,
     HttpStatus,        // a response whose status lies outside 200-299
     TooLarge,          // the body passed the client's size cap

@@ -1,7 +1,7 @@
 #pragma once
 // The client's one network thread: a libcurl multi handle that runs every submitted transfer
-// (connections kept alive and reused, at most a few per host at once, the rest queued) and hands
-// each finished response to its done function, on this thread.
+// (connections kept alive and reused by GETs, at most a few per host at once, the rest queued)
+// and hands each finished response to its done function, on this thread.
 
 #include <atomic>
 #include <deque>

@@ -21,6 +21,7 @@ constexpr const char* kRepeated = "5000";
 constexpr const char* kCancelled = "6001";
 constexpr const char* kNetworkError = "6002";
 constexpr double kProviderTimeoutSeconds = 10;
+constexpr const char* kAlreadyPaid = "ACQ.TRADE_HAS_SUCCESS";
 
 void record(std::string name, Value arguments) {
     ServiceLog::shared().record("alipay", std::move(name), std::move(arguments));
@@ -48,8 +49,9 @@ void LocalAlipayService::payWithProvider(const std::string& orderString, const s
 // What Alipay's answer means to the payer. A trade Alipay recorded as paid is paid, whether or
 // not the merchant has acknowledged it yet (Alipay keeps notifying until it does). A refund is a
 // failure told in Alipay's own words (the money went back). Without an answer the payment may
-// have been made: it is being processed, never failed; only a connection that was never made
-// cannot have paid anything.
+// have been made (the request went out, its answer was lost): it is being processed, never
+// failed; only a connection that was never made cannot have paid anything. An order Alipay holds
+// paid already is being processed too: the money is with Alipay, the shop may not have it yet.
 Value LocalAlipayService::providerResult(const HttpResponse& response, const std::string& paidText) {
     if (response.failure == HttpFailure::ConnectionFailed) {
         Log::print("alipay: Alipay could not be reached (", response.error, ")");
@@ -63,6 +65,10 @@ Value LocalAlipayService::providerResult(const HttpResponse& response, const std
     }
     if (code == "10000") return result(kPaid, "", paidText);
     std::string reason = answer["sub_msg"].stringValue();
+    if (answer["sub_code"].stringValue() == kAlreadyPaid) {
+        Log::print("alipay: Alipay holds the order paid already (", reason, ")");
+        return result(kProcessing, reason, "");
+    }
     Log::print("alipay: Alipay did not take the payment (", reason, ")");
     if (answer["sub_code"].stringValue() == "ACQ.TRADE_REFUNDED" && !reason.empty()) return result(kFailed, reason, "");
     return result(kFailed, "订单支付失败", "");

@@ -11,7 +11,9 @@
 // answering while it waits (ServicePrompt::ProviderWaitNotification tells the application). It is
 // paid ("9000") when Alipay recorded the trade (code 10000, acknowledged by the merchant or not),
 // fails ("4000") when Alipay refused it (a refund's memo is Alipay's text: the money went back),
-// and is being processed ("8000") when Alipay did not answer, since it may have been made.
+// and is being processed ("8000") when Alipay did not answer, since it may have been made, or
+// holds the order paid already (ACQ.TRADE_HAS_SUCCESS). Only a connection never made to Alipay
+// ("6002") surely paid nothing.
 // Without a signed order (partner, out_trade_no, total_fee, sign, sign_type "RSA") whose signature
 // holds for the merchant's public key (AlipaySignature) the answer is "4000" at once; a payment asked for while another waits is answered "5000".
 

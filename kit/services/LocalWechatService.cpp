@@ -90,10 +90,17 @@ void askToConfirm(const WechatPayReq& request, ServicePrompt::Answer answer) {
     });
 }
 
+// WeChat Pay holds the order paid already: ORDERPAID, or the refusal of a payment in its words.
+bool saysAlreadyPaid(const Value& answer) {
+    return answer["err_code"].stringValue() == "ORDERPAID" || answer["return_msg"].stringValue() == "该订单已支付";
+}
+
 // What WeChat Pay's answer to a confirmed payment means to the payer. A payment WeChat Pay took is
 // paid, whether or not the merchant has acknowledged it yet. A refund is a failure told in WeChat
-// Pay's own words. Without an answer the payment may have been made: unconfirmed, never failed;
-// only a connection that was never made cannot have paid anything.
+// Pay's own words. Without an answer the payment may have been made (the request went out, its
+// answer was lost): unconfirmed, never failed; only a connection that was never made cannot have
+// paid anything. An order WeChat Pay holds paid already is unconfirmed too: the money is with
+// WeChat Pay, the shop may not have it yet.
 LocalWechatService::Outcome settlement(const HttpResponse& response) {
     if (response.failure == HttpFailure::ConnectionFailed) {
         Log::print("wechat: WeChat Pay could not be reached (", response.error, ")");
@@ -106,6 +113,10 @@ LocalWechatService::Outcome settlement(const HttpResponse& response) {
         return {WXErrCodeUnconfirmed, ""};
     }
     if (returnCode == "SUCCESS" && answer["result_code"].stringValue() != "FAIL") return {WXSuccess, ""};
+    if (saysAlreadyPaid(answer)) {
+        Log::print("wechat: WeChat Pay holds the order paid already");
+        return {WXErrCodeUnconfirmed, ""};
+    }
     Log::print("wechat: WeChat Pay did not take the payment (", answer["return_msg"].stringValue(),
                answer["err_code_des"].stringValue(), ")");
     if (answer["err_code"].stringValue() == "REFUNDED") return {WXErrCodeCommon, answer["err_code_des"].stringValue()};
@@ -113,12 +124,15 @@ LocalWechatService::Outcome settlement(const HttpResponse& response) {
 }
 
 // The confirmed payment goes to WeChat Pay, which marks the prepaid order paid; without a provider
-// address (a test of the client alone) there is nobody to tell. The answer comes on a later turn
-// of the main loop, so a slow WeChat Pay holds no screen; meanwhile the application is told that
-// the payment waits.
+// address nobody can take it, and it is refused, as Alipay's client refuses without its gateway.
+// The answer comes on a later turn of the main loop, so a slow WeChat Pay holds no screen;
+// meanwhile the application is told that the payment waits.
 void settleWithProvider(const WechatPayReq& request, std::function<void(LocalWechatService::Outcome)> done) {
     std::string address = providerAddress("apppay");
-    if (address.empty()) return done({WXSuccess, ""});
+    if (address.empty()) {
+        Log::print("wechat: no WeChat Pay endpoint is configured; the payment is not made");
+        return done({WXErrCodeCommon, ""});
+    }
     HttpRequest post = HttpRequest::rawPost(address, signedRequestBody(request), "text/xml");
     post.timeoutSeconds = 5;
     ServicePrompt::waitOnProvider(std::move(post), [done = std::move(done)](const HttpResponse& response) {

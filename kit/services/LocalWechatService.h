@@ -6,12 +6,13 @@
 // delegate hands it to handleOpenURL, which gives the delegate a WechatPayResp. A request without
 // prepay id or package, or whose signature does not hold for the merchant key (setting wxpay.key),
 // returns -1 at once. A confirmed payment is taken by WeChat Pay (the "/pay/apppay" address beside
-// the setting wxpay.endpoint, when that is set), which marks the prepaid order paid, on a worker
-// thread: the screens keep answering while it waits (ServicePrompt::ProviderWaitNotification tells
-// the application). Paid (0) when WeChat Pay took it, acknowledged by the merchant or not; -1 when
-// it refused (a refund's errStr, "errStr" in the URL, is WeChat Pay's text: the money went back);
-// WXErrCodeUnconfirmed when it did not answer, since it may have been made. Installed and
-// supporting the interface unless a test says otherwise.
+// the setting wxpay.endpoint; without it the payment is refused, -1), which marks the prepaid
+// order paid, on a worker thread: the screens keep answering while it waits
+// (ServicePrompt::ProviderWaitNotification tells the application). Paid (0) when WeChat Pay took
+// it, acknowledged by the merchant or not; -1 when it refused (a refund's errStr, "errStr" in the
+// URL, is WeChat Pay's text: the money went back) or was never reached; WXErrCodeUnconfirmed when
+// its answer was lost, since it may have been made, or when it holds the order paid already
+// (ORDERPAID, "该订单已支付"). Installed and supporting the interface unless a test says otherwise.
 
 #include <memory>
 #include <optional>

@@ -24,7 +24,8 @@ enum WechatErrCode : int {
     WXErrCodeSentFail = -3,
     WXErrCodeAuthDeny = -4,
     WXErrCodeUnsupport = -5,
-    // The payment went to WeChat Pay, which did not answer: it may have been made.
+    // The payment went to WeChat Pay and its answer was lost, or WeChat Pay holds the order paid
+    // already: it may have been made, the merchant's order tells.
     WXErrCodeUnconfirmed = -6,
 };
 

@@ -11,11 +11,13 @@
 #include "kit/net/QueryString.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/SelfSignedCertificate.h"
+#include "tests/support/AnswerDroppingProxy.h"
 
 namespace kit {
 namespace {
 
 using testing::LoopbackServer;
+using ::AnswerDroppingProxy;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -251,6 +253,41 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheirKindAndMessage) {
 
     client.setDefaultTimeout(0.2);  // the client's default applies when the request sets none
     EXPECT_EQ(sendAndWait(HttpRequest::get(server.url("/slow"))).failure, HttpFailure::TimedOut);
+}
+
+// A request that went out and lost its answer (the connection closed or reset after the server
+// read it) is told apart from one that never connected: the server may have acted on it. And it
+// went out once: libcurl sends a request again by itself when the kept-alive connection it reused
+// dies before an answer, so a POST with such connections waiting would reach the server again.
+TEST_F(HttpClientTest, APostWhoseAnswerIsLostWentOutOnceAndSaysSo) {
+    std::atomic<int> payments{0};
+    server.server().Get("/warm", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
+    server.server().Post("/pay", [&](const httplib::Request&, httplib::Response& response) {
+        ++payments;
+        response.set_content("paid", "text/plain");
+    });
+    server.start();
+
+    for (auto how : {AnswerDroppingProxy::Drop::Close, AnswerDroppingProxy::Drop::Reset}) {
+        SCOPED_TRACE(how == AnswerDroppingProxy::Drop::Close ? "closed without a byte" : "reset");
+        AnswerDroppingProxy proxy(server.url("/"));
+        proxy.drop("/pay", how);
+        // Earlier requests leave kept-alive connections to the proxy in the client's pool.
+        int warmed = 0;
+        for (int i = 0; i < 4; ++i) client.get(proxy.url("/warm"), Value(), [&](const HttpResponse&) { ++warmed; });
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return warmed == 4; }, 60));
+        int before = payments;
+
+        HttpResponse lost = sendAndWait(HttpRequest::rawPost(proxy.url("/pay"), "out_trade_no=7", "text/plain"));
+
+        EXPECT_EQ(lost.failure, HttpFailure::AnswerLost) << lost.error;
+        EXPECT_FALSE(lost.received());
+        EXPECT_NE(lost.error.find("lost after the request was sent"), std::string::npos) << lost.error;
+        EXPECT_EQ(proxy.received("POST", "/pay"), 1) << "the POST went out once";
+        EXPECT_EQ(payments - before, 1);
+    }
 }
 
 TEST_F(HttpClientTest, ResponsesOverTheSizeCapFail) {

@@ -1,6 +1,8 @@
 // The checkout against the local shop server: the order it loads, the address and coupon it sends,
 // one submission per tap, and the roads after the payment stand-ins answer.
 
+#include <gmock/gmock.h>
+
 #include "core/AppDelegate.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/LocalWechatService.h"
@@ -290,6 +292,46 @@ TEST_F(PayViewControllerTest, APaymentAlipayDidNotAnswerIsBeingConfirmedOnTheOrd
     kit::AlertAnswer::byTitle("确定");
     auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
     EXPECT_EQ(centre->topViewController()->valueForKey("orderID"), Value(checkout->orderID())) << "where its state shows";
+}
+
+// The order is made before its payment starts: a payment that cannot start (after the alert
+// that says why, for WeChat Pay with its diagnostic log) leads to that order on the user-centre
+// tab, where it can be paid, instead of a checkout whose goods have left the cart.
+TEST_F(PayViewControllerTest, APaymentThatCannotStartLeadsToTheOrderItMade) {
+    struct Case {
+        const char* what;
+        const char* method;
+        std::function<void()> arrange;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"WeChat Pay's unified order unanswered", "微信支付",
+         [] { kit::Config::shared().set("wxpay.endpoint", closedAddress()); }, "获取prepayid失败"},
+        {"WeChat Pay's unified order refused", "微信支付", [&] { answerWith(500, "服务器内部错误"); }, "接口返回错误"},
+        {"no Alipay key", "支付宝", [] { kit::Config::shared().set("alipay.privatekey", ""); }, "缺少支付密钥，无法支付。"},
+    };
+    addAddress();
+    long long made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        putInCart("103", 1);
+        auto checkout = open(buyNow("1"));
+        payWith(c.method);
+        ASSERT_TRUE(waitFor([&] { return !lastAlert().isNil(); }));
+        EXPECT_THAT(lastAlert()["message"].stringValue(), ::testing::HasSubstr(c.says));
+        kit::AlertAnswer::byTitle("确定");
+        EXPECT_EQ(orders(), ++made);
+        EXPECT_EQ(tabs->selectedIndex(), 4);
+        auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
+        ASSERT_EQ(centre->viewControllers().size(), 3u);
+        EXPECT_EQ(centre->viewControllers()[1]->valueForKey("typeIndex"), Value("1"));
+        EXPECT_EQ(centre->topViewController()->valueForKey("orderID"), Value(checkout->orderID()));
+        EXPECT_FALSE(checkout->orderID().empty());
+        ASSERT_TRUE(waitFor([&] { return kit::Touch::showsText(*window, "立即支付"); })) << "where it can be paid";
+        useEndpoint("pay/unifiedorder");
+        tools.configure();
+    }
 }
 
 TEST_F(PayViewControllerTest, AFailureBeforeAnyOrderOpensOnlyTheOrderList) {

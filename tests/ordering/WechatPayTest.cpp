@@ -20,7 +20,7 @@ namespace {
 class WechatPayTest : public WechatPayFixture {
 protected:
     std::shared_ptr<payRequsestHandler> handler(const std::string& key = apiKey) {
-        auto made = std::make_shared<payRequsestHandler>();
+        auto made = payRequsestHandler::create();
         made->init(appid, mchid);
         made->setKey(key);
         return made;
@@ -160,9 +160,10 @@ TEST_F(WechatPayTest, EveryFailureEndsWithoutPrepayAndWithoutSecrets) {
         {"reply signed in lower case", [&] { answerWith(200, kit::XmlFields::cdataDocument(lowerSigned)); },
          payRequsestHandler::ReplySignMismatch, "服务器返回签名验证错误"},
         {"order already paid", [&] {
+             awaitingOrder("3000000000");
              server.database().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) "
                                    "VALUES ('wx0', '3000000000', 53, 'SUCCESS')");
-         }, payRequsestHandler::NoError, "获取prepayid失败", apiKey, shopPayload("3000000000")},
+         }, payRequsestHandler::OrderPaid, "订单已支付", apiKey, shopPayload("3000000000")},
         {"HTTP 500", [&] { answerWith(500, "服务器内部错误"); }, payRequsestHandler::ReplyNotSuccess, "接口返回错误"},
         {"time-out", [&] { neverAnswer(); }, payRequsestHandler::ReplyNotSuccess, "接口返回错误"},
         {"refused connection", [&] { kit::Config::shared().set("wxpay.endpoint", closedAddress()); },

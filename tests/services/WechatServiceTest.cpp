@@ -10,6 +10,7 @@
 
 using namespace kit;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -57,7 +58,10 @@ TEST_F(WechatServiceTest, TheAnswerReturnsAsAPaymentResponseThroughTheApplicatio
         const char* button;
         int errCode;
     };
-    for (Case c : {Case{"确认支付", WXSuccess}, Case{"取消", WXErrCodeUserCancel}}) {
+    // Without WeChat Pay's address (wxpay.endpoint) nobody can take a confirmed payment: refused,
+    // as Alipay's client refuses without its gateway. WeChat Pay's own answers are the ordering
+    // tests' (against the shop server's stand-in).
+    for (Case c : {Case{"确认支付", WXErrCodeCommon}, Case{"取消", WXErrCodeUserCancel}}) {
         auto router = routeReturns();
         ASSERT_TRUE(wechat->sendReq(payRequest()));
         EXPECT_EQ(promptText(), "微信支付|确认支付？");
@@ -70,6 +74,7 @@ TEST_F(WechatServiceTest, TheAnswerReturnsAsAPaymentResponseThroughTheApplicatio
         EXPECT_TRUE(router->standbyResults.empty());
         EXPECT_FALSE(wechat->isPaying());
     }
+    EXPECT_THAT(allLogText(), HasSubstr("no WeChat Pay endpoint is configured"));
 }
 
 TEST_F(WechatServiceTest, NotInstalledOrTooOldTakesNoRequest) {
