@@ -44,6 +44,7 @@ public:
     void setDelegate(const std::shared_ptr<AreaPickerDelegate>& delegate) { _delegate = delegate; }
     const AreaLocation& locate() const { return _locate; }
     int selectedRow(Component component) const { return _rows[component]; }
+    const std::shared_ptr<TableView>& wheel(Component component) const { return _wheels[component]; }
     int numberOfRows(Component component) const;
     std::string titleForRow(Component component, int row) const;
     // As a person turning a wheel to the row: the wheels to its right go back to their first

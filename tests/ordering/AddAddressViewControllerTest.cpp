@@ -3,11 +3,15 @@
 // values, one save per tap, and the identity-card number kept out of the log.
 
 #include "kit/ui/AlertAnswer.h"
+#include "kit/ui/AreaPickerView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/Utf16.h"
 #include "kit/ui/Window.h"
 #include "ordering/AddAddressViewController.h"
 #include "ordering/AddressTableViewCell.h"
@@ -201,6 +205,52 @@ TEST_F(AddAddressViewControllerTest, TheDetailLosesEveryBlankAroundItWhenTakenUp
     EXPECT_EQ(stored[0]["address"], Value("东风路8号"));
 }
 
+// The detail holds at most 200 UTF-16 units: a key that would pass the limit is refused, a paste
+// (one insertion of many characters) keeps what fits of it, and a character outside the Basic
+// Multilingual Plane (two units) is never cut in half at the edge.
+TEST_F(AddAddressViewControllerTest, TheDetailKeepsItsFirstTwoHundredUnits) {
+    auto form = openForm();
+    auto cell = std::dynamic_pointer_cast<TVDefaultsTableViewCell>(form->tableview()->cellForRow({0, 4}));
+    ASSERT_TRUE(cell);
+    auto units = [](std::size_t count, const char* unit = "路") {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += unit;
+        return text;
+    };
+    const std::string face = "\U0001F600";  // two UTF-16 units
+    struct Case {
+        std::string before;
+        bool pasted;
+        std::string input;
+        std::string after;
+    } cases[] = {
+        {units(199), false, "东风", units(199) + "东"},
+        {units(200), false, "东", units(200)},
+        {units(199), false, face, units(199)},
+        {units(198), false, face, units(198) + face},
+        {"", true, units(250, "a"), units(200, "a")},
+        {units(150), true, units(80, "b"), units(150) + units(50, "b")},
+        {units(199), true, face + "b", units(199)},
+        {"", true, units(199) + face + "b", units(199)},
+        {units(190), true, face + face + units(10), units(190) + face + face + units(6)},
+        {units(200), true, "东风", units(200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(kit::utf16::length(c.before)) + (c.pasted ? " paste " : " type ") + c.input);
+        cell->contentTV()->setText(c.before);
+        ASSERT_TRUE(kit::Touch::tap(*cell->contentTV()));
+        if (c.pasted) {
+            cell->contentTV()->insertText(c.input);
+        } else {
+            ASSERT_TRUE(kit::Touch::type(*window, c.input));
+        }
+        EXPECT_EQ(cell->contentTV()->text(), c.after);
+        EXPECT_LE(kit::utf16::length(cell->contentTV()->text()), 200u);
+        ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+        EXPECT_EQ(form->moreAddress(), c.after) << "the form holds what the field shows";
+    }
+}
+
 TEST_F(AddAddressViewControllerTest, AnEditedAddressKeepsItsRecordAndTakesTheNewValues) {
     addStored("张三");
     auto form = openForm("edit");
@@ -279,6 +329,49 @@ TEST_F(AddAddressViewControllerTest, ACityWithoutDistrictsIsItsProvincesArea) {
     EXPECT_EQ(form->city(), "北京市");
     EXPECT_EQ(form->area(), "朝阳区");
     EXPECT_TRUE(kit::Touch::showsText(*window, "北京市北京市朝阳区"));
+}
+
+// The picker's chosen province, city and district stand side by side on one line, the wheels'
+// middle, whichever rows were turned to and however far down a wheel they lie.
+TEST_F(AddAddressViewControllerTest, ThePickersChosenRowsLineUp) {
+    auto form = openForm();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
+    auto picker = form->locatePicker();
+    ASSERT_TRUE(picker);
+    using Wheel = kit::AreaPickerView::Component;
+    auto chosenRect = [&](Wheel wheel) {
+        auto& table = *picker->wheel(wheel);
+        auto cell = table.cellForRow(kit::IndexPath::forRow(picker->selectedRow(wheel), 0));
+        return cell ? cell->convertRectTo(cell->bounds(), picker.get()) : kit::Rect{};
+    };
+    auto expectLinedUp = [&](const std::string& when) {
+        kit::Rect province = chosenRect(Wheel::Province);
+        ASSERT_FALSE(province.isEmpty()) << when << ": the chosen province shows";
+        EXPECT_NEAR(province.center().y, picker->bounds().center().y, 0.5) << when << ": in the middle";
+        for (Wheel wheel : {Wheel::City, Wheel::District}) {
+            if (picker->numberOfRows(wheel) == 0) continue;
+            kit::Rect chosen = chosenRect(wheel);
+            ASSERT_FALSE(chosen.isEmpty()) << when << ": wheel " << wheel << " shows its chosen row";
+            EXPECT_NEAR(chosen.center().y, province.center().y, 0.5) << when << ": wheel " << wheel;
+            EXPECT_EQ(picker->wheel(wheel)->cellForRow(kit::IndexPath::forRow(picker->selectedRow(wheel), 0))->textLabel()->textColor(),
+                      kit::Color::fromRGB(239, 72, 36))
+                << when << ": the chosen row stands out";
+        }
+    };
+    expectLinedUp("at first");
+    struct Turn {
+        Wheel wheel;
+        int row;
+    } turns[] = {{Wheel::Province, 4}, {Wheel::City, 5}, {Wheel::District, 3}, {Wheel::Province, 30},
+                 {Wheel::City, 2}, {Wheel::Province, 2}, {Wheel::City, 9}, {Wheel::Province, 0}};
+    for (const Turn& turn : turns) {
+        std::string when = "wheel " + std::to_string(turn.wheel) + " to row " + std::to_string(turn.row);
+        ASSERT_TRUE(kit::ListTouch::tapRow(*picker->wheel(turn.wheel), kit::IndexPath::forRow(turn.row, 0))) << when;
+        advance(0.5);
+        ASSERT_EQ(picker->selectedRow(turn.wheel), turn.row) << when;
+        expectLinedUp(when);
+    }
+    EXPECT_EQ(form->province(), "北京市");
 }
 
 TEST_F(AddAddressViewControllerTest, ASecondTapWhileSavingMakesNoSecondAddress) {

@@ -72,6 +72,36 @@ TEST_F(CouponsViewControllerTest, EachTabShowsTheCouponsOfItsState) {
     EXPECT_EQ(probe.requests().front()["type"].intValue(), 1);
 }
 
+// Each coupon's state stamp lies within its card, and the card within its row, on every tab.
+TEST_F(CouponsViewControllerTest, EveryStampStaysWithinItsCard) {
+    auto screen = open();
+    ASSERT_TRUE(waitFor([&] { return screen->listArr().count() == 2; }));
+    auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+    auto within = [](const kit::Rect& inner, const kit::Rect& outer) {
+        return inner.minX() >= outer.minX() - 0.01 && inner.maxX() <= outer.maxX() + 0.01 &&
+               inner.minY() >= outer.minY() - 0.01 && inner.maxY() <= outer.maxY() + 0.01;
+    };
+    for (const char* tab : {"未使用", "已使用", "已过期"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(kit::Touch::tapText(*window, tab));
+        ASSERT_TRUE(waitFor([&] { return screen->tableview()->numberOfRows(0) > 0 && screen->couponsType() >= 0; }));
+        ASSERT_TRUE(waitForIdle());
+        screen->tableview()->layoutIfNeeded();
+        for (int row = 0; row < screen->tableview()->numberOfRows(0); ++row) {
+            auto cell = std::dynamic_pointer_cast<CouponsTableViewCell>(screen->tableview()->cellForRow({0, row}));
+            ASSERT_TRUE(cell) << row;
+            ASSERT_FALSE(cell->signIcon()->image().isNull()) << "the row shows its stamp";
+            kit::Rect stamp = cell->signIcon()->convertRectTo(cell->signIcon()->imageRect(), window.get());
+            kit::Rect card = inWindow(*cell->bottomView());
+            EXPECT_TRUE(within(stamp, card)) << "row " << row << ": stamp " << stamp.x() << "," << stamp.y() << " "
+                                             << stamp.width() << "x" << stamp.height() << " card " << card.x() << ","
+                                             << card.y() << " " << card.width() << "x" << card.height();
+            EXPECT_TRUE(within(card, inWindow(*cell))) << "row " << row;
+            EXPECT_TRUE(within(card, inWindow(*screen->tableview()))) << "row " << row;
+        }
+    }
+}
+
 TEST_F(CouponsViewControllerTest, AListForATabAlreadyLeftIsDropped) {
     ActionProbe probe(server, "coupon.getCouponList");
     auto screen = open();
