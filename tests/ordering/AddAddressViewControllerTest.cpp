@@ -67,9 +67,24 @@ protected:
         typeInto("手机号码", phone);
         typeInto("身份证号码", idCard);
         ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
-        for (const char* place : {"河北省", "保定市", "莲池区"}) ASSERT_TRUE(kit::Touch::tapText(*window, place)) << place;
+        using Wheel = kit::AreaPickerView::Component;
+        for (auto [wheel, place] : {std::pair{Wheel::Province, "河北省"}, {Wheel::City, "保定市"}, {Wheel::District, "莲池区"}}) {
+            ASSERT_TRUE(turnWheel(wheel, place)) << place;
+        }
         ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
         typeInto("详细地址：", "东风路8号");
+    }
+
+    // Turns the picker's wheel to the place and taps it, as a person does.
+    bool turnWheel(kit::AreaPickerView::Component wheel, const std::string& place) {
+        auto picker = std::dynamic_pointer_cast<AddAddressViewController>(navigation->topViewController())->locatePicker();
+        window->layoutIfNeeded();
+        for (int row = 0; picker && row < picker->numberOfRows(wheel); ++row) {
+            if (picker->titleForRow(wheel, row) == place) {
+                return kit::ListTouch::tapRow(*picker->wheel(wheel), kit::IndexPath::forRow(row, 0));
+            }
+        }
+        return false;
     }
 
     // The save button lies under the keyboard: its return key puts it away first.
@@ -244,10 +259,12 @@ TEST_F(AddAddressViewControllerTest, TheDetailKeepsItsFirstTwoHundredUnits) {
         } else {
             ASSERT_TRUE(kit::Touch::type(*window, c.input));
         }
-        EXPECT_EQ(cell->contentTV()->text(), c.after);
-        EXPECT_LE(kit::utf16::length(cell->contentTV()->text()), 200u);
+        const std::string& shown = cell->contentTV()->text();
+        EXPECT_TRUE(shown == c.after) << "holds " << kit::utf16::length(shown) << " units, not the "
+                                      << kit::utf16::length(c.after) << " expected";
+        EXPECT_LE(kit::utf16::length(shown), 200u);
         ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
-        EXPECT_EQ(form->moreAddress(), c.after) << "the form holds what the field shows";
+        EXPECT_TRUE(form->moreAddress() == c.after) << "the form holds what the field shows";
     }
 }
 
@@ -338,6 +355,7 @@ TEST_F(AddAddressViewControllerTest, ThePickersChosenRowsLineUp) {
     ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
     auto picker = form->locatePicker();
     ASSERT_TRUE(picker);
+    window->layoutIfNeeded();
     using Wheel = kit::AreaPickerView::Component;
     auto chosenRect = [&](Wheel wheel) {
         auto& table = *picker->wheel(wheel);
@@ -362,8 +380,9 @@ TEST_F(AddAddressViewControllerTest, ThePickersChosenRowsLineUp) {
     struct Turn {
         Wheel wheel;
         int row;
-    } turns[] = {{Wheel::Province, 4}, {Wheel::City, 5}, {Wheel::District, 3}, {Wheel::Province, 30},
-                 {Wheel::City, 2}, {Wheel::Province, 2}, {Wheel::City, 9}, {Wheel::Province, 0}};
+    } turns[] = {{Wheel::Province, 10}, {Wheel::City, 1}, {Wheel::District, 4}, {Wheel::Province, 19},
+                 {Wheel::City, 3}, {Wheel::City, 0},     {Wheel::District, 5}, {Wheel::Province, 30},
+                 {Wheel::City, 2}, {Wheel::Province, 0}, {Wheel::City, 9}};
     for (const Turn& turn : turns) {
         std::string when = "wheel " + std::to_string(turn.wheel) + " to row " + std::to_string(turn.row);
         ASSERT_TRUE(kit::ListTouch::tapRow(*picker->wheel(turn.wheel), kit::IndexPath::forRow(turn.row, 0))) << when;
