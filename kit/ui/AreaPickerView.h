@@ -5,7 +5,8 @@
 // the delegate once; setting nothing reports nothing. A city without districts reports an empty
 // district.
 //
-// Each wheel is a column of rows; the chosen row stands out in the accent colour.
+// Each wheel is a column of rows; the chosen row stands out in the accent colour, and the three
+// chosen rows stand side by side on the picker's middle line.
 
 #include <array>
 #include <memory>
@@ -61,6 +62,7 @@ private:
     Value citiesOf(int province) const;
     Value districtsOf(int province, int city) const;
     Component componentOf(const TableView& tableView) const;
+    void centreChosenRow(Component component);
     void updateLocate();
 
     Value _areas;
