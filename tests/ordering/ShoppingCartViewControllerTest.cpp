@@ -237,7 +237,9 @@ TEST_F(ShoppingCartViewControllerTest, ASwipedLineFollowsTheFingerAndSettlesOnTh
     auto& finger = kit::Touch::dispatcherFor(*window);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.moves) + (c.startsOpen ? " from open" : " from shut"));
-        if (c.startsOpen) ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, line));
+        if (c.startsOpen) {
+            ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, line));
+        }
         kit::Point from;
         ASSERT_TRUE(kit::Touch::visibleCenter(*cell->titleLabel(), from));
         from.x = std::max(from.x, 150.0);
