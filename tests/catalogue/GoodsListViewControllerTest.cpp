@@ -207,6 +207,9 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     ASSERT_TRUE(other);
     ASSERT_TRUE(typeInto(*other->minTF(), "50"));
     ASSERT_TRUE(typeInto(*other->maxTF(), "300"));
+    // Over the number pad the last group lies below the tab's raised bottom: the finger brings it up.
+    ASSERT_TRUE(kit::ListTouch::drag(*other->scrollview(), {0, -300}));
+    advance(1);  // the content settles before the tap
     ASSERT_TRUE(kit::Touch::tapText(*window, "单件装"));  // ends the price edit too
     ASSERT_TRUE(kit::Touch::tapText(*window, "品牌"));
     auto again = std::dynamic_pointer_cast<kelvora::ScreenBrandView>(popover->tempView());
