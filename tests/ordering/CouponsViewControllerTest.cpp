@@ -72,14 +72,15 @@ TEST_F(CouponsViewControllerTest, EachTabShowsTheCouponsOfItsState) {
     EXPECT_EQ(probe.requests().front()["type"].intValue(), 1);
 }
 
-// Each coupon's state stamp lies within its card, and the card within its row, on every tab.
+// Each coupon's state stamp lies within its card, clear of its edges (a ring drawn on the edge
+// hangs off the card), and clear of the texts; the card lies within its row, on every tab.
 TEST_F(CouponsViewControllerTest, EveryStampStaysWithinItsCard) {
     auto screen = open();
     ASSERT_TRUE(waitFor([&] { return screen->listArr().count() == 2; }));
     auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
-    auto within = [](const kit::Rect& inner, const kit::Rect& outer) {
-        return inner.minX() >= outer.minX() - 0.01 && inner.maxX() <= outer.maxX() + 0.01 &&
-               inner.minY() >= outer.minY() - 0.01 && inner.maxY() <= outer.maxY() + 0.01;
+    auto within = [](const kit::Rect& inner, const kit::Rect& outer, double clear = 0) {
+        return inner.minX() >= outer.minX() + clear - 0.01 && inner.maxX() <= outer.maxX() - clear + 0.01 &&
+               inner.minY() >= outer.minY() + clear - 0.01 && inner.maxY() <= outer.maxY() - clear + 0.01;
     };
     for (const char* tab : {"未使用", "已使用", "已过期"}) {
         SCOPED_TRACE(tab);
@@ -93,9 +94,12 @@ TEST_F(CouponsViewControllerTest, EveryStampStaysWithinItsCard) {
             ASSERT_FALSE(cell->signIcon()->image().isNull()) << "the row shows its stamp";
             kit::Rect stamp = cell->signIcon()->convertRectTo(cell->signIcon()->imageRect(), window.get());
             kit::Rect card = inWindow(*cell->bottomView());
-            EXPECT_TRUE(within(stamp, card)) << "row " << row << ": stamp " << stamp.x() << "," << stamp.y() << " "
+            EXPECT_TRUE(within(stamp, card, 1)) << "row " << row << ": stamp " << stamp.x() << "," << stamp.y() << " "
                                              << stamp.width() << "x" << stamp.height() << " card " << card.x() << ","
                                              << card.y() << " " << card.width() << "x" << card.height();
+            for (const auto& text : {cell->titleLabel(), cell->infoLabel(), cell->timeLabel()}) {
+                EXPECT_FALSE(stamp.intersects(inWindow(*text))) << "row " << row << ": the stamp covers " << text->text();
+            }
             EXPECT_TRUE(within(card, inWindow(*cell))) << "row " << row;
             EXPECT_TRUE(within(card, inWindow(*screen->tableview()))) << "row " << row;
         }
