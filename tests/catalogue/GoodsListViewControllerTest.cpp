@@ -300,6 +300,7 @@ TEST_F(GoodsListViewControllerTest, TheBottomButtonsCoverNothingOfTheFilterEvenR
     auto packing = headingOf("包装");
     ASSERT_TRUE(packing) << "the category has a packing group";
     coversNothing("down");
+    const kit::Rect resetDown = inWindow(*popover->resetBT()), areaDown = inWindow(*other->scrollview());
     EXPECT_FALSE(shown(*packing).isEmpty()) << "the packing heading shows with the buttons down";
 
     ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
@@ -318,6 +319,8 @@ TEST_F(GoodsListViewControllerTest, TheBottomButtonsCoverNothingOfTheFilterEvenR
     advance(kit::Keyboard::AnimationDuration);
     ASSERT_FALSE(kit::Keyboard::isVisible());
     coversNothing("down again");
+    EXPECT_EQ(inWindow(*popover->resetBT()), resetDown) << "the buttons are back at the bottom";
+    EXPECT_EQ(inWindow(*other->scrollview()), areaDown) << "and the groups have their whole area again";
 }
 
 // A price typed and confirmed without leaving its field is part of the choice the list asks with.
