@@ -31,6 +31,7 @@ void ScreenOtherView::didCreate() {
     configSelectDic(_initialChoice);
     setBackgroundColor(kit::Color::clearColor());
     _scrollview = kit::make<kit::ScrollView>(bounds());
+    _scrollview->setAutoresizingMask(kit::Autoresizing::FlexibleSize);  // the area shrinks over a keyboard
     auto tap = std::make_shared<kit::TapGestureRecognizer>(kit::weakly(std::static_pointer_cast<ScreenOtherView>(shared_from_this()),
                                                                        &ScreenOtherView::handleSingleTap));
     _scrollview->addGestureRecognizer(tap);

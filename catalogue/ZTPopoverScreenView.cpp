@@ -68,18 +68,19 @@ void ZTPopoverScreenView::observeKeyboard() {
 }
 
 // The buttons keep their distance from the bottom edge, or from the keyboard's top (in window
-// coordinates) when that is higher.
+// coordinates) when that is higher. The tab's area rises with them and keeps its gap above them,
+// so that they cover nothing of it: what lies lower scrolls into view.
 void ZTPopoverScreenView::placeBottomButtons(double keyboardTop) {
     if (!window()) return;
     double bottom = convertRectTo(bounds(), nullptr).maxY();
-    double lift = std::max(0.0, bottom - keyboardTop);
-    double y = bounds().height() - 124 * ratio() - lift;
+    _buttonLift = std::max(0.0, bottom - keyboardTop);
+    double y = bounds().height() - 124 * ratio() - _buttonLift;
     auto reset = _resetBT, confirm = _confirmBT;
-    // Raised over the tab's content, they stay in front of it.
-    bringSubviewToFront(reset.get());
-    bringSubviewToFront(confirm.get());
-    kit::View::animate(kit::Keyboard::AnimationDuration, [reset, confirm, y] {
+    auto tab = _tempView;
+    kit::Rect area = tabArea();
+    kit::View::animate(kit::Keyboard::AnimationDuration, [reset, confirm, tab, y, area] {
         for (const auto& button : {reset, confirm}) button->setFrame({button->frame().x(), y, button->frame().width(), button->frame().height()});
+        if (tab) tab->setFrame(area);
     });
 }
 
@@ -118,7 +119,7 @@ void ZTPopoverScreenView::buildBottomButtons() {
 
 kit::Rect ZTPopoverScreenView::tabArea() const {
     double top = 20 + tabHeight();
-    return kit::Rect(0, top, bounds().width(), bounds().height() - top - 170 * ratio());
+    return kit::Rect(0, top, bounds().width(), std::max(0.0, bounds().height() - top - 170 * ratio() - _buttonLift));
 }
 
 // Showing and hiding -------------------------------------------------------------------------------

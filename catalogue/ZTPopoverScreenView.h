@@ -71,6 +71,7 @@ private:
     std::shared_ptr<kit::Button> _resetBT;
     std::shared_ptr<kit::Button> _confirmBT;
     std::shared_ptr<kit::View> _tempView;
+    double _buttonLift = 0;  // how far the bottom buttons stand raised over a keyboard
     std::function<void()> _tapActionResetBlock;
     std::function<void(const kit::Value&)> _tapActionConfirmBlock;
 };

@@ -411,10 +411,7 @@ void NewVideoDetailViewController::floatPlayer() {
 void NewVideoDetailViewController::dockPlayer() {
     if (!_videoView) return;
     FloatingPlayer::dockIn(_videoView, view());
-    if (auto tool = _videoView->videoTool()) {
-        tool->closeButton()->setHidden(true);
-        tool->starTime();  // back in the page the bar fades again
-    }
+    if (auto tool = _videoView->videoTool()) tool->backInPage();
 }
 
 void NewVideoDetailViewController::motionEnded() {

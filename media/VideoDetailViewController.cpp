@@ -114,7 +114,7 @@ void VideoDetailViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
     if (!_playNO) return;
     FloatingPlayer::dockIn(_videoView, view());
-    if (auto tool = _videoView->videoTool()) tool->starTime();  // back in the page the bar fades again
+    if (auto tool = _videoView->videoTool()) tool->backInPage();
 }
 
 void VideoDetailViewController::viewWillDisappear(bool animated) {

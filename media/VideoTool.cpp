@@ -247,4 +247,9 @@ void VideoTool::keepShown() {
     _closeButton->setHidden(false);
 }
 
+void VideoTool::backInPage() {
+    _closeButton->setHidden(true);
+    starTime();
+}
+
 }  // namespace kelvora

@@ -43,6 +43,9 @@ public:
     void AfterShakeFrame();
     // For a floating picture: the close button shows, the bar stays, no fade is pending.
     void keepShown();
+    // Back in its page: the floating picture's close button goes with the float, and the bar
+    // fades again.
+    void backInPage();
     // The video cannot be played: the bar stays, paused, at the start.
     void showStopped();
 

@@ -12,6 +12,9 @@ constexpr double kMargin = 30;
 constexpr double kCardHeight = 178;
 constexpr double kAmountWidth = 200;
 constexpr double kIcon = 36;
+// The state stamp's ring stays clear of the card's edges: a stamp flush with the corner looks
+// as if it hung off the card.
+constexpr double kIconInset = 6;
 }  // namespace
 
 void CouponsTableViewCell::didCreate() {
@@ -31,7 +34,8 @@ void CouponsTableViewCell::didCreate() {
     _priceLabel->setFrame({0, 0, kAmountWidth * r, cardHeight});
     _priceLabel->setTextAlignment(kit::TextAlignment::Center);
     auto divider = Palette::hairlineView({kAmountWidth * r, 25 * r, 0.5, cardHeight - 50 * r});
-    _signIcon = kit::make<kit::ImageView>(kit::Rect{cardWidth - kIcon, cardHeight - kIcon, kIcon, kIcon});
+    _signIcon = kit::make<kit::ImageView>(
+        kit::Rect{cardWidth - kIcon - kIconInset, cardHeight - kIcon - kIconInset, kIcon, kIcon});
     const double x = divider->frame().maxX() + 40 * r;
     const double textWidth = _signIcon->frame().x() - divider->frame().maxX() - 40 * r;
     _titleLabel = Palette::label(12, Palette::grey02());

@@ -23,6 +23,8 @@ public:
 
     void configWithCouponsTableViewCell(const kit::Value& coupon, int couponsType, bool edit, const kit::Value& couponSign);
 
+    const std::shared_ptr<kit::View>& bottomView() const { return _bottomView; }
+    const std::shared_ptr<kit::ImageView>& signIcon() const { return _signIcon; }
     const std::shared_ptr<kit::Button>& checkBT() const { return _checkBT; }
     const std::shared_ptr<kit::Label>& priceLabel() const { return _priceLabel; }
     const std::shared_ptr<kit::Label>& titleLabel() const { return _titleLabel; }

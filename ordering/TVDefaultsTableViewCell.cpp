@@ -1,5 +1,7 @@
 #include "ordering/TVDefaultsTableViewCell.h"
 
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "core/Palette.h"
 #include "kit/ui/Make.h"
@@ -69,7 +71,14 @@ bool TVDefaultsTableViewCell::textViewShouldChangeText(kit::TextView& textView, 
         return false;
     }
     std::string after = kit::utf16::replace(textView.text(), range.location, range.length, replacement);
-    return kit::utf16::length(after) <= longestText;
+    if (kit::utf16::length(after) <= longestText) return true;
+    // A paste keeps what fits of it, never half a character; a key beyond the limit is refused.
+    std::size_t kept = kit::utf16::length(textView.text()) - std::min(range.length, kit::utf16::length(textView.text()));
+    std::string fitting = kit::utf16::substring(replacement, 0, longestText - std::min(kept, longestText));
+    if (fitting.empty()) return false;
+    textView.setText(kit::utf16::replace(textView.text(), range.location, range.length, fitting));
+    textViewDidChange(textView);
+    return false;
 }
 
 void TVDefaultsTableViewCell::textViewDidChange(kit::TextView& textView) {

@@ -1,5 +1,6 @@
 #include "kit/ui/AreaPickerView.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -52,12 +53,22 @@ void AreaPickerView::didCreate() {
     setNeedsLayout();
 }
 
+// Each wheel can bring any of its rows, the first and the last too, to the picker's middle line.
 void AreaPickerView::layoutSubviews() {
     View::layoutSubviews();
     const double width = bounds().width() / 3;
+    const double margin = std::max(0.0, (bounds().height() - kRowHeight) / 2);
     for (std::size_t i = 0; i < _wheels.size(); ++i) {
         _wheels[i]->setFrame({width * static_cast<double>(i), 0, width, bounds().height()});
+        _wheels[i]->setContentInset({margin, 0, margin, 0});
+        centreChosenRow(static_cast<Component>(i));
     }
+}
+
+// The chosen rows of the three wheels stand side by side on the middle line.
+void AreaPickerView::centreChosenRow(Component component) {
+    auto& wheel = *_wheels[component];
+    wheel.setContentOffset({0, _rows[component] * kRowHeight - wheel.contentInset().top});
 }
 
 Value AreaPickerView::citiesOf(int province) const {
@@ -95,7 +106,7 @@ void AreaPickerView::pick(Component component, int row) {
     for (int lower = component + 1; lower < 3; ++lower) _rows[lower] = 0;
     for (int shown = component; shown < 3; ++shown) {
         _wheels[shown]->reloadData();
-        if (shown > component) _wheels[shown]->setContentOffset({0, 0});
+        centreChosenRow(static_cast<Component>(shown));
     }
     updateLocate();
     if (auto delegate = _delegate.lock()) delegate->pickerDidChangeStatus(*this);

@@ -5,7 +5,8 @@
 // the delegate once; setting nothing reports nothing. A city without districts reports an empty
 // district.
 //
-// Each wheel is a column of rows; the chosen row stands out in the accent colour.
+// Each wheel is a column of rows; the chosen row stands out in the accent colour, and the three
+// chosen rows stand side by side on the picker's middle line.
 
 #include <array>
 #include <memory>
@@ -44,6 +45,7 @@ public:
     void setDelegate(const std::shared_ptr<AreaPickerDelegate>& delegate) { _delegate = delegate; }
     const AreaLocation& locate() const { return _locate; }
     int selectedRow(Component component) const { return _rows[component]; }
+    const std::shared_ptr<TableView>& wheel(Component component) const { return _wheels[component]; }
     int numberOfRows(Component component) const;
     std::string titleForRow(Component component, int row) const;
     // As a person turning a wheel to the row: the wheels to its right go back to their first
@@ -60,6 +62,7 @@ private:
     Value citiesOf(int province) const;
     Value districtsOf(int province, int city) const;
     Component componentOf(const TableView& tableView) const;
+    void centreChosenRow(Component component);
     void updateLocate();
 
     Value _areas;

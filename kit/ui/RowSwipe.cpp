@@ -5,6 +5,7 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 namespace kit {
 
@@ -31,8 +32,17 @@ bool RowSwipe::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
 }
 
 void RowSwipe::handle(GestureRecognizer& recognizer) {
-    if (recognizer.state() != GestureRecognizer::State::Ended || !_row) return;
+    using State = GestureRecognizer::State;
+    if (!_row) return;
     double moved = static_cast<PanGestureRecognizer&>(recognizer).translationInView(&_table).x;
+    if (recognizer.state() == State::Began || recognizer.state() == State::Changed) {
+        if (!_following.lock() && _table.canSwipeToDelete(*_row)) _following = _table.cellForRow(*_row);
+        if (auto cell = _following.lock()) cell->followSwipe(moved);
+        return;
+    }
+    if (auto cell = _following.lock()) cell->followSwipe(std::nullopt);
+    _following.reset();
+    if (recognizer.state() != State::Ended) return;
     if (moved <= -RevealDistance && _table.canSwipeToDelete(*_row)) {
         _table.beginSwipeToDelete(*_row);
     } else {

@@ -3,7 +3,8 @@
 // left) or covers it again (to the right). It begins only for a sideways movement that starts on
 // a row the table may delete, or while a row shows its button, so that a sideways swipe elsewhere
 // still reaches a pager around the table. Once begun it takes the touch from the row and from any
-// control in it: a sideways drag is never a tap.
+// control in it: a sideways drag is never a tap. While the finger moves the row follows it; the
+// lift opens or shuts it.
 
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace kit {
 
 class TableView;
+class TableViewCell;
 
 class RowSwipe : public GestureRecognizerDelegate, public std::enable_shared_from_this<RowSwipe> {
 public:
@@ -32,6 +34,7 @@ private:
 
     TableView& _table;  // the table owns this
     std::optional<IndexPath> _row;
+    std::weak_ptr<TableViewCell> _following;  // the row's cell while the finger drags it
 };
 
 }  // namespace kit

@@ -198,7 +198,14 @@ void TableViewCell::hideDeleteConfirmation() {
     layoutSubviews();
 }
 
+void TableViewCell::followSwipe(std::optional<double> translation) {
+    _swipeTranslation = translation;
+    setNeedsLayout();
+    layoutSubviews();
+}
+
 void TableViewCell::prepareForReuse() {
+    _swipeTranslation.reset();
     setSelected(false);
     setHighlighted(false);
     hideDeleteConfirmation();
@@ -211,12 +218,10 @@ void TableViewCell::layoutSubviews() {
     if (_backgroundView) _backgroundView->setFrame(area);
     double left = _editing ? editingIndent : 0;
     double right = area.width() - accessoryWidth();
-    double shift = 0;
-    if (_deleteButton) {
-        // The row slides left to uncover the delete button.
-        _deleteButton->setFrame({area.width() - deleteButtonWidth, 0, deleteButtonWidth, area.height()});
-        shift = deleteButtonWidth;
-    }
+    // The row slides left to uncover the delete button, which keeps to the row's right edge.
+    double shift = _deleteButton ? deleteButtonWidth : 0;
+    if (_swipeTranslation) shift = std::clamp(shift - *_swipeTranslation, 0.0, deleteButtonWidth);
+    if (_deleteButton) _deleteButton->setFrame({area.width() - shift, 0, deleteButtonWidth, area.height()});
     if (_editingControl) _editingControl->setFrame({0, 0, editingIndent, area.height()});
     Rect content{left - shift, 0, std::max(0.0, right - left), area.height()};
     _contentView->setFrame(content);

@@ -82,6 +82,10 @@ public:
     void applyTableStyle(const EdgeInsets& separatorInset, const Color& separatorColor, bool showsSeparator);
     void showDeleteConfirmation(const std::string& title, std::function<void()> onDelete);
     void hideDeleteConfirmation();
+    // While a finger drags the row sideways (kit::RowSwipe): the row follows the finger's way
+    // (points, negative to the left) from where it stood, shut or open, and never past either;
+    // nullopt when the finger lifts, and the row stands where it stands.
+    void followSwipe(std::optional<double> translation);
     void setEditingControlAction(std::function<void()> action);
 
 private:
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<View> _separator;
     bool _editing = false;
     std::shared_ptr<Button> _deleteButton;
+    std::optional<double> _swipeTranslation;
     std::shared_ptr<Button> _editingControl;
     std::function<void()> _editingControlAction;
 };

@@ -22,6 +22,7 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/ModalAlert.h"
@@ -29,6 +30,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Touch.h"
@@ -205,6 +207,9 @@ TEST_F(GoodsListViewControllerTest, TheFilterNarrowsByBrandPriceAndValueTogether
     ASSERT_TRUE(other);
     ASSERT_TRUE(typeInto(*other->minTF(), "50"));
     ASSERT_TRUE(typeInto(*other->maxTF(), "300"));
+    // Over the number pad the last group lies below the tab's raised bottom: the finger brings it up.
+    ASSERT_TRUE(kit::ListTouch::drag(*other->scrollview(), {0, -300}));
+    advance(1);  // the content settles before the tap
     ASSERT_TRUE(kit::Touch::tapText(*window, "单件装"));  // ends the price edit too
     ASSERT_TRUE(kit::Touch::tapText(*window, "品牌"));
     auto again = std::dynamic_pointer_cast<kelvora::ScreenBrandView>(popover->tempView());
@@ -259,6 +264,63 @@ TEST_F(GoodsListViewControllerTest, AResetWhileAPriceIsTypedClearsIt) {
     ASSERT_TRUE(kit::Touch::tapText(*window, "确认"));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(probe.last().has("pmin"));
+}
+
+// "重置" and "确认" cover nothing of the filter, down or raised over the number pad: what shows of
+// the groups stays clear of them, and the last group's heading can still be scrolled into view.
+TEST_F(GoodsListViewControllerTest, TheBottomButtonsCoverNothingOfTheFilterEvenRaised) {
+    auto popover = openOtherFilters();
+    auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    ASSERT_TRUE(other);
+    auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+    // What shows of a view of the tab: its frame cut to the tab's scrolling area.
+    auto shown = [&](const kit::View& view) {
+        return inWindow(view).intersection(inWindow(*other->scrollview())).intersection(inWindow(*popover));
+    };
+    auto headingOf = [&](const std::string& title) -> std::shared_ptr<kit::Label> {
+        for (const auto& view : other->scrollview()->subviews().front()->subviews()) {
+            auto label = std::dynamic_pointer_cast<kit::Label>(view);
+            if (label && label->text() == title) return label;
+        }
+        return nullptr;
+    };
+    auto coversNothing = [&](const std::string& when) {
+        std::size_t seen = 0;
+        for (const auto& view : other->scrollview()->subviews().front()->subviews()) {
+            kit::Rect part = shown(*view);
+            if (part.isEmpty()) continue;
+            ++seen;
+            for (const auto& button : {popover->resetBT(), popover->confirmBT()}) {
+                EXPECT_FALSE(part.intersects(inWindow(*button)))
+                    << when << ": " << button->titleLabel()->text() << " covers a " << view->typeName() << " at y " << part.y();
+            }
+        }
+        EXPECT_GT(seen, 5u) << when;
+    };
+    auto packing = headingOf("包装");
+    ASSERT_TRUE(packing) << "the category has a packing group";
+    coversNothing("down");
+    const kit::Rect resetDown = inWindow(*popover->resetBT()), areaDown = inWindow(*other->scrollview());
+    EXPECT_FALSE(shown(*packing).isEmpty()) << "the packing heading shows with the buttons down";
+
+    ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    advance(kit::Keyboard::AnimationDuration);
+    for (const auto& button : {popover->resetBT(), popover->confirmBT()}) {
+        ASSERT_LE(inWindow(*button).maxY(), kit::Keyboard::frame().y()) << "raised over the number pad";
+    }
+    coversNothing("raised");
+    kit::ScrollView& area = *other->scrollview();
+    area.setContentOffset({0, std::max(0.0, area.contentSize().height - area.bounds().height())});
+    coversNothing("raised, scrolled to the end");
+    EXPECT_FALSE(shown(*packing).isEmpty()) << "the packing heading can be scrolled into view";
+
+    popover->endEditing();
+    advance(kit::Keyboard::AnimationDuration);
+    ASSERT_FALSE(kit::Keyboard::isVisible());
+    coversNothing("down again");
+    EXPECT_EQ(inWindow(*popover->resetBT()), resetDown) << "the buttons are back at the bottom";
+    EXPECT_EQ(inWindow(*other->scrollview()), areaDown) << "and the groups have their whole area again";
 }
 
 // A price typed and confirmed without leaving its field is part of the choice the list asks with.

@@ -92,6 +92,17 @@ protected:
         });
     }
 
+    // The shop's own feed holds no store rows (the home opens none), but a store row the server
+    // sends still shows as one: here the first page carries one in place of its fourth row.
+    void serveAStoreRow() {
+        Value home = server.catalogue().get("home").copy();
+        Value feed = home["feed"].copy();
+        feed.removeAt(3);
+        feed.insert(3, Value::dictionary({{"type", "store"}, {"value", "1"}}));
+        home.set("feed", feed);
+        server.catalogue().set("home", home);
+    }
+
     kit::TableView& table() { return *page->tableview(); }
     bool headerRefreshing() { return kit::RefreshHeader::of(table())->isRefreshing(); }
     bool footerRefreshing() { return kit::RefreshFooter::of(table())->isRefreshing(); }
@@ -161,6 +172,7 @@ TEST_F(HomeLifeViewControllerTest, FirstLoadFillsBannerAndFeedOnceAndRoutesTaps)
 }
 
 TEST_F(HomeLifeViewControllerTest, RowsOfEachKindShowTheirParts) {
+    serveAStoreRow();
     fill();
     const double r = kelvora::ratio();
     struct Case {
@@ -325,6 +337,7 @@ TEST_F(HomeLifeViewControllerTest, TwoRefusedTapsEndOnTheServersState) {
 }
 
 TEST_F(HomeLifeViewControllerTest, FavouriteNotificationUpdatesOnlyTheRowOfItsKind) {
+    serveAStoreRow();
     fill();
     int article = rowOf("article", "1");
     int video = rowOf("video", "1");

@@ -23,9 +23,12 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/ModalAlert.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/RefreshFooter.h"
+#include "kit/ui/RefreshHeader.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
@@ -330,6 +333,39 @@ TEST_F(MainViewControllerTest, RoutesOpenTheirSceneWithTheirValuesAsText) {
         EXPECT_FALSE(shell->tabBar()->isHidden());
     }
     EXPECT_FALSE(shell->presentedViewController()) << "coming back presents no second start screen";
+}
+
+// The shop's own feed holds only rows the home opens: a tap on any of them, to the feed's last
+// page, pushes a screen.
+TEST_F(MainViewControllerTest, EveryRowOfTheServedFeedOpensAScreen) {
+    launch(false);
+    for (const char* scene : {"MagazineViewController", "GoodsDetailViewController", "NewVideoDetailViewController",
+                              "WebViewController"}) {
+        kit::Storyboard::main()->registerScene(scene, [scene] {
+            auto screen = kit::make<StandInViewController>(scene);
+            screen->acceptKeys({"titleStr", "urlString", "activityID", "couponsID"});
+            return std::static_pointer_cast<kit::ViewController>(screen);
+        });
+    }
+    auto life = std::dynamic_pointer_cast<kelvora::HomeLifeViewController>(home->vc1());
+    ASSERT_TRUE(life);
+    ASSERT_TRUE(waitFor([&] { return life->listArr().count() > 0 && !kit::RefreshHeader::of(*life->tableview())->isRefreshing(); }));
+    advance(kelvora::SpaceViewController::startImageSeconds + 1.0);
+    for (std::size_t shown = 0; shown != life->listArr().count();) {
+        shown = life->listArr().count();
+        ASSERT_TRUE(kit::ListTouch::pullAtBottom(*life->tableview()));
+        ASSERT_TRUE(waitFor([&] { return !kit::RefreshFooter::of(*life->tableview())->isRefreshing(); }));
+    }
+    ASSERT_GT(life->listArr().count(), 20u) << "the feed's every page";
+    for (int row = 0; row < static_cast<int>(life->listArr().count()); ++row) {
+        Value link = life->listArr()[static_cast<std::size_t>(row)]["link"];
+        SCOPED_TRACE(link.description());
+        ASSERT_TRUE(kit::ListTouch::tapRow(*life->tableview(), kit::IndexPath::forRow(row, 0)));
+        finishTransitions();
+        ASSERT_EQ(stack(0)->viewControllers().size(), 2u) << "the row opened nothing";
+        stack(0)->popViewController(false);
+        finishTransitions();
+    }
 }
 
 TEST_F(MainViewControllerTest, RoutesOfOtherTypesOrWithoutAValueOpenNothing) {

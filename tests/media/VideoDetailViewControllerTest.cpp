@@ -140,6 +140,46 @@ TEST_F(VideoDetailViewControllerTest, PlaysOverTheCoverFloatsWhileAGoodsPageShow
     EXPECT_FALSE(header->playBT()->isHidden());
 }
 
+// The close button a shake puts on the floating picture belongs to the float: back in the page it
+// goes, a row tap floats the picture again without it, and the next shake brings it back.
+TEST_F(VideoDetailViewControllerTest, TheFloatsCloseButtonGoesWithTheFloat) {
+    auto page = open("1");
+    auto header = cell<kelvora::HeaderDetailTableViewCell>(*page, 0, 0);
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(kit::Touch::tap(*header->playBT()));
+    auto player = page->videoView();
+    ASSERT_NE(player, nullptr);
+    advance(kit::LocalVideoCloudService::FetchDelay);
+    ASSERT_TRUE(waitFor([&] { return player->vodPlayer()->state() == kit::VodPlayerPlaying; }));
+    auto close = player->videoTool()->closeButton();
+    auto closeShows = [&] { return !close->isHidden() && !close->frame().isEmpty() && player->videoTool()->alpha() > 0; };
+
+    kit::ScreenActions::shake(*window);
+    finishTransitions();
+    ASSERT_NE(topStandIn(), nullptr);
+    ASSERT_EQ(player->superview(), window);
+    EXPECT_TRUE(closeShows()) << "the floating picture can be closed";
+
+    stack->popViewController(false);
+    finishTransitions();
+    ASSERT_EQ(player->superview(), page->view());
+    EXPECT_EQ(player->vodPlayer()->state(), kit::VodPlayerPlaying);
+    EXPECT_FALSE(closeShows()) << "the page's own player shows no close button";
+
+    ASSERT_TRUE(kit::ListTouch::tapRow(*page->tableview(), kit::IndexPath::forRow(0, 1)));
+    finishTransitions();
+    ASSERT_EQ(player->superview(), window);
+    EXPECT_FALSE(closeShows()) << "a row tap floats the picture without it";
+    stack->popViewController(false);
+    finishTransitions();
+
+    kit::ScreenActions::shake(*window);
+    finishTransitions();
+    ASSERT_EQ(player->superview(), window);
+    EXPECT_TRUE(closeShows());
+    EXPECT_EQ(close->frame(), (kit::Rect{-10, -10, 50, 50}));
+}
+
 TEST_F(VideoDetailViewControllerTest, WithoutGoodsAShakeDoesNothing) {
     auto page = open("1");
     page->takeReply(Value::dictionary({{"list", Value::dictionary({{"video_name", 5}})}, {"goodlist", "4,6"}}));

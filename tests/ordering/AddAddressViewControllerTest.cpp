@@ -3,11 +3,15 @@
 // values, one save per tap, and the identity-card number kept out of the log.
 
 #include "kit/ui/AlertAnswer.h"
+#include "kit/ui/AreaPickerView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ListTouch.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/Utf16.h"
 #include "kit/ui/Window.h"
 #include "ordering/AddAddressViewController.h"
 #include "ordering/AddressTableViewCell.h"
@@ -63,9 +67,24 @@ protected:
         typeInto("手机号码", phone);
         typeInto("身份证号码", idCard);
         ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
-        for (const char* place : {"河北省", "保定市", "莲池区"}) ASSERT_TRUE(kit::Touch::tapText(*window, place)) << place;
+        using Wheel = kit::AreaPickerView::Component;
+        for (auto [wheel, place] : {std::pair{Wheel::Province, "河北省"}, {Wheel::City, "保定市"}, {Wheel::District, "莲池区"}}) {
+            ASSERT_TRUE(turnWheel(wheel, place)) << place;
+        }
         ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
         typeInto("详细地址：", "东风路8号");
+    }
+
+    // Turns the picker's wheel to the place and taps it, as a person does.
+    bool turnWheel(kit::AreaPickerView::Component wheel, const std::string& place) {
+        auto picker = std::dynamic_pointer_cast<AddAddressViewController>(navigation->topViewController())->locatePicker();
+        window->layoutIfNeeded();
+        for (int row = 0; picker && row < picker->numberOfRows(wheel); ++row) {
+            if (picker->titleForRow(wheel, row) == place) {
+                return kit::ListTouch::tapRow(*picker->wheel(wheel), kit::IndexPath::forRow(row, 0));
+            }
+        }
+        return false;
     }
 
     // The save button lies under the keyboard: its return key puts it away first.
@@ -201,6 +220,54 @@ TEST_F(AddAddressViewControllerTest, TheDetailLosesEveryBlankAroundItWhenTakenUp
     EXPECT_EQ(stored[0]["address"], Value("东风路8号"));
 }
 
+// The detail holds at most 200 UTF-16 units: a key that would pass the limit is refused, a paste
+// (one insertion of many characters) keeps what fits of it, and a character outside the Basic
+// Multilingual Plane (two units) is never cut in half at the edge.
+TEST_F(AddAddressViewControllerTest, TheDetailKeepsItsFirstTwoHundredUnits) {
+    auto form = openForm();
+    auto cell = std::dynamic_pointer_cast<TVDefaultsTableViewCell>(form->tableview()->cellForRow({0, 4}));
+    ASSERT_TRUE(cell);
+    auto units = [](std::size_t count, const char* unit = "路") {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += unit;
+        return text;
+    };
+    const std::string face = "\U0001F600";  // two UTF-16 units
+    struct Case {
+        std::string before;
+        bool pasted;
+        std::string input;
+        std::string after;
+    } cases[] = {
+        {units(199), false, "东风", units(199) + "东"},
+        {units(200), false, "东", units(200)},
+        {units(199), false, face, units(199)},
+        {units(198), false, face, units(198) + face},
+        {"", true, units(250, "a"), units(200, "a")},
+        {units(150), true, units(80, "b"), units(150) + units(50, "b")},
+        {units(199), true, face + "b", units(199)},
+        {"", true, units(199) + face + "b", units(199)},
+        {units(190), true, face + face + units(10), units(190) + face + face + units(6)},
+        {units(200), true, "东风", units(200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(kit::utf16::length(c.before)) + (c.pasted ? " paste " : " type ") + c.input);
+        cell->contentTV()->setText(c.before);
+        ASSERT_TRUE(kit::Touch::tap(*cell->contentTV()));
+        if (c.pasted) {
+            cell->contentTV()->insertText(c.input);
+        } else {
+            ASSERT_TRUE(kit::Touch::type(*window, c.input));
+        }
+        const std::string& shown = cell->contentTV()->text();
+        EXPECT_TRUE(shown == c.after) << "holds " << kit::utf16::length(shown) << " units, not the "
+                                      << kit::utf16::length(c.after) << " expected";
+        EXPECT_LE(kit::utf16::length(shown), 200u);
+        ASSERT_TRUE(kit::Touch::tapKey(*window, "完成"));
+        EXPECT_TRUE(form->moreAddress() == c.after) << "the form holds what the field shows";
+    }
+}
+
 TEST_F(AddAddressViewControllerTest, AnEditedAddressKeepsItsRecordAndTakesTheNewValues) {
     addStored("张三");
     auto form = openForm("edit");
@@ -279,6 +346,51 @@ TEST_F(AddAddressViewControllerTest, ACityWithoutDistrictsIsItsProvincesArea) {
     EXPECT_EQ(form->city(), "北京市");
     EXPECT_EQ(form->area(), "朝阳区");
     EXPECT_TRUE(kit::Touch::showsText(*window, "北京市北京市朝阳区"));
+}
+
+// The picker's chosen province, city and district stand side by side on one line, the wheels'
+// middle, whichever rows were turned to and however far down a wheel they lie.
+TEST_F(AddAddressViewControllerTest, ThePickersChosenRowsLineUp) {
+    auto form = openForm();
+    ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
+    auto picker = form->locatePicker();
+    ASSERT_TRUE(picker);
+    window->layoutIfNeeded();
+    using Wheel = kit::AreaPickerView::Component;
+    auto chosenRect = [&](Wheel wheel) {
+        auto& table = *picker->wheel(wheel);
+        auto cell = table.cellForRow(kit::IndexPath::forRow(picker->selectedRow(wheel), 0));
+        return cell ? cell->convertRectTo(cell->bounds(), picker.get()) : kit::Rect{};
+    };
+    auto expectLinedUp = [&](const std::string& when) {
+        kit::Rect province = chosenRect(Wheel::Province);
+        ASSERT_FALSE(province.isEmpty()) << when << ": the chosen province shows";
+        EXPECT_NEAR(province.center().y, picker->bounds().center().y, 0.5) << when << ": in the middle";
+        for (Wheel wheel : {Wheel::City, Wheel::District}) {
+            if (picker->numberOfRows(wheel) == 0) continue;
+            kit::Rect chosen = chosenRect(wheel);
+            ASSERT_FALSE(chosen.isEmpty()) << when << ": wheel " << wheel << " shows its chosen row";
+            EXPECT_NEAR(chosen.center().y, province.center().y, 0.5) << when << ": wheel " << wheel;
+            EXPECT_EQ(picker->wheel(wheel)->cellForRow(kit::IndexPath::forRow(picker->selectedRow(wheel), 0))->textLabel()->textColor(),
+                      kit::Color::fromRGB(239, 72, 36))
+                << when << ": the chosen row stands out";
+        }
+    };
+    expectLinedUp("at first");
+    struct Turn {
+        Wheel wheel;
+        int row;
+    } turns[] = {{Wheel::Province, 10}, {Wheel::City, 1}, {Wheel::District, 4}, {Wheel::Province, 19},
+                 {Wheel::City, 3}, {Wheel::City, 0},     {Wheel::District, 5}, {Wheel::Province, 30},
+                 {Wheel::City, 2}, {Wheel::Province, 0}, {Wheel::City, 9}};
+    for (const Turn& turn : turns) {
+        std::string when = "wheel " + std::to_string(turn.wheel) + " to row " + std::to_string(turn.row);
+        ASSERT_TRUE(kit::ListTouch::tapRow(*picker->wheel(turn.wheel), kit::IndexPath::forRow(turn.row, 0))) << when;
+        advance(0.5);
+        ASSERT_EQ(picker->selectedRow(turn.wheel), turn.row) << when;
+        expectLinedUp(when);
+    }
+    EXPECT_EQ(form->province(), "北京市");
 }
 
 TEST_F(AddAddressViewControllerTest, ASecondTapWhileSavingMakesNoSecondAddress) {

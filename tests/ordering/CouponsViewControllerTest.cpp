@@ -72,6 +72,40 @@ TEST_F(CouponsViewControllerTest, EachTabShowsTheCouponsOfItsState) {
     EXPECT_EQ(probe.requests().front()["type"].intValue(), 1);
 }
 
+// Each coupon's state stamp lies within its card, clear of its edges (a ring drawn on the edge
+// hangs off the card), and clear of the texts; the card lies within its row, on every tab.
+TEST_F(CouponsViewControllerTest, EveryStampStaysWithinItsCard) {
+    auto screen = open();
+    ASSERT_TRUE(waitFor([&] { return screen->listArr().count() == 2; }));
+    auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+    auto within = [](const kit::Rect& inner, const kit::Rect& outer, double clear = 0) {
+        return inner.minX() >= outer.minX() + clear - 0.01 && inner.maxX() <= outer.maxX() - clear + 0.01 &&
+               inner.minY() >= outer.minY() + clear - 0.01 && inner.maxY() <= outer.maxY() - clear + 0.01;
+    };
+    for (const char* tab : {"未使用", "已使用", "已过期"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(kit::Touch::tapText(*window, tab));
+        ASSERT_TRUE(waitFor([&] { return screen->tableview()->numberOfRows(0) > 0 && screen->couponsType() >= 0; }));
+        ASSERT_TRUE(waitForIdle());
+        screen->tableview()->layoutIfNeeded();
+        for (int row = 0; row < screen->tableview()->numberOfRows(0); ++row) {
+            auto cell = std::dynamic_pointer_cast<CouponsTableViewCell>(screen->tableview()->cellForRow({0, row}));
+            ASSERT_TRUE(cell) << row;
+            ASSERT_FALSE(cell->signIcon()->image().isNull()) << "the row shows its stamp";
+            kit::Rect stamp = cell->signIcon()->convertRectTo(cell->signIcon()->imageRect(), window.get());
+            kit::Rect card = inWindow(*cell->bottomView());
+            EXPECT_TRUE(within(stamp, card, 1)) << "row " << row << ": stamp " << stamp.x() << "," << stamp.y() << " "
+                                             << stamp.width() << "x" << stamp.height() << " card " << card.x() << ","
+                                             << card.y() << " " << card.width() << "x" << card.height();
+            for (const auto& text : {cell->titleLabel(), cell->infoLabel(), cell->timeLabel()}) {
+                EXPECT_FALSE(stamp.intersects(inWindow(*text))) << "row " << row << ": the stamp covers " << text->text();
+            }
+            EXPECT_TRUE(within(card, inWindow(*cell))) << "row " << row;
+            EXPECT_TRUE(within(card, inWindow(*screen->tableview()))) << "row " << row;
+        }
+    }
+}
+
 TEST_F(CouponsViewControllerTest, AListForATabAlreadyLeftIsDropped) {
     ActionProbe probe(server, "coupon.getCouponList");
     auto screen = open();

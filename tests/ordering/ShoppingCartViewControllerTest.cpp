@@ -8,6 +8,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Window.h"
 #include "ordering/GoodsAmountTableViewCell.h"
 #include "ordering/GoodsSectionView.h"
@@ -16,6 +17,7 @@
 #include "ordering/PayViewController.h"
 #include "ordering/ShoppingCartViewController.h"
 #include "shopserver/Database.h"
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -198,6 +200,61 @@ TEST_F(ShoppingCartViewControllerTest, ASidewaysDragOnALineOffersDeleteAndNeverO
     ASSERT_TRUE(waitFor([&] { return cartLine("102").isNil(); }));
     EXPECT_FALSE(cartLine("101").isNil());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+// While the finger is down a swiped line follows it, from where it stood (shut or open) and never
+// past shut or fully open; the lift opens it (far enough to the left) or shuts it, as before.
+TEST_F(ShoppingCartViewControllerTest, ASwipedLineFollowsTheFingerAndSettlesOnTheLift) {
+    putInCart("101", 1);
+    open();
+    auto table = cart->tableview();
+    const auto line = kit::IndexPath::forRow(0, 0);
+    auto cell = rowCell(0, 0);
+    ASSERT_TRUE(cell);
+    auto left = [&] { return cell->titleLabel()->convertRectTo(cell->titleLabel()->bounds(), window.get()).minX(); };
+    const double rest = left();
+    ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, line));
+    const double openWidth = rest - left();
+    ASSERT_GT(openWidth, 40);
+    kit::Touch::drag(*window, {60, cell->convertRectTo(cell->bounds(), window.get()).center().y},
+                     {200, cell->convertRectTo(cell->bounds(), window.get()).center().y});
+    ASSERT_FALSE(table->swipedRow().has_value());
+
+    struct Case {
+        bool startsOpen;
+        std::vector<double> moves;  // the finger's way, in points to the right
+        std::vector<double> shifts;  // where the line stands at each step, to the right of rest
+        bool endsOpen;
+    } cases[] = {
+        {false, {-12, -25, -18}, {-12, -25, -18}, false},
+        {false, {-15, -40, -60}, {-15, -40, -60}, true},
+        {false, {-30, -200}, {-30, -openWidth}, true},
+        {false, {20}, {0}, false},
+        {true, {15, 50}, {-openWidth + 15, -openWidth + 50}, false},
+        {true, {12, -10}, {-openWidth + 12, -openWidth}, false},  // the lift reads the finger's way, as before
+        {true, {200}, {0}, false},
+    };
+    auto& finger = kit::Touch::dispatcherFor(*window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.moves) + (c.startsOpen ? " from open" : " from shut"));
+        if (c.startsOpen) {
+            ASSERT_TRUE(kit::ListTouch::swipeToDelete(*table, line));
+        }
+        kit::Point from;
+        ASSERT_TRUE(kit::Touch::visibleCenter(*cell->titleLabel(), from));
+        from.x = std::max(from.x, 150.0);
+        finger.touchBegan(from);
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            advance(kit::ListTouch::stepSeconds);
+            finger.touchMoved(from + kit::Point{c.moves[i], 0});
+            EXPECT_NEAR(left() - rest, c.shifts[i], 0.01) << "step " << i;
+        }
+        finger.touchEnded(from + kit::Point{c.moves.back(), 0});
+        EXPECT_EQ(table->swipedRow().has_value(), c.endsOpen);
+        EXPECT_NEAR(left() - rest, c.endsOpen ? -openWidth : 0, 0.01) << "after the lift";
+        EXPECT_EQ(navigation->viewControllers().size(), 1u) << "a sideways drag opens no goods";
+        table->endSwipeToDelete();
+    }
 }
 
 // A swiped line slides left as a whole, as a phone's table does: every part of it (check box,

@@ -80,6 +80,12 @@ TEST_F(HomeActionsTest, FeedPagesCoverTheFeedOnceAndEndEmpty) {
 }
 
 TEST_F(HomeActionsTest, FeedRecordsOfEachKind) {
+    // The seed's feed holds no store (the home opens none); a feed that does still serves its row.
+    kit::Value home = server->catalogue().get("home").copy();
+    kit::Value feed = home["feed"].copy();
+    feed.insert(0, kit::Value::dictionary({{"type", "store"}, {"value", "1"}}));
+    home.set("feed", feed);
+    server->catalogue().set("home", home);
     kit::Value goods = feedRecord("goods", "4");
     kit::Value seedGoods = server->catalogue().find("goods", "goods_commonid", "4");
     EXPECT_EQ(goods["nc_name"].text(), seedGoods["goods_name"].text());
