@@ -1,7 +1,8 @@
 // The program's launch as a shopper meets it, with the shipped settings (no probe address set):
 // the launch sequence before any screen, one device identifier per installation, the network
-// state following the shop server's host, the home feed from the cache when it is gone, and the
-// caches of one launch found by the next on the embedded shop server.
+// state following the shop server's host, the home feed from the cache when it is gone, the
+// caches of one launch found by the next on the embedded shop server, and a launch behind a
+// sign-in portal.
 
 #include "app/Launcher.h"
 
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -342,3 +344,45 @@ TEST_F(LauncherTest, LaunchesOnTheEmbeddedServerFindWhatTheLaunchBeforeCached) {
     ASSERT_TRUE(waitForRows(window));
     EXPECT_EQ(homeFeedOf(window)->listArr()[0], firstRow);
 }
+
+// A network's sign-in portal answers the launch's token with a JSON object of its own and status
+// 200 (its text in `errmsg`, as the shop writes its own) for ten seconds of the clock, then lets the
+// shop answer: the portal's answer is never taken for the shop's (no alert, nothing ended), the
+// token is asked again as when no reply came, and the home fills by itself at the next ask.
+TEST_F(LauncherTest, ALaunchBehindASignInPortalFillsTheHomeOnceTheShopAnswers) {
+    constexpr double kPortalSeconds = 10;
+    const double portalEnds = _clock.now() + kPortalSeconds;
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    shop::Handler token = server.registry().action("token.index")->handler;
+    server.registry().addAction("token.index", [this, portalEnds, asked, token](shop::Request& request) {
+        ++*asked;
+        if (_clock.now() < portalEnds) {
+            return shop::Reply::raw(200, "application/json",
+                                    R"({"errmsg":"请先登录无线网络","login_url":"http://10.1.1.1/portal"})");
+        }
+        return token(request);
+    });
+    auto window = launch();
+    while (_clock.now() < portalEnds) {
+        advance(1);
+        ASSERT_TRUE(waitForIdle());
+    }
+    int askedBehindThePortal = asked->load();
+    EXPECT_EQ(shownRows(window), 0u);
+    EXPECT_TRUE(lastAlert().isNil()) << "the portal's text shown as the shop's: " << lastAlert().description();
+    EXPECT_GE(askedBehindThePortal, 3) << "the token was not asked again while the portal answered";
+
+    // Each retry doubles its pause: the one pending when the portal lets go is at most the
+    // longest that fits in the portal's ten seconds (2 + 4 s, then 8 s).
+    const double pendingPause = 4 * ZTNetRequest::tokenRetryFirstPause;
+    double waited = 0;
+    while (shownRows(window) == 0 && waited < 35) {
+        advance(1);
+        waited += 1;
+        ASSERT_TRUE(waitForIdle());
+    }
+    EXPECT_GT(shownRows(window), 0u) << "the home still empty " << waited << " s after the shop answered";
+    EXPECT_LE(waited, pendingPause);
+    EXPECT_FALSE(ZTNetRequest::userToken().empty());
+}
+
