@@ -1,8 +1,8 @@
 // The program's launch as a shopper meets it, with the shipped settings (no probe address set):
 // the launch sequence before any screen, one device identifier per installation, the network
 // state following the shop server's host, the home feed from the cache when it is gone, the
-// caches of one launch found by the next on the embedded shop server, and a launch behind a
-// sign-in portal.
+// caches of one launch found by the next on the embedded shop server, a launch behind a sign-in
+// portal, and the desktop window drawn before the local server starts.
 
 #include "app/Launcher.h"
 
@@ -32,6 +32,8 @@
 #include "kit/foundation/SignedToken.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
+#include "kit/render/Renderer.h"
+#include "kit/render/WindowHost.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/Services.h"
 #include "kit/ui/Animation.h"
@@ -45,6 +47,7 @@
 #include "kit/ui/Window.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/foundation/TemporaryFolder.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::HomeLifeViewController;
@@ -386,3 +389,36 @@ TEST_F(LauncherTest, ALaunchBehindASignInPortalFillsTheHomeOnceTheShopAnswers) {
     EXPECT_FALSE(ZTNetRequest::userToken().empty());
 }
 
+// The desktop window is put on the display, white, before the local shop server starts, which
+// takes most of a launch: the shopper sees the window at once. Runs on SDL's display-less driver.
+TEST_F(LauncherTest, TheDesktopWindowShowsItsFirstFrameBeforeTheLocalServerStarts) {
+    testing_support::EnvironmentScope driver{"SDL_VIDEODRIVER", std::string("dummy")};
+    kit::Renderer renderer;
+    {
+        kit::WindowHost probe(Launcher::makeWindow(), renderer, {});
+        std::string why;
+        if (!probe.open(&why)) GTEST_SKIP() << "no SDL video: " << why;
+    }
+    kelvora::LaunchOptions options;
+    options.home = home.path();  // no endpoint: the application's own server
+    _launcher = std::make_unique<Launcher>(options);
+    std::string error;
+    ASSERT_TRUE(_launcher->prepareSettings(error)) << error;
+    auto window = Launcher::makeWindow();
+    kit::WindowHost host(window, renderer, {});
+    struct FirstFrame {
+        bool shown = false;
+        bool serverStarted = false;
+    };
+    FirstFrame first;
+    std::string database = kit::Paths::home() + "/shop.sqlite";
+    window->afterNextFrame([&first, database] {
+        first = {true, std::filesystem::exists(database) || !kit::Config::shared().get("shop.endpoint").empty()};
+    });
+    ASSERT_TRUE(_launcher->startInWindow(host, window, error)) << error;
+    host.pump();
+    ASSERT_TRUE(first.shown);
+    EXPECT_FALSE(first.serverStarted) << "the first frame waited for the local shop server";
+    EXPECT_TRUE(std::filesystem::exists(database));
+    EXPECT_TRUE(waitForRows(window)) << "the launch went on to the home";
+}
