@@ -312,8 +312,6 @@ int Launcher::runScript() {
     return Success;
 }
 
-// The desktop window opens and shows its first frame before the shop server starts and the
-// application launches, which take most of a launch; the screens then show as they come.
 int Launcher::runWindow() {
     std::string error;
     if (!prepareSettings(error)) {
@@ -325,21 +323,24 @@ int Launcher::runWindow() {
     kit::WindowHost::Options options;
     if (!_options.scale.empty()) windowScale(_options.scale, options.zoom);
     kit::WindowHost host(window, renderer, options);
-    if (!host.open(&error)) {
+    if (!startInWindow(host, window, error)) {
         say("kelvora: " + error);
-        return StartFailed;
-    }
-    host.pump();
-    if (!prepareShop(error)) {
-        say("kelvora: " + error);
-        return StartFailed;
-    }
-    if (!launchApplication(window)) {
-        say(std::string("kelvora: ") + kNoInitialScreen);
         return StartFailed;
     }
     host.run();
     return Success;
+}
+
+// The screens then show as they come.
+bool Launcher::startInWindow(kit::WindowHost& host, const std::shared_ptr<kit::Window>& window, std::string& error) {
+    if (!host.open(&error)) return false;
+    host.pump();
+    if (!prepareShop(error)) return false;
+    if (!launchApplication(window)) {
+        error = kNoInitialScreen;
+        return false;
+    }
+    return true;
 }
 
 // The client's kept-alive connections are closed before the local server stops, so that the

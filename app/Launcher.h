@@ -17,6 +17,7 @@
 
 namespace kit {
 class Window;
+class WindowHost;
 }
 
 namespace shop {
@@ -70,6 +71,12 @@ public:
     std::shared_ptr<kit::Window> start(std::string& error);
     // Reads the settings and chooses the shop server (starting the local one when none is set).
     bool prepare(std::string& error);
+    // The first half of prepare(): the home, the settings, the phone's size.
+    bool prepareSettings(std::string& error);
+    // The desktop window's launch, after prepareSettings(): opens the host's window and puts the
+    // white window's first frame on the display before the shop server starts and the application
+    // launches, which take most of a launch; false with the reason.
+    bool startInWindow(kit::WindowHost& host, const std::shared_ptr<kit::Window>& window, std::string& error);
     // The launch sequence, then the storyboard's first screen in the window, made key (false
     // when the storyboard has none).
     bool launchApplication(const std::shared_ptr<kit::Window>& window);
@@ -80,7 +87,6 @@ public:
 
 private:
     bool checkWhatToRun(std::string& error);
-    bool prepareSettings(std::string& error);
     bool prepareShop(std::string& error);
     bool chooseShopServer(std::string& error);
     bool useLocalPayments(std::string& error);

@@ -1,5 +1,7 @@
 #include "core/ErrorCode.h"
 
+#include <algorithm>
+
 #include "core/Utility.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
@@ -9,6 +11,15 @@ namespace kelvora {
 int ErrorCode::statusOf(const kit::Value& reply) {
     if (!reply.isDictionary()) return 0;
     return reply["status"].intValue();
+}
+
+bool ErrorCode::isShopAnswer(const kit::Value& reply) {
+    if (!reply.isDictionary()) return false;
+    const kit::Value& status = reply["status"];
+    if (status.isInteger() || status.isDouble()) return true;
+    if (!status.isText()) return false;
+    const std::string& digits = status.text();
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void ErrorCode::errorCodeAnalytical(const kit::Value& reply) {

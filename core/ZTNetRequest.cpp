@@ -199,16 +199,16 @@ void ZTNetRequest::handleReply(const std::string& cacheKey, const std::string& m
             if (ErrorCode::statusOf(reply) == 200) cache.setData(reply, key);
         };
     }
-    decodeReply(std::move(response.body), [this, method, url, success, failure](const Decoded& decoded) {
+    decodeReply(std::move(response.body), [this, method, url, success, failure](const kit::Value& reply) {
         kit::Log::write(method + url);
-        answerReply(decoded, success, failure);
+        answerReply(reply, success, failure);
     }, std::move(store));
 }
 
-void ZTNetRequest::decodeReply(kit::Bytes body, std::function<void(const Decoded&)> then,
+void ZTNetRequest::decodeReply(kit::Bytes body, std::function<void(const kit::Value&)> then,
                                std::function<void(const kit::Value&)> store) {
     auto bytes = std::make_shared<kit::Bytes>(std::move(body));
-    auto result = std::make_shared<Decoded>();
+    auto result = std::make_shared<kit::Value>();
     kit::RunLoop::main().background(
         [bytes, result, store = std::move(store)] {
             std::size_t size = bytes->size();
@@ -223,18 +223,22 @@ void ZTNetRequest::decodeReply(kit::Bytes body, std::function<void(const Decoded
                 if (size >= kLargeReplyBytes) kit::BackgroundRelease::returnFreedMemory();  // what it cost
                 return;
             }
-            result->reply = std::move(decoded.value);
-            result->decoded = true;
-            if (store) store(result->reply);  // before any screen shares the reply
+            *result = std::move(decoded.value);
+            if (store) store(*result);  // before any screen shares the reply
         },
         [result, then = std::move(then)] { then(*result); });
 }
 
-void ZTNetRequest::answerReply(const Decoded& decoded, const Completion& success, const Failure& failure) {
-    const kit::Value& reply = decoded.reply;
+void ZTNetRequest::answerReply(const kit::Value& reply, const Completion& success, const Failure& failure) {
+    if (!ErrorCode::isShopAnswer(reply)) {
+        // A portal's page or JSON: nothing of it is the shop's to show.
+        kit::Log::write("not the shop's answer");
+        failure(RequestFailureKind::Unreadable);
+        return;
+    }
     if (ErrorCode::statusOf(reply) != 200) {
         _errorCode.errorCodeAnalytical(reply);
-        failure(decoded.decoded ? RequestFailureKind::Refused : RequestFailureKind::Unreadable);
+        failure(RequestFailureKind::Refused);
         return;
     }
     if (success) success(reply);
@@ -320,8 +324,8 @@ void ZTNetRequest::sendTokenRequest() {
 
 // A refusal in a reply was shown to the shopper and would only be shown again; a reply that did
 // not come (the server down or refusing over HTTP, a stalled transfer, no network) or that was not
-// the shop's (a captive portal's page) is asked for again after a pause, so the home fills once
-// the server answers.
+// the shop's (a captive portal's page or its own JSON) is asked for again after a pause, so the
+// home fills once the server answers.
 void ZTNetRequest::tokenRequestFailed(RequestFailureKind kind) {
     _tokenOnItsWay = false;
     if (kind != RequestFailureKind::Refused) {

@@ -49,8 +49,8 @@ public:
     // `failure` runs when no token comes (a refusal, a transport failure, offline without a cache).
     // One request at a time: asked while one is on its way, the newer blocks take the answer and
     // nothing more is sent. A request that did not arrive, that the server refused over HTTP or
-    // that was answered with something other than JSON (a captive portal's page) is asked again by
-    // itself after a pause that doubles from tokenRetryFirstPause up to tokenRetryLongestPause, and
+    // that was answered with something other than the shop's answer (a captive portal's page or
+    // its own JSON) is asked again by itself after a pause that doubles from tokenRetryFirstPause up to tokenRetryLongestPause, and
     // so reaches the blocks given last; asking meanwhile (a network change, the home shown again)
     // sends at once instead. Only the shop's own refusal, shown to the shopper, is not repeated.
     void getToken(Completion completion, Failure failure = {});
@@ -89,17 +89,14 @@ private:
     // The response's body is taken, not copied.
     void handleReply(const std::string& cacheKey, const std::string& method, kit::HttpResponse& response,
                      const Completion& success, const Failure& failure);
-    // What a decoded body gave: the reply, or nil with decoded false for a body that is not JSON.
-    struct Decoded {
-        kit::Value reply;
-        bool decoded = false;
-    };
     // Decodes a reply on a background thread, so that a large one does not stall the screen, logs
-    // it cut short, hands it to `store` there (when given), then to `then` on the main loop. What a
-    // large body that is not JSON cost goes back to the system.
-    static void decodeReply(kit::Bytes body, std::function<void(const Decoded&)> then,
+    // it cut short, hands it to `store` there (when given), then to `then` on the main loop (nil
+    // for a body that is not JSON). What a large body that is not JSON cost goes back to the system.
+    static void decodeReply(kit::Bytes body, std::function<void(const kit::Value&)> then,
                             std::function<void(const kit::Value&)> store = {});
-    void answerReply(const Decoded& decoded, const Completion& success, const Failure& failure);
+    // Only the shop's own answer (an object with a status) succeeds or is a refusal; whatever
+    // else arrived is unreadable, as if nothing had come.
+    void answerReply(const kit::Value& reply, const Completion& success, const Failure& failure);
     void answerFromCache(const kit::Value& parameters, const Completion& success, const Failure& failure);
 
     void sendTokenRequest();

@@ -11,7 +11,7 @@ namespace kelvora {
 enum class RequestFailureKind {
     Offline,     // no network, and no stored reply stood in
     Transport,   // no reply: refused connection, time-out, an HTTP status outside 200-299
-    Unreadable,  // a reply that is not JSON: a captive portal's page, a proxy's, not the shop's
+    Unreadable,  // a reply that is not the shop's (not JSON, or JSON without a status): a portal's, a proxy's
     Refused,     // the shop's own refusal (a status other than 200), already shown to the shopper
 };
 

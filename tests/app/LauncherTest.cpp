@@ -1,7 +1,8 @@
 // The program's launch as a shopper meets it, with the shipped settings (no probe address set):
 // the launch sequence before any screen, one device identifier per installation, the network
-// state following the shop server's host, the home feed from the cache when it is gone, and the
-// caches of one launch found by the next on the embedded shop server.
+// state following the shop server's host, the home feed from the cache when it is gone, the
+// caches of one launch found by the next on the embedded shop server, a launch behind a sign-in
+// portal, and the desktop window drawn before the local server starts.
 
 #include "app/Launcher.h"
 
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -30,6 +32,8 @@
 #include "kit/foundation/SignedToken.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
+#include "kit/render/Renderer.h"
+#include "kit/render/WindowHost.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/Services.h"
 #include "kit/ui/Animation.h"
@@ -43,6 +47,7 @@
 #include "kit/ui/Window.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/foundation/TemporaryFolder.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::HomeLifeViewController;
@@ -341,4 +346,79 @@ TEST_F(LauncherTest, LaunchesOnTheEmbeddedServerFindWhatTheLaunchBeforeCached) {
     EXPECT_FALSE(online());
     ASSERT_TRUE(waitForRows(window));
     EXPECT_EQ(homeFeedOf(window)->listArr()[0], firstRow);
+}
+
+// A network's sign-in portal answers the launch's token with a JSON object of its own and status
+// 200 (its text in `errmsg`, as the shop writes its own) for ten seconds of the clock, then lets the
+// shop answer: the portal's answer is never taken for the shop's (no alert, nothing ended), the
+// token is asked again as when no reply came, and the home fills by itself at the next ask.
+TEST_F(LauncherTest, ALaunchBehindASignInPortalFillsTheHomeOnceTheShopAnswers) {
+    constexpr double kPortalSeconds = 10;
+    const double portalEnds = _clock.now() + kPortalSeconds;
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    shop::Handler token = server.registry().action("token.index")->handler;
+    server.registry().addAction("token.index", [this, portalEnds, asked, token](shop::Request& request) {
+        ++*asked;
+        if (_clock.now() < portalEnds) {
+            return shop::Reply::raw(200, "application/json",
+                                    R"({"errmsg":"请先登录无线网络","login_url":"http://10.1.1.1/portal"})");
+        }
+        return token(request);
+    });
+    auto window = launch();
+    while (_clock.now() < portalEnds) {
+        advance(1);
+        ASSERT_TRUE(waitForIdle());
+    }
+    int askedBehindThePortal = asked->load();
+    EXPECT_EQ(shownRows(window), 0u);
+    EXPECT_TRUE(lastAlert().isNil()) << "the portal's text shown as the shop's: " << lastAlert().description();
+    EXPECT_GE(askedBehindThePortal, 3) << "the token was not asked again while the portal answered";
+
+    // Each retry doubles its pause: the one pending when the portal lets go is at most the
+    // longest that fits in the portal's ten seconds (2 + 4 s, then 8 s).
+    const double pendingPause = 4 * ZTNetRequest::tokenRetryFirstPause;
+    double waited = 0;
+    while (shownRows(window) == 0 && waited < 35) {
+        advance(1);
+        waited += 1;
+        ASSERT_TRUE(waitForIdle());
+    }
+    EXPECT_GT(shownRows(window), 0u) << "the home still empty " << waited << " s after the shop answered";
+    EXPECT_LE(waited, pendingPause);
+    EXPECT_FALSE(ZTNetRequest::userToken().empty());
+}
+
+// The desktop window is put on the display, white, before the local shop server starts, which
+// takes most of a launch: the shopper sees the window at once. Runs on SDL's display-less driver.
+TEST_F(LauncherTest, TheDesktopWindowShowsItsFirstFrameBeforeTheLocalServerStarts) {
+    testing_support::EnvironmentScope driver{"SDL_VIDEODRIVER", std::string("dummy")};
+    kit::Renderer renderer;
+    {
+        kit::WindowHost probe(Launcher::makeWindow(), renderer, {});
+        std::string why;
+        if (!probe.open(&why)) GTEST_SKIP() << "no SDL video: " << why;
+    }
+    kelvora::LaunchOptions options;
+    options.home = home.path();  // no endpoint: the application's own server
+    _launcher = std::make_unique<Launcher>(options);
+    std::string error;
+    ASSERT_TRUE(_launcher->prepareSettings(error)) << error;
+    auto window = Launcher::makeWindow();
+    kit::WindowHost host(window, renderer, {});
+    struct FirstFrame {
+        bool shown = false;
+        bool serverStarted = false;
+    };
+    FirstFrame first;
+    std::string database = kit::Paths::home() + "/shop.sqlite";
+    window->afterNextFrame([&first, database] {
+        first = {true, std::filesystem::exists(database) || !kit::Config::shared().get("shop.endpoint").empty()};
+    });
+    ASSERT_TRUE(_launcher->startInWindow(host, window, error)) << error;
+    host.pump();
+    ASSERT_TRUE(first.shown);
+    EXPECT_FALSE(first.serverStarted) << "the first frame waited for the local shop server";
+    EXPECT_TRUE(std::filesystem::exists(database));
+    EXPECT_TRUE(waitForRows(window)) << "the launch went on to the home";
 }

@@ -37,6 +37,8 @@ struct Received {
     }
 };
 
+const char* const kPortalJson = R"({"errmsg":"请先登录无线网络","login_url":"http://10.1.1.1/portal"})";
+
 }  // namespace
 
 class ZTNetRequestTest : public ShopFixture {
@@ -60,6 +62,10 @@ protected:
         });
         server.registry().addAction("test.array", [](shop::Request&) {
             return shop::Reply::raw(200, "application/json", "[1,2,3]");
+        });
+        // A sign-in portal's own JSON: an object with a message but no status.
+        server.registry().addAction("test.portal", [](shop::Request&) {
+            return shop::Reply::raw(200, "application/json", kPortalJson);
         });
     }
 
@@ -213,6 +219,7 @@ TEST_F(ZTNetRequestTest, TheFailureBlockIsToldWhyEachRequestFailed) {
     using Kind = kelvora::RequestFailureKind;
     server.registry().addAction("member.uploadAvatar", [](shop::Request& q) {
         if (q.text("as") == "page") return shop::Reply::raw(200, "text/html", "<html>login to the wifi</html>");
+        if (q.text("as") == "portal") return shop::Reply::raw(200, "application/json", kPortalJson);
         return shop::Reply::failure(500, "头像上传失败");
     });
     struct Case {
@@ -250,12 +257,14 @@ TEST_F(ZTNetRequestTest, TheFailureBlockIsToldWhyEachRequestFailed) {
     const Case cases[] = {
         {"refusal", get("test.status", false), Kind::Refused},
         {"a page that is not JSON", get("test.notJson", false), Kind::Unreadable},
-        {"JSON that is not a reply", get("test.array", false), Kind::Refused},
+        {"JSON that is not an object", get("test.array", false), Kind::Unreadable},
+        {"a portal's JSON object", get("test.portal", false), Kind::Unreadable},
         {"no server", unreachable(get("test.echo", false)), Kind::Transport},
         {"offline, nothing stored", offline(true), Kind::Offline},
         {"offline, no cache", offline(false), Kind::Offline},
         {"upload refused", upload("refusal"), Kind::Refused},
         {"upload answered by a page", upload("page"), Kind::Unreadable},
+        {"upload answered by a portal's JSON", upload("portal"), Kind::Unreadable},
         {"upload without a server", unreachable(upload("refusal")), Kind::Transport},
     };
     for (const Case& c : cases) {
@@ -269,10 +278,10 @@ TEST_F(ZTNetRequestTest, TheFailureBlockIsToldWhyEachRequestFailed) {
     }
 }
 
-// A captive portal answers every address with its own page and status 200: the launch's token
-// request is asked again as when no reply came, so the home fills once the network is the shop's.
-// The shop's own refusal, shown to the shopper, is not repeated.
-TEST_F(ZTNetRequestTest, ATokenAnsweredByAPageThatIsNotJsonIsAskedAgainARefusalIsNot) {
+// A captive portal answers every address with its own page, or its own JSON, and status 200: the
+// launch's token request is asked again as when no reply came, so the home fills once the network
+// is the shop's. The shop's own refusal, shown to the shopper, is not repeated.
+TEST_F(ZTNetRequestTest, ATokenAnsweredByAnythingButTheShopIsAskedAgainARefusalIsNot) {
     struct Case {
         const char* name;
         shop::Reply first;
@@ -281,6 +290,8 @@ TEST_F(ZTNetRequestTest, ATokenAnsweredByAPageThatIsNotJsonIsAskedAgainARefusalI
     };
     const Case cases[] = {
         {"a captive portal's page", shop::Reply::raw(200, "text/html", "<html>wifi login</html>"),
+         kelvora::RequestFailureKind::Unreadable, 2},
+        {"a sign-in portal's JSON", shop::Reply::raw(200, "application/json", kPortalJson),
          kelvora::RequestFailureKind::Unreadable, 2},
         {"the shop's refusal", shop::Reply::failure(500, "系统维护"), kelvora::RequestFailureKind::Refused, 1},
     };
@@ -304,6 +315,45 @@ TEST_F(ZTNetRequestTest, ATokenAnsweredByAPageThatIsNotJsonIsAskedAgainARefusalI
         ZTNetRequest::resetShared();
     }
     EXPECT_EQ(ZTNetRequest::userToken(), "after-portal");
+}
+
+// Only an object with a status is the shop's answer. Anything else that arrives with status 200
+// (a portal's own JSON, an array, a bare value) is not a refusal: nothing of it is shown, no login
+// ends, nothing is kept for offline, and the caller is told it was unreadable.
+TEST_F(ZTNetRequestTest, RepliesThatAreNotTheShopsShowNothingEndNoLoginAndAreNotKept) {
+    const char* const bodies[] = {
+        kPortalJson,
+        R"({"status":null,"errmsg":"请先登录无线网络"})",
+        R"({"status":"fail","errmsg":"请先登录无线网络"})",
+        R"({"status":{"code":403},"errmsg":"请先登录无线网络"})",
+        R"(["status",403])",
+        "403",
+        R"("请先登录无线网络")",
+        "null",
+    };
+    for (const char* body : bodies) {
+        server.registry().addAction("test.other", [body](shop::Request&) {
+            return shop::Reply::raw(200, "application/json", body);
+        });
+        kit::UserDefaults::standard().setObject("LoginFlag", "YES");
+        Value params = Value::dictionary({{"c", "test.other"}});
+        std::vector<kelvora::RequestFailureKind> kinds;
+        bool answered = false;
+        net().requestAction("", params, "", true, [&](Value) { answered = true; },
+                            [&](kelvora::RequestFailureKind kind) { kinds.push_back(kind); });
+        ASSERT_TRUE(waitFor([&] { return answered || !kinds.empty(); })) << body;
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_FALSE(answered) << body;
+        EXPECT_EQ(kinds, std::vector<kelvora::RequestFailureKind>{kelvora::RequestFailureKind::Unreadable}) << body;
+        EXPECT_TRUE(lastAlert().isNil()) << body << " shown as the shop's: " << lastAlert().description();
+        EXPECT_EQ(kit::UserDefaults::standard().stringForKey("LoginFlag"), "YES") << body;
+        EXPECT_EQ(root->presentedViewController(), nullptr) << body;
+        EXPECT_FALSE(answeredOffline(params)) << body;
+        net().setNetworkStatus(true);
+        kit::ModalAlert::dismissAllWithoutAnswer();
+        if (root->presentedViewController()) root->dismissViewController(false);
+        advance(1);
+    }
 }
 
 // A refusal without a message text (a body that is not JSON counts as status 0) is logged, and

@@ -9,6 +9,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "tests/foundation/LargeBlockWatch.h"
 
 namespace {
 
@@ -69,6 +70,25 @@ TEST(BackgroundReleaseTest, ALongArrayLetGoOnTheMainLoopIsFreedOnABackgroundThre
         ASSERT_TRUE(departure->where().has_value()) << "freed by the time the loop is idle";
         EXPECT_NE(*departure->where(), std::this_thread::get_id());
     }
+}
+
+// The array is handed to the background whole: its storage is neither copied nor freed on the
+// main loop (a copy would cost the main loop what the release saves, and keep the records alive
+// only through the copy, so the witness in the last record cannot tell).
+TEST(BackgroundReleaseTest, ALongArrayCrossesToTheBackgroundWithoutACopyOnTheMainLoop) {
+    RunLoop& loop = RunLoop::main();
+    constexpr std::size_t kCount = 100000;
+    auto departure = std::make_shared<Departure>();
+    Value records = recordsWithWitness(kCount, false, departure);
+    {
+        testing_support::LargeBlockWatch watch(kCount * sizeof(Value) / 2);
+        records = Value();
+        EXPECT_EQ(watch.made(), 0) << "the array was copied on the main loop";
+        EXPECT_EQ(watch.freed(), 0) << "the array's storage was freed on the main loop";
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return loop.isIdle(); }, 30));
+    ASSERT_TRUE(departure->where().has_value());
+    EXPECT_NE(*departure->where(), std::this_thread::get_id());
 }
 
 // A part of the records still held keeps them: only the last reference frees.
