@@ -1,7 +1,9 @@
 #pragma once
 // When the providers' stand-ins notify the shop of a payment it has not acknowledged: again after a
 // pause that doubles from firstPauseMs up to longestPauseMs, and once at every start of the
-// server. A payment's own answer waits at most answerWaitMs for the shop's acknowledgement.
+// server. A payment's own answer waits at most answerWaitMs for the shop's acknowledgement. A
+// notice the shop refuses while its order could still take it (a refusal not for the order's
+// sake) is left when it is refused at its mostRefusals-th delivery, until the next start.
 
 namespace shop {
 
@@ -9,6 +11,7 @@ struct NoticeSchedule {
     int firstPauseMs = 5000;
     int longestPauseMs = 10 * 60 * 1000;
     int answerWaitMs = 3000;
+    int mostRefusals = 12;
 
     // The pause after the given number of unacknowledged deliveries (1 or more).
     double pauseSecondsAfter(long long deliveries) const {

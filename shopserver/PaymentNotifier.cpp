@@ -13,8 +13,10 @@ namespace shop {
 
 namespace {
 
-// Deliveries that may wait on the shop at once; a payment's answer never waits behind more.
+// Deliveries that may wait on the shop at once; due notices take all but one of them, so that a
+// payment's own notice always finds a thread.
 constexpr int kDeliveryThreads = 4;
+constexpr int kDueThreads = kDeliveryThreads - 1;
 
 std::chrono::system_clock::time_point timeAt(double seconds) {
     return std::chrono::system_clock::time_point(
@@ -48,7 +50,8 @@ void PaymentNotifier::stop() {
         std::lock_guard lock(_mutex);
         if (!_running) return;
         _running = false;
-        dropped.swap(_jobs);
+        dropped.swap(_payments);
+        _due.clear();
     }
     _changed.notify_all();
     for (const Job& job : dropped) finish(job, MerchantState::Pending);
@@ -63,7 +66,7 @@ MerchantState PaymentNotifier::deliver(const PaymentOutbox& outbox, const std::s
         std::lock_guard lock(_mutex);
         if (!_running) return MerchantState::Pending;
         _inFlight.insert({&outbox, id});
-        _jobs.push_back({&outbox, id, outcome});
+        _payments.push_back({&outbox, id, outcome});
     }
     _changed.notify_all();
     std::unique_lock lock(outcome->mutex);
@@ -80,25 +83,43 @@ void PaymentNotifier::finish(const Job& job, MerchantState state) {
     job.outcome->ready.notify_all();
 }
 
+// The next notice a delivery thread takes, under the lock: a payment's own first; a due one only
+// while another thread stays free for payments.
+std::optional<PaymentNotifier::Job> PaymentNotifier::nextJob() {
+    std::deque<Job>* from = nullptr;
+    if (!_payments.empty()) {
+        from = &_payments;
+    } else if (!_due.empty() && _dueDelivering < kDueThreads) {
+        from = &_due;
+        ++_dueDelivering;
+    }
+    if (!from) return std::nullopt;
+    Job job = std::move(from->front());
+    from->pop_front();
+    return job;
+}
+
 void PaymentNotifier::work() {
     while (true) {
-        Job job;
+        std::optional<Job> job;
         {
             std::unique_lock lock(_mutex);
-            _changed.wait(lock, [&] { return !_running || !_jobs.empty(); });
+            _changed.wait(lock, [&] { return !_running || (job = nextJob()).has_value(); });
             if (!_running) return;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
         }
         MerchantState state = MerchantState::Pending;
         try {
-            state = job.outbox->deliver(_server, job.id, _schedule);
+            state = job->outbox->deliver(_server, job->id, _schedule);
         } catch (const std::exception& error) {
             kit::Log::print("shop: a payment notice could not be delivered: ", error.what());
         }
-        finish(job, state);
-        std::lock_guard lock(_mutex);
-        _inFlight.erase({job.outbox, job.id});
+        finish(*job, state);
+        {
+            std::lock_guard lock(_mutex);
+            _inFlight.erase({job->outbox, job->id});
+            if (!job->outcome) --_dueDelivering;
+        }
+        _changed.notify_all();  // a due notice may wait for this thread
     }
 }
 
@@ -129,7 +150,7 @@ void PaymentNotifier::enqueueDue(bool everyPending) {
     {
         std::lock_guard lock(_mutex);
         for (Job& job : due) {
-            if (_inFlight.insert({job.outbox, job.id}).second) _jobs.push_back(std::move(job));
+            if (_inFlight.insert({job.outbox, job.id}).second) _due.push_back(std::move(job));
         }
     }
     _changed.notify_all();

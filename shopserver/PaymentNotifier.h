@@ -1,14 +1,17 @@
 #pragma once
 // PaymentNotifier: the providers' stand-ins' side of a payment's notice, run on the server's own
-// threads. A payment hands its notice over and waits a bounded time for the shop's answer; a
-// notice the shop has not acknowledged is delivered again when its pause is over, and every
-// pending one once when the server starts. stop() ends the threads; nothing pending is lost, the
-// provider's table keeps it for the next start.
+// threads. A payment hands its notice over and waits a bounded time for the shop's answer; its
+// notice goes before every due one, and one delivery thread is always left for such notices, so
+// that a backlog of due notices never holds a payer's answer. A notice the shop has not
+// acknowledged is delivered again when its pause is over, and every pending one once when the
+// server starts. stop() ends the threads; nothing pending is lost, the provider's table keeps it
+// for the next start.
 
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -45,6 +48,7 @@ private:
     };
 
     void work();
+    std::optional<Job> nextJob();
     void sweep();
     void enqueueDue(bool everyPending);
     double nextWake();
@@ -55,7 +59,9 @@ private:
     std::vector<const PaymentOutbox*> _outboxes;
     std::mutex _mutex;
     std::condition_variable _changed;
-    std::deque<Job> _jobs;
+    std::deque<Job> _payments;  // payments' own notices, their payers waiting
+    std::deque<Job> _due;       // notices due again
+    int _dueDelivering = 0;
     std::set<std::pair<const PaymentOutbox*, std::string>> _inFlight;
     bool _running = false;
     std::vector<std::thread> _threads;

@@ -1,7 +1,15 @@
 #include "shopserver/Schema.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "shopserver/Database.h"
 #include "shopserver/TokenStore.h"
+#include "shopserver/actions/AlipayActions.h"
+#include "shopserver/actions/PaymentLedger.h"
+#include "shopserver/actions/PaymentOutbox.h"
+#include "shopserver/actions/WxpayActions.h"
 
 namespace shop {
 
@@ -142,6 +150,11 @@ CREATE TABLE IF NOT EXISTS wxpay_orders (
     next_notify_at REAL NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS wxpay_orders_by_order ON wxpay_orders (out_trade_no, state);
+-- One unpaid prepay per order and amount, given again to every later unified order of it.
+CREATE UNIQUE INDEX IF NOT EXISTS wxpay_orders_one_unpaid ON wxpay_orders (out_trade_no, total_fee)
+    WHERE state = 'NOTPAY';
+-- The notices to deliver again, found without reading every payment ever made.
+CREATE INDEX IF NOT EXISTS wxpay_orders_by_notice ON wxpay_orders (merchant_state, state, next_notify_at);
 -- Alipay's stand-in's own records: the trades it made of the merchant's signed orders (state
 -- TRADE_SUCCESS, or TRADE_CLOSED once refunded), with what the notice repeats of the order string
 -- (order_details, a form) and the notice's delivery as in wxpay_orders.
@@ -157,6 +170,7 @@ CREATE TABLE IF NOT EXISTS alipay_trades (
     order_details TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS alipay_trades_by_order ON alipay_trades (out_trade_no, state);
+CREATE INDEX IF NOT EXISTS alipay_trades_by_notice ON alipay_trades (merchant_state, state, next_notify_at);
 -- The payments the providers notified and the shop took: one row per provider transaction.
 CREATE TABLE IF NOT EXISTS order_payments (
     provider TEXT NOT NULL,
@@ -261,20 +275,55 @@ bool hasColumn(Database& db, const char* table, const char* column) {
     return !db.queryOne("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column}).isNil();
 }
 
-// The providers' tables as they were before their notices were kept: the columns are added, and
-// every payment they made is notified once more, since nothing recorded whether the shop took it
-// (the shop acknowledges again a payment it holds).
-void addNoticeColumns(Database& db) {
+// The providers' tables as they were before their notices were kept: the columns are added (every
+// row acknowledged); the names of the tables that lacked them are answered, for
+// settleOlderPayments once the shop's tables are all there.
+std::vector<std::string> addNoticeColumns(Database& db) {
+    std::vector<std::string> older;
     for (const char* table : {"wxpay_orders", "alipay_trades"}) {
         if (!hasTable(db, table) || hasColumn(db, table, "merchant_state")) continue;
         std::string name = table;
         db.exec("ALTER TABLE " + name + " ADD COLUMN merchant_state TEXT NOT NULL DEFAULT 'acknowledged'");
         db.exec("ALTER TABLE " + name + " ADD COLUMN notify_attempts INTEGER NOT NULL DEFAULT 0");
         db.exec("ALTER TABLE " + name + " ADD COLUMN next_notify_at REAL NOT NULL DEFAULT 0");
-        db.exec("UPDATE " + name + " SET merchant_state = 'pending' WHERE state IN ('SUCCESS', 'TRADE_SUCCESS')");
+        older.push_back(name);
     }
     if (hasTable(db, "alipay_trades") && !hasColumn(db, "alipay_trades", "order_details")) {
         db.exec("ALTER TABLE alipay_trades ADD COLUMN order_details TEXT NOT NULL DEFAULT ''");
+    }
+    return older;
+}
+
+// Databases from before the unique key may hold many unpaid prepays of one order: the newest of
+// each order and amount stays (the one its shopper last had), the paid and refunded ones all do.
+void keepOneUnpaidPrepay(Database& db) {
+    if (!hasTable(db, "wxpay_orders") ||
+        !db.queryOne("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'wxpay_orders_one_unpaid'").isNil()) {
+        return;
+    }
+    db.exec("DELETE FROM wxpay_orders WHERE state = 'NOTPAY' AND rowid NOT IN (SELECT rowid FROM (SELECT rowid, "
+            "ROW_NUMBER() OVER (PARTITION BY out_trade_no, total_fee ORDER BY created_at DESC, rowid DESC) AS n "
+            "FROM wxpay_orders WHERE state = 'NOTPAY') WHERE n = 1)");
+}
+
+// The paid rows of the providers' older tables: nothing recorded whether the shop took them. One
+// the shop's ledger holds stays acknowledged; one whose order an older version marked paid
+// itself, before the shop kept its payments, is written into the ledger as that order's payment;
+// any other is notified once more at the start (taken when its order awaits it, refunded only when
+// its order can never take it). WeChat Pay's first: that version paid orders without the ledger.
+void settleOlderPayments(Database& db, const std::vector<std::string>& olderTables) {
+    PaymentLedger ledger(db);
+    for (const PaymentOutbox* outbox : {&wxpayOutbox(), &alipayOutbox()}) {
+        const PaymentOutbox::Table& table = outbox->table();
+        if (std::find(olderTables.begin(), olderTables.end(), table.name) == olderTables.end()) continue;
+        const kit::Value paid =
+            db.query("SELECT * FROM " + table.name + " WHERE state = ? ORDER BY created_at, rowid", {table.paidState});
+        for (const kit::Value& row : paid.items()) {
+            NotifiedPayment payment = outbox->describe(row);
+            if (ledger.holds(payment) || ledger.keepOlder(payment)) continue;
+            db.run("UPDATE " + table.name + " SET merchant_state = 'pending' WHERE " + table.idColumn + " = ?",
+                   {row[table.idColumn]});
+        }
     }
 }
 
@@ -282,11 +331,13 @@ void addNoticeColumns(Database& db) {
 
 void Schema::create(Database& db) {
     db.transaction([&] {
-        addNoticeColumns(db);
+        std::vector<std::string> olderPaymentTables = addNoticeColumns(db);
+        keepOneUnpaidPrepay(db);
         db.exec(kSchema);
         moveClearCredentials(db);
         copyAddressesOfOlderOrders(db);
         mergeRepeatedCoupons(db);
+        settleOlderPayments(db, olderPaymentTables);
     });
 }
 

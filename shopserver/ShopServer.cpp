@@ -18,7 +18,8 @@
 #include "shopserver/Schema.h"
 #include "shopserver/actions/ActionGroups.h"
 #include "shopserver/actions/AddressStore.h"
-#include "shopserver/actions/ProviderOutboxes.h"
+#include "shopserver/actions/AlipayActions.h"
+#include "shopserver/actions/WxpayActions.h"
 
 namespace shop {
 

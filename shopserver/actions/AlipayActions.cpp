@@ -17,6 +17,8 @@
 // "pending" (the shop has not answered yet), "40004" with sub_code and sub_msg otherwise; the
 // query's answer is signed as a notification is.
 
+#include "shopserver/actions/AlipayActions.h"
+
 #include <variant>
 
 #include "kit/foundation/AlipayNotice.h"
@@ -34,7 +36,6 @@
 #include "shopserver/actions/NotifyAddress.h"
 #include "shopserver/actions/PayableOrder.h"
 #include "shopserver/actions/PaymentOutbox.h"
-#include "shopserver/actions/ProviderOutboxes.h"
 #include "shopserver/actions/RandomText.h"
 
 namespace shop {
@@ -140,12 +141,13 @@ kit::Value paidNotice(const kit::Value& trade, const std::string& key) {
 }
 
 // The shop's notify route, called in process: the notice never waits for a client's turn.
-bool merchantTook(ShopServer& server, const kit::Value& trade) {
+NoticeAnswer merchantTook(ShopServer& server, const kit::Value& trade) {
     kit::Value notice = paidNotice(trade, server.alipayProviderKey());
-    if (notice.isNil()) return false;
+    if (notice.isNil()) return NoticeAnswer::Unanswered;
     std::optional<BoundedPost::Answer> reply =
         LocalRoute::post(server, "/pay/notify", kit::AlipayNotice::formBody(notice), "application/x-www-form-urlencoded");
-    return reply && reply->status == 200 && reply->body == kit::AlipayNotice::taken;
+    if (!reply || reply->status != 200) return NoticeAnswer::Unanswered;
+    return reply->body == kit::AlipayNotice::taken ? NoticeAnswer::Taken : NoticeAnswer::Refused;
 }
 
 Reply paidAnswer(const std::string& tradeNo, MerchantState state) {

@@ -20,6 +20,11 @@ std::optional<long long> Money::exactFenOf(const std::string& yuan) {
     return *whole * 100 + (fraction.size() == 1 ? *cents * 10 : *cents);
 }
 
+std::optional<long long> Money::wholeFen(const std::string& fen) {
+    std::optional<long long> read = DecimalDigits::read(fen, kMaxFenDigits);
+    return read && *read > 0 ? read : std::nullopt;
+}
+
 std::string Money::yuan(long long fen) {
     char text[32];
     std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "", std::llabs(fen) / 100, std::llabs(fen) % 100);

@@ -17,7 +17,6 @@
 #include "shopserver/Request.h"
 #include "shopserver/ShopServer.h"
 #include "shopserver/actions/AlipayTradeQuery.h"
-#include "shopserver/actions/DecimalDigits.h"
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/PaymentLedger.h"
 #include "shopserver/actions/WxpayOrderQuery.h"
@@ -27,14 +26,11 @@ namespace shop {
 namespace {
 
 constexpr const char* kSuccess = "SUCCESS";
-constexpr std::size_t kMaxFenDigits = 12;
 
 Reply wechatAnswer(bool taken, const std::string& message) {
     kit::Value fields = kit::Value::dictionary({{"return_code", taken ? kSuccess : "FAIL"}, {"return_msg", message}});
     return Reply::raw(200, "text/xml; charset=utf-8", kit::XmlFields::cdataDocument(fields));
 }
-
-std::optional<long long> wholeFen(const std::string& text) { return DecimalDigits::read(text, kMaxFenDigits); }
 
 // What makes a WeChat Pay notification unusable; empty when it is a signed report of a payment.
 std::string wechatFault(const kit::Value& fields) {
@@ -48,7 +44,7 @@ std::string wechatFault(const kit::Value& fields) {
     if (fields["return_code"].stringValue() != kSuccess || fields["result_code"].stringValue() != kSuccess) {
         return "支付未成功";
     }
-    if (!wholeFen(fields["total_fee"].stringValue())) return "total_fee 有误";
+    if (!Money::wholeFen(fields["total_fee"].stringValue())) return "total_fee 有误";
     return {};
 }
 
@@ -57,7 +53,7 @@ Reply wechatNotice(Request& q) {
     std::string fault = wechatFault(fields);
     if (!fault.empty()) return wechatAnswer(false, fault);
     NotifiedPayment payment{"wxpay", fields["out_trade_no"].stringValue(), fields["transaction_id"].stringValue(),
-                            *wholeFen(fields["total_fee"].stringValue())};
+                            *Money::wholeFen(fields["total_fee"].stringValue())};
     // The merchant key signs the notification, and the application holds that key too: only the
     // provider's own record of the transaction tells a payment from a forgery.
     if (!WxpayOrderQuery(q.server()).confirms(payment.transactionId, payment.tradeNo, payment.amountFen)) {

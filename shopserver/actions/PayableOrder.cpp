@@ -8,9 +8,10 @@
 namespace shop {
 
 std::optional<long long> PayableOrder::idOf(const std::string& outTradeNo) {
-    constexpr std::size_t kMaxIdDigits = 18;
     std::optional<long long> id = DecimalDigits::read(outTradeNo, kMaxIdDigits);
-    return id && *id > 0 ? id : std::nullopt;
+    // One spelling per order: "077" naming order 77 too would make it a payment of its own there.
+    if (!id || *id <= 0 || std::to_string(*id) != outTradeNo) return std::nullopt;
+    return id;
 }
 
 PayableOrder::Fault PayableOrder::check(Database& db, const std::string& outTradeNo, long long amountFen) {

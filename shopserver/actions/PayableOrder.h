@@ -3,6 +3,7 @@
 // it: the shop's order named by out_trade_no must exist, await payment and cost exactly the
 // amount. The providers' stand-ins read the shop's orders for it and never write them.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,10 +14,12 @@ class Database;
 class PayableOrder {
 public:
     enum class Fault { None, Missing, Closed, Paid, OtherAmount };
+    static constexpr std::size_t kMaxIdDigits = 18;
 
     // Fault::None when the order can take a payment of amountFen now.
     static Fault check(Database& db, const std::string& outTradeNo, long long amountFen);
-    // The order id that out_trade_no names, or nothing for any text that is not one.
+    // The order id that out_trade_no names, or nothing for any text that is not its one spelling
+    // (plain digits without a leading zero).
     static std::optional<long long> idOf(const std::string& outTradeNo);
 };
 

@@ -1,6 +1,7 @@
 #include "shopserver/actions/PaymentLedger.h"
 
 #include "shopserver/Database.h"
+#include "shopserver/actions/DecimalDigits.h"
 #include "shopserver/actions/OrderState.h"
 #include "shopserver/actions/PayableOrder.h"
 
@@ -9,6 +10,15 @@ namespace shop {
 namespace {
 
 PaymentLedger::Result refused(std::string why) { return {PaymentLedger::Outcome::Refused, std::move(why)}; }
+
+void record(Database& db, const NotifiedPayment& payment, long long orderId) {
+    db.run("INSERT INTO order_payments (provider, transaction_id, order_id, amount_fen) VALUES (?, ?, ?, ?)",
+           {payment.provider, payment.transactionId, orderId, payment.amountFen});
+}
+
+bool holdsAnyFor(Database& db, long long orderId) {
+    return !db.queryOne("SELECT 1 FROM order_payments WHERE order_id = ?", {orderId}).isNil();
+}
 
 }  // namespace
 
@@ -22,10 +32,36 @@ PaymentLedger::Result PaymentLedger::take(const NotifiedPayment& payment) {
         result = check(payment, orderId);
         if (result.outcome != Outcome::Taken) return;
         _db.run("UPDATE orders SET state = ? WHERE id = ? AND state = ?", {kOrderPaid, orderId, kOrderUnpaid});
-        _db.run("INSERT INTO order_payments (provider, transaction_id, order_id, amount_fen) VALUES (?, ?, ?, ?)",
-                {payment.provider, payment.transactionId, orderId, payment.amountFen});
+        record(_db, payment, orderId);
     });
     return result;
+}
+
+bool PaymentLedger::holds(const NotifiedPayment& payment) {
+    return !_db.queryOne("SELECT 1 FROM order_payments WHERE provider = ? AND transaction_id = ?",
+                         {payment.provider, payment.transactionId})
+                .isNil();
+}
+
+bool PaymentLedger::neverTakes(const NotifiedPayment& payment) {
+    switch (PayableOrder::check(_db, payment.tradeNo, payment.amountFen)) {
+        case PayableOrder::Fault::None: return false;
+        case PayableOrder::Fault::Paid: return holdsAnyFor(_db, *PayableOrder::idOf(payment.tradeNo));
+        case PayableOrder::Fault::Missing:
+        case PayableOrder::Fault::Closed:
+        case PayableOrder::Fault::OtherAmount: break;
+    }
+    return true;
+}
+
+bool PaymentLedger::keepOlder(const NotifiedPayment& payment) {
+    std::optional<long long> orderId = DecimalDigits::read(payment.tradeNo, PayableOrder::kMaxIdDigits);
+    if (!orderId || holds(payment) || holdsAnyFor(_db, *orderId)) return false;
+    kit::Value order = _db.queryOne("SELECT state FROM orders WHERE id = ?", {*orderId});
+    long long state = order["state"].integerValue();
+    if (order.isNil() || state == kOrderCancelled || state == kOrderUnpaid) return false;
+    record(_db, payment, *orderId);
+    return true;
 }
 
 // Runs inside the transaction, so the state read is the state changed.

@@ -29,6 +29,16 @@ public:
     explicit PaymentLedger(Database& db) : _db(db) {}
 
     Result take(const NotifiedPayment& payment);
+    // Whether the ledger holds the payment already.
+    bool holds(const NotifiedPayment& payment);
+    // Whether the payment's order can never take it: cancelled or gone, of another amount, or paid
+    // by another payment the ledger holds. An order paid with no payment held for it (an older
+    // version marked it paid itself) may have been paid by this one: that is no reason.
+    bool neverTakes(const NotifiedPayment& payment);
+    // Records a payment that an older version took without the ledger (it marked the order paid
+    // itself) as its order's payment: when that order, its id read as that version read it, is
+    // paid and holds no payment yet. True when recorded.
+    bool keepOlder(const NotifiedPayment& payment);
 
 private:
     Result check(const NotifiedPayment& payment, long long orderId);

@@ -1,15 +1,17 @@
 #include "shopserver/actions/PaymentOutbox.h"
 
 #include "kit/foundation/Date.h"
+#include "kit/foundation/Log.h"
 #include "shopserver/Database.h"
 #include "shopserver/ShopServer.h"
-#include "shopserver/actions/PayableOrder.h"
 
 namespace shop {
 
 namespace {
 
 constexpr const char* kPending = "pending";
+// The next delivery of a notice left after its most refusals: none by time, only at a start.
+constexpr double kLeftUntilStart = 1e15;
 
 MerchantState stateNamed(const std::string& text) {
     if (text == "acknowledged") return MerchantState::Acknowledged;
@@ -62,13 +64,13 @@ MerchantState PaymentOutbox::deliver(ShopServer& server, const std::string& id, 
                                          " = ? AND state = ? AND merchant_state = ?",
                                      {id, _table.paidState, kPending});
     if (payment.isNil()) return stateOf(db, id);
-    bool acknowledged = _notify(server, payment);
-    return settle(db, payment, acknowledged, schedule);
+    NoticeAnswer answer = _notify(server, payment);
+    return settle(db, payment, answer, schedule);
 }
 
 // What the shop's answer means for the payment, decided in one transaction with the shop's own
 // record of it, so that a refund is never made for a payment the shop took.
-MerchantState PaymentOutbox::settle(Database& db, const kit::Value& payment, bool acknowledged,
+MerchantState PaymentOutbox::settle(Database& db, const kit::Value& payment, NoticeAnswer answer,
                                     const NoticeSchedule& schedule) const {
     NotifiedPayment described = _describe(payment);
     std::string id = payment[_table.idColumn].stringValue();
@@ -76,22 +78,37 @@ MerchantState PaymentOutbox::settle(Database& db, const kit::Value& payment, boo
     MerchantState outcome = MerchantState::Pending;
     int changed = 0;
     db.transaction([&] {
-        bool taken = acknowledged || !db.queryOne("SELECT 1 FROM order_payments WHERE provider = ? AND transaction_id = ?",
-                                                  {described.provider, described.transactionId}).isNil();
-        if (taken) {
+        PaymentLedger ledger(db);
+        if (answer == NoticeAnswer::Taken || ledger.holds(described)) {
             outcome = MerchantState::Acknowledged;
             changed = db.run("UPDATE " + _table.name + " SET merchant_state = 'acknowledged'" + where, {id});
-        } else if (PayableOrder::check(db, described.tradeNo, described.amountFen) != PayableOrder::Fault::None) {
+        } else if (ledger.neverTakes(described)) {
             outcome = MerchantState::Refunded;
             changed = db.run("UPDATE " + _table.name + " SET state = ?, merchant_state = 'refunded'" + where,
                              {_table.refundedState, id});
         } else {
-            long long deliveries = payment["notify_attempts"].integerValue() + 1;
-            changed = db.run("UPDATE " + _table.name + " SET notify_attempts = ?, next_notify_at = ?" + where,
-                             {deliveries, kit::Date::now() + schedule.pauseSecondsAfter(deliveries), id});
+            changed = tryAgain(db, payment, answer, schedule);
         }
     });
     return changed == 1 ? outcome : stateOf(db, id);
+}
+
+// Counts the delivery and sets the next one after its pause; a notice the shop refused the
+// schedule's most times is left until the next start, and said so in the log.
+int PaymentOutbox::tryAgain(Database& db, const kit::Value& payment, NoticeAnswer answer,
+                            const NoticeSchedule& schedule) const {
+    std::string id = payment[_table.idColumn].stringValue();
+    long long deliveries = payment["notify_attempts"].integerValue() + 1;
+    bool left = answer == NoticeAnswer::Refused && deliveries >= schedule.mostRefusals;
+    double next = left ? kLeftUntilStart : kit::Date::now() + schedule.pauseSecondsAfter(deliveries);
+    int changed = db.run("UPDATE " + _table.name + " SET notify_attempts = ?, next_notify_at = ? WHERE " + _table.idColumn +
+                             " = ? AND merchant_state = '" + kPending + "'",
+                         {deliveries, next, id});
+    if (left && changed == 1) {
+        kit::Log::print("shop: the shop refused the notice of payment ", id, " (", _table.name, ") ", deliveries,
+                        " times; left until the next start");
+    }
+    return changed;
 }
 
 }  // namespace shop

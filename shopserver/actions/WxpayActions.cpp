@@ -8,8 +8,9 @@
 // signed with the key or names a notify_url other than the shop's own is answered return_code
 // FAIL; an order the shop does not have (ORDERNOTEXIST), one that no longer awaits payment or that
 // a prepay of it paid already (ORDERPAID, ORDERCLOSED) or one whose amount in fen is not the
-// total_fee (PARAM_ERROR) is answered result_code FAIL; otherwise a prepay id is made and recorded
-// as NOTPAY. The payment makes the prepay SUCCESS with its transaction id, once per order whatever
+// total_fee (PARAM_ERROR) is answered result_code FAIL; otherwise it is given the order's prepay
+// at that amount: the one kept unpaid for it (its notify_url now the request's), or a new one
+// recorded as NOTPAY, so that unified orders again and again keep one row per order. The payment makes the prepay SUCCESS with its transaction id, once per order whatever
 // prepays it has, and only while the shop's order can take it; the payment stays made: its signed
 // notification goes to the shop's notify route (in process) and is delivered again until the shop
 // acknowledges it (see PaymentOutbox), and a payment the shop can never take is refunded (REFUND).
@@ -17,6 +18,8 @@
 // transaction, so that a notification is trusted only for a payment the provider made. The
 // stand-in reads the shop's orders but never writes them: the shop's notify route marks its own
 // order paid.
+
+#include "shopserver/actions/WxpayActions.h"
 
 #include <variant>
 
@@ -35,9 +38,7 @@
 #include "shopserver/actions/OrderState.h"
 #include "shopserver/actions/PayableOrder.h"
 #include "shopserver/actions/PaymentOutbox.h"
-#include "shopserver/actions/ProviderOutboxes.h"
 #include "shopserver/actions/RandomText.h"
-#include "shopserver/actions/DecimalDigits.h"
 
 namespace shop {
 
@@ -70,13 +71,6 @@ Reply signedReply(kit::Value fields, const Merchant& merchant) {
     return Reply::raw(200, kXml, kit::XmlFields::cdataDocument(fields));
 }
 
-constexpr std::size_t kMaxFenDigits = 12;
-
-std::optional<long long> wholeFen(const std::string& text) {
-    std::optional<long long> fen = DecimalDigits::read(text, kMaxFenDigits);
-    return fen && *fen > 0 ? fen : std::nullopt;
-}
-
 // What is wrong with a unified-order request; empty when nothing is.
 std::string requestFault(const kit::Value& fields, const Merchant& merchant) {
     if (merchant.key.empty()) return "商户未开通";
@@ -88,7 +82,7 @@ std::string requestFault(const kit::Value& fields, const Merchant& merchant) {
     }
     if (kit::ParameterSignature::sign(fields, merchant.key) != fields["sign"].stringValue()) return "签名错误";
     if (fields["trade_type"].stringValue() != "APP") return "交易类型错误";
-    if (!wholeFen(fields["total_fee"].stringValue())) return "total_fee 应为正整数（分）";
+    if (!Money::wholeFen(fields["total_fee"].stringValue())) return "total_fee 应为正整数（分）";
     return {};
 }
 
@@ -121,9 +115,21 @@ bool prepayPaidFor(Database& db, const std::string& outTradeNo) {
 // it can be paid.
 kit::Value orderRefusal(Request& request, const kit::Value& fields) {
     std::string tradeNo = fields["out_trade_no"].stringValue();
-    kit::Value refused = orderFaultRefusal(PayableOrder::check(request.db(), tradeNo, *wholeFen(fields["total_fee"].stringValue())));
+    kit::Value refused = orderFaultRefusal(PayableOrder::check(request.db(), tradeNo, *Money::wholeFen(fields["total_fee"].stringValue())));
     if (refused.isNil() && prepayPaidFor(request.db(), tradeNo)) return orderFaultRefusal(PayableOrder::Fault::Paid);
     return refused;
+}
+
+// The unpaid prepay kept for the order at this amount, made now when there is none; a unique key
+// holds one per order and amount. The notify address becomes the request's: the shop's own, at
+// the port it listens on now.
+std::string keptPrepay(Database& db, const kit::Value& fields) {
+    return db.queryOne("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, notify_url) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (out_trade_no, total_fee) WHERE state = 'NOTPAY' "
+                       "DO UPDATE SET notify_url = excluded.notify_url RETURNING prepay_id",
+                       {"wx" + RandomText::hex(14), fields["out_trade_no"].stringValue(),
+                        *Money::wholeFen(fields["total_fee"].stringValue()), fields["notify_url"].stringValue()})["prepay_id"]
+        .stringValue();
 }
 
 Reply unifiedOrder(Request& request) {
@@ -134,10 +140,7 @@ Reply unifiedOrder(Request& request) {
     if (!fault.empty()) return failed(fault);
     kit::Value refused = orderRefusal(request, fields);
     if (!refused.isNil()) return signedReply(refused, merchant);
-    std::string prepayId = "wx" + RandomText::hex(14);
-    request.db().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, notify_url) VALUES (?, ?, ?, ?)",
-                     {prepayId, fields["out_trade_no"].stringValue(), std::stoll(fields["total_fee"].stringValue()),
-                      fields["notify_url"].stringValue()});
+    std::string prepayId = keptPrepay(request.db(), fields);
     return signedReply(kit::Value::dictionary({{"result_code", kSuccess}, {"prepay_id", prepayId},
                                                {"trade_type", "APP"}}),
                        merchant);
@@ -173,11 +176,12 @@ kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
 }
 
 // The shop's notify route, called in process: the notice never waits for a client's turn.
-bool merchantTook(ShopServer& server, const kit::Value& prepay) {
+NoticeAnswer merchantTook(ShopServer& server, const kit::Value& prepay) {
     std::optional<BoundedPost::Answer> answer =
         LocalRoute::post(server, "/pay/notify", kit::XmlFields::cdataDocument(paidNotice(prepay, Merchant())), "text/xml");
-    return answer && answer->status == 200 &&
-           kit::XmlFields::parse(answer->body)["return_code"].stringValue() == kSuccess;
+    std::string code = answer && answer->status == 200 ? kit::XmlFields::parse(answer->body)["return_code"].stringValue() : "";
+    if (code == kSuccess) return NoticeAnswer::Taken;
+    return code == "FAIL" ? NoticeAnswer::Refused : NoticeAnswer::Unanswered;
 }
 
 // The prepaid order that a request the merchant signed for the WeChat application names; a failed

@@ -10,13 +10,18 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "kit/foundation/AlipayNotice.h"
 #include "kit/foundation/Base64.h"
 #include "kit/foundation/AtomicFile.h"
 #include "kit/foundation/Config.h"
+#include "kit/foundation/Date.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RsaSha1.h"
 #include "kit/foundation/PercentEscape.h"
 #include "shopserver/Database.h"
@@ -199,6 +204,22 @@ TEST_F(AlipayActionsTest, TheProviderNotifiesAgainUntilTheShopAcknowledges) {
     EXPECT_EQ(count("order_payments"), 1);
 }
 
+// A shop that does not answer (as against one that refuses) is notified until it answers, however
+// many times that takes.
+TEST_F(AlipayActionsTest, AShopThatDoesNotAnswerIsNotifiedUntilItDoes) {
+    shop::ShopOptions options;
+    options.notices.firstPauseMs = 10;
+    options.notices.longestPauseMs = 20;
+    startWith(options);
+    const int unanswered = options.notices.mostRefusals + 3;
+    NotifyGate gate(*server);
+    gate.failFirst(unanswered);
+    EXPECT_EQ(pay(signedBy(merchant, orderText()))["code"].stringValue(), "10000");
+    EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); }));
+    EXPECT_EQ(trade()["notify_attempts"].integerValue(), unanswered);
+    EXPECT_EQ(state(77), 20);
+}
+
 // The shop took the notice but its answer was lost: the provider learns from the shop's record
 // that the payment was taken, neither refunding it nor notifying it for ever.
 TEST_F(AlipayActionsTest, ATakenPaymentWhoseAnswerWasLostIsAcknowledged) {
@@ -212,36 +233,48 @@ TEST_F(AlipayActionsTest, ATakenPaymentWhoseAnswerWasLostIsAcknowledged) {
     EXPECT_EQ(count("order_payments"), 1);
 }
 
-TEST(NoticeScheduleTest, PausesDoubleUpToTheLongest) {
-    shop::NoticeSchedule schedule{1000, 5000, 3000};
-    for (auto [deliveries, seconds] : std::vector<std::pair<int, double>>{{1, 1}, {2, 2}, {3, 4}, {4, 5}, {40, 5}}) {
-        EXPECT_EQ(schedule.pauseSecondsAfter(deliveries), seconds) << deliveries;
-    }
-}
-
 // The order cancelled, or paid another way, between the payment and the shop's answer: the shop
-// can never take the payment, so the provider gives the money back and says so.
-TEST_F(AlipayActionsTest, APaymentTheShopCanNeverTakeIsRefunded) {
+// can never take the payment, so the provider gives the money back and says so. An order paid
+// with no payment the shop holds for it (as an older version left some) keeps the payment: it is
+// not refunded. Each case pays an order of its own.
+TEST_F(AlipayActionsTest, APaymentIsRefundedOnlyWhenItsOrderCanNeverTakeIt) {
     struct Case {
+        int order;
         const char* what;
         const char* change;
+        const char* subCode;  // empty: the payment stands
+        const char* tradeState;
+        const char* merchantState;
         long long payments;
     };
-    for (const Case& c : {Case{"cancelled", "UPDATE orders SET state = 0 WHERE id = 77", 0},
-                          Case{"paid another way",
-                               "UPDATE orders SET state = 20 WHERE id = 77; INSERT INTO order_payments (provider, "
-                               "transaction_id, order_id, amount_fen) VALUES ('wxpay', '4200000009', 77, 14435)",
-                               1}}) {
-        SetUp();
+    for (const Case& c : {Case{91, "cancelled", "UPDATE orders SET state = 0 WHERE id = 91", "ACQ.TRADE_REFUNDED",
+                               "TRADE_CLOSED", "refunded", 0},
+                          Case{92, "paid another way",
+                               "UPDATE orders SET state = 20 WHERE id = 92; INSERT INTO order_payments (provider, "
+                               "transaction_id, order_id, amount_fen) VALUES ('wxpay', '4200000009', 92, 14435)",
+                               "ACQ.TRADE_REFUNDED", "TRADE_CLOSED", "refunded", 1},
+                          Case{93, "paid, no payment held for it", "UPDATE orders SET state = 20 WHERE id = 93", "",
+                               "TRADE_SUCCESS", "pending", 0}}) {
+        std::string id = std::to_string(c.order);
+        server->database().run("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (?, 7, ?, '144.35')",
+                               {c.order, "KV" + id});
         NotifyGate gate(*server);
         gate.beforeNotice([&] { server->database().exec(c.change); });
-        Value refunded = pay(signedBy(merchant, orderText()));
-        EXPECT_EQ(refunded["code"], Value("40004")) << c.what;
-        EXPECT_EQ(refunded["sub_code"], Value("ACQ.TRADE_REFUNDED")) << c.what;
-        EXPECT_EQ(refunded["sub_msg"], Value("商户未能接受这笔支付，款项已原路退回")) << c.what;
-        EXPECT_EQ(trade()["state"], Value("TRADE_CLOSED")) << c.what;
-        EXPECT_EQ(trade()["merchant_state"], Value("refunded")) << c.what;
-        EXPECT_EQ(count("order_payments"), c.payments) << c.what;
+        Value answer = pay(signedBy(merchant, orderText(id, "144.35", "订单号: KV" + id)));
+        Value trade = server->database().queryOne("SELECT state, merchant_state FROM alipay_trades WHERE out_trade_no = ?", {id});
+        if (*c.subCode) {
+            EXPECT_EQ(answer["code"].stringValue(), "40004") << c.what;
+            EXPECT_EQ(answer["sub_code"].stringValue(), c.subCode) << c.what;
+            EXPECT_EQ(answer["sub_msg"].stringValue(), "商户未能接受这笔支付，款项已原路退回") << c.what;
+        } else {
+            EXPECT_EQ(answer["code"].stringValue(), "10000") << c.what;
+        }
+        EXPECT_EQ(trade["state"].stringValue(), c.tradeState) << c.what;
+        EXPECT_EQ(trade["merchant_state"].stringValue(), c.merchantState) << c.what;
+        EXPECT_EQ(server->database().queryOne("SELECT COUNT(*) AS n FROM order_payments WHERE order_id = ?",
+                                              {c.order})["n"].integerValue(),
+                  c.payments)
+            << c.what;
     }
 }
 
@@ -339,4 +372,93 @@ TEST_F(AlipayActionsTest, AnEarlierSmallerKeyKeepsWorking) {
     client.reset();
     server.reset();
     std::filesystem::remove_all(folder);
+}
+
+// Only the order's own spelling of its id names it. "077" and "0077" would be further payments of
+// order 77: paid at Alipay while the shop is slow, and all but one refunded once it answers.
+TEST_F(AlipayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
+    shop::ShopOptions options;
+    options.notices.answerWaitMs = 50;
+    startWith(options);
+    NotifyGate gate(*server);
+    gate.hold();
+    EXPECT_EQ(pay(signedBy(merchant, orderText("77")))["code"].stringValue(), "10000");
+    for (const char* spelling : {"077", "0077", "000000000000000077"}) {
+        Value refused = pay(signedBy(merchant, orderText(spelling)));
+        EXPECT_EQ(refused["sub_code"].stringValue(), "ACQ.TRADE_NOT_EXIST") << spelling;
+    }
+    gate.release();
+    EXPECT_TRUE(eventually([&] { return count("alipay_trades WHERE merchant_state = 'pending'") == 0; }));
+    EXPECT_EQ(count("alipay_trades"), 1);
+    EXPECT_EQ(count("alipay_trades WHERE state = 'TRADE_CLOSED'"), 0) << "nothing paid to be refunded";
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+// A backlog of notices the shop is slow to take (every pending one is delivered at a start) holds
+// no payment's own notice: the payer's answer says whether the shop took it.
+TEST_F(AlipayActionsTest, APaymentsOwnNoticeGoesBeforeABacklog) {
+    for (int id = 101; id <= 108; ++id) {
+        server->database().run("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (?, 7, ?, '9.90')",
+                               {id, "KV" + std::to_string(id)});
+        server->database().run("INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state, merchant_state) "
+                               "VALUES (?, ?, '9.90', 'TRADE_SUCCESS', 'pending')",
+                               {"20261215000000000000000" + std::to_string(id), std::to_string(id)});
+    }
+    NotifyGate gate(*server);
+    gate.holdWhere([](const std::string& body) { return body.find("out_trade_no=77&") == std::string::npos; });
+    server->stop();
+    ASSERT_TRUE(server->start(0));
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    client->set_read_timeout(20, 0);
+    ASSERT_TRUE(eventually([&] { return gate.arrived() >= 3; })) << "the backlog is being delivered";
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"].stringValue(), "10000") << paid["sub_msg"].stringValue();
+    EXPECT_EQ(paid["merchant_state"].stringValue(), "acknowledged");
+    EXPECT_EQ(state(77), 20);
+    gate.release();
+    EXPECT_TRUE(eventually([&] { return count("alipay_trades WHERE merchant_state = 'pending'") == 0; }));
+    EXPECT_EQ(count("order_payments"), 9);
+}
+
+// A notice the shop refuses while its order could still take it (a refusal not for its order's
+// sake) is tried a bounded number of times, then left and logged; the next start tries it again.
+TEST_F(AlipayActionsTest, ANoticeRefusedForAnotherReasonIsLeftAfterBoundedTries) {
+    shop::ShopOptions options;
+    options.notices.firstPauseMs = 10;
+    options.notices.longestPauseMs = 20;
+    startWith(options);
+    const long long bound = options.notices.mostRefusals;
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    kit::Log::setSink([&](const std::string& line) {
+        std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
+    NotifyGate gate(*server);
+    gate.refuseFirst(1000);
+    Value paid = pay(signedBy(merchant, orderText()));
+    EXPECT_EQ(paid["code"].stringValue(), "10000");
+    double now = kit::Date::now();
+    EXPECT_TRUE(eventually([&] {
+        return !server->database()
+                    .queryOne("SELECT 1 FROM alipay_trades WHERE notify_attempts = ? AND next_notify_at > ?",
+                              {bound, now + 365 * 86400.0})
+                    .isNil();
+    })) << "left after " << bound << " refusals";
+    EXPECT_EQ(gate.arrived(), bound);
+    EXPECT_EQ(trade()["merchant_state"].stringValue(), "pending") << "neither refunded nor acknowledged";
+    {
+        std::lock_guard lock(linesMutex);
+        std::string tradeNo = paid["trade_no"].stringValue();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(tradeNo) != std::string::npos && line.find("left") != std::string::npos;
+        })) << "the log names the payment left";
+    }
+    kit::Log::setSink(nullptr);
+    gate.refuseFirst(0);
+    server->stop();
+    ASSERT_TRUE(server->start(0));
+    EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); })) << "a start delivers it again";
+    EXPECT_EQ(state(77), 20);
 }

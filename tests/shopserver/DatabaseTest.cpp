@@ -216,6 +216,40 @@ TEST(ShopDatabaseTest, RepeatedCouponsOfAnOlderDatabaseBecomeOneKeptByItsOrders)
     server.stop();
 }
 
+// A coupon that two orders hold (merged copies of an older database) comes back on a cancel only
+// when the other order holds it no longer: whatever state the other order is in, short of
+// cancelled, it keeps the coupon. Each case is a coupon and two orders of its own.
+TEST(ShopDatabaseTest, ACancelFreesACouponOnlyWhenNoOtherOrderHoldsIt) {
+    shop::ShopServer server;
+    ASSERT_TRUE(server.start(0)) << server.error();
+    shop::Database& db = server.database();
+    db.exec("INSERT INTO users (id, mobile, password_hash) VALUES (7, '13700000002', 'x')");
+    httplib::Client client("127.0.0.1", server.port());
+    std::string token = server.loginToken(7);
+    struct Case {
+        const char* otherOrder;
+        int otherState;
+        long long couponAfter;  // 1 still used, 0 back with the shopper
+    };
+    int coupon = 0;
+    for (const Case& c : {Case{"unpaid", 10, 1}, Case{"paid", 20, 1}, Case{"shipped", 30, 1}, Case{"received", 40, 1},
+                          Case{"cancelled", 0, 0}}) {
+        ++coupon;
+        int cancelled = 100 + 2 * coupon, other = cancelled + 1;
+        db.run("INSERT INTO user_coupons (id, user_id, coupon_id, state) VALUES (?, 7, ?, 1)", {coupon, std::to_string(coupon)});
+        db.run("INSERT INTO orders (id, user_id, order_sn, state, coupon_id) VALUES (?, 7, ?, 10, ?), (?, 7, ?, ?, ?)",
+               {cancelled, "KV" + std::to_string(cancelled), coupon, other, "KV" + std::to_string(other), c.otherState, coupon});
+        auto reply = client.Get("/index.php", httplib::Params{{"c", "order.getOrderList"}, {"action", "cancel"},
+                                                              {"oid", std::to_string(cancelled)}, {"token", token}},
+                                httplib::Headers{});
+        ASSERT_TRUE(reply) << c.otherOrder;
+        EXPECT_EQ(kit::Json::decode(reply->body).value["status"].integerValue(), 200) << c.otherOrder;
+        EXPECT_EQ(db.queryOne("SELECT state FROM user_coupons WHERE id = ?", {coupon})["state"].integerValue(), c.couponAfter)
+            << "the other order " << c.otherOrder;
+    }
+    server.stop();
+}
+
 TEST(ShopPasswordHashTest, StoresASaltedHashThatOnlyTheRightPasswordMatches) {
     std::string first = shop::PasswordHash::make("s3cret");
     std::string second = shop::PasswordHash::make("s3cret");

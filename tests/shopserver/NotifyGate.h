@@ -1,14 +1,17 @@
 #pragma once
-// The shop's notify route as a test needs it: held until released (a slow shop), refusing a number
-// of notices first (a shop that fails for a while), or running a change of the test's just before
-// a notice reaches the shop, or losing the shop's answers. Every notice that passes goes on to the real route, in process as the
-// providers' stand-ins call it. The state is shared with the route, which may outlive the gate.
+// The shop's notify route as a test needs it: held until released (a slow shop, for every notice or
+// for those a test picks), refusing or failing to answer a number of notices first (a shop that
+// fails for a while),
+// running a change of the test's just before a notice reaches the shop, or losing the shop's
+// answers. Every notice that passes goes on to the real route, in process as the providers'
+// stand-ins call it. The state is shared with the route, which may outlive the gate.
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "shopserver/ShopServer.h"
@@ -25,8 +28,17 @@ public:
     }
 
     void hold() { change([](State& s) { s.held = true; }); }
+    // Holds only the notices whose body the test picks, until release().
+    void holdWhere(std::function<bool(const std::string& body)> picked) {
+        change([&](State& s) {
+            s.held = true;
+            s.picked = std::move(picked);
+        });
+    }
     void release() { change([](State& s) { s.held = false; }); }
     void refuseFirst(int notices) { change([=](State& s) { s.refusals = notices; }); }
+    // The shop does not answer the next notices (an error, nothing taken).
+    void failFirst(int notices) { change([=](State& s) { s.failures = notices; }); }
     // The shop takes the next notices, but its answers are lost on the way back.
     void loseAnswers(int notices) { change([=](State& s) { s.lostAnswers = notices; }); }
     void beforeNotice(std::function<void()> work) { change([&](State& s) { s.before = std::move(work); }); }
@@ -42,19 +54,26 @@ private:
         shop::Handler real;
         bool held = false;
         int refusals = 0;
+        int failures = 0;
         int lostAnswers = 0;
         int arrived = 0;
         std::function<void()> before;
+        std::function<bool(const std::string&)> picked;
 
         shop::Reply pass(shop::Request& request) {
             std::function<void()> work;
             {
                 std::unique_lock lock(mutex);
                 ++arrived;
-                released.wait(lock, [&] { return !held; });
+                bool holds = !picked || picked(request.body());
+                released.wait(lock, [&] { return !held || !holds; });
                 if (refusals > 0) {
                     --refusals;
                     return shop::Reply::raw(200, "text/plain", "fail");
+                }
+                if (failures > 0) {
+                    --failures;
+                    return shop::Reply::raw(500, "text/plain", "");
                 }
                 work = std::move(before);
                 before = nullptr;

@@ -1,8 +1,12 @@
 // The server program killed outright during payments, on either road (an Alipay order string, a
-// WeChat prepay), at points spread from the payment's request to its answer (0 to 12 ms in a
-// release build; a payment of this build is timed first), and started again: every order paid at
-// the provider ends paid at the shop with one payment row, the others can still be paid, and no
-// order is paid twice at the provider.
+// WeChat prepay), at points spread from the payment's request to its answer (a payment of this
+// build is timed first), and started again: every order paid at the provider ends paid at the
+// shop with one payment row, the others can still be paid, and no order is paid twice at the
+// provider. Each kill is classed by what the database holds after it; the kills of each road
+// must include one between the trade and its acknowledgement (paid at the provider, the shop's
+// answer not recorded), the point a restart has to mend: when the spread points miss it, further
+// kills close in on it by halving the span between a kill before the trade and one after the
+// acknowledgement.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "kit/foundation/AlipayNotice.h"
@@ -32,7 +37,9 @@ using namespace shoptest;
 namespace {
 
 constexpr const char* kPartner = "2088102175236014";
-constexpr int kOrdersPerRoad = 7;  // one more of each road is paid whole, to time the road
+constexpr int kSpreadKills = 7;     // per road, spread over the payment's time
+constexpr int kCloserKills = 14;    // at most, per road, to close in on the window before the acknowledgement
+constexpr int kOrdersPerRoad = kSpreadKills + kCloserKills;  // one more of each road is paid whole, to time it
 constexpr const char* kAmount = "0.53";
 
 class PaymentKillTest : public ::testing::Test {
@@ -89,24 +96,83 @@ protected:
     }
 
     // Starts the program, sends the payment and kills the program the given time after the request.
-    void payAndKill(int delayMs, const std::function<void(ShopServerProcess&)>& prepare,
+    void payAndKill(int delayUs, const std::function<void(ShopServerProcess&)>& prepare,
                     const std::function<void(int port)>& payment) {
         ShopServerProcess process({"--port", "0", "--db", _database});
         ASSERT_GT(process.port(), 0);
         prepare(process);
         std::thread paying([&] { payment(process.port()); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
         process.stop(SIGKILL);
         paying.join();
     }
 
-    // How long a whole payment of each road takes with this build, in ms (the orders after the others).
+    enum class KillPoint { BeforeTrade, BeforeAcknowledgement, AfterAcknowledgement };
+
+    // Where the kill fell on the order's payment, read from the provider's table it left.
+    KillPoint killPointOf(bool alipay, int orderId) {
+        shop::Database db(_database);
+        Value paid = db.queryOne(alipay ? "SELECT merchant_state FROM alipay_trades WHERE out_trade_no = ? AND state = 'TRADE_SUCCESS'"
+                                        : "SELECT merchant_state FROM wxpay_orders WHERE out_trade_no = ? AND state = 'SUCCESS'",
+                                 {std::to_string(orderId)});
+        if (paid.isNil()) return KillPoint::BeforeTrade;
+        return paid["merchant_state"] == Value("acknowledged") ? KillPoint::AfterAcknowledgement
+                                                               : KillPoint::BeforeAcknowledgement;
+    }
+
+    KillPoint killAlipayPayment(int orderId, int delayUs) {
+        payAndKill(
+            delayUs, [](ShopServerProcess&) {},
+            [&](int port) {
+                httplib::Client http("127.0.0.1", port);
+                http.Post("/alipay/pay", alipayOrder(orderId, "http://127.0.0.1:" + std::to_string(port) + "/pay/notify"),
+                          "text/plain");
+            });
+        return killPointOf(true, orderId);
+    }
+
+    KillPoint killWechatPayment(int orderId, int delayUs) {
+        payAndKill(
+            delayUs,
+            [&](ShopServerProcess& process) {
+                _prepays[orderId] =
+                    postXml(process.port(), "/pay/unifiedorder", unifiedOrder(orderId, notifyUrl(process)))["prepay_id"]
+                        .stringValue();
+                ASSERT_FALSE(_prepays[orderId].empty());
+            },
+            [&](int port) { postXml(port, "/pay/apppay", appPayment(_prepays[orderId])); });
+        return killPointOf(false, orderId);
+    }
+
+    // Kills payments of one road, first at points spread over its time, then closing in on the
+    // window before the acknowledgement; answers how many kills fell in it.
+    int killsBeforeAcknowledgement(int roadUs, int firstOrder, const std::function<KillPoint(int orderId, int delayUs)>& kill) {
+        int inWindow = 0, before = 0, after = 2 * roadUs, order = firstOrder;
+        for (int i = 0; i < kSpreadKills; ++i) {
+            int delayUs = std::max(2000 * i, roadUs * i / (kSpreadKills - 1));
+            KillPoint point = kill(order++, delayUs);
+            if (point == KillPoint::BeforeAcknowledgement) ++inWindow;
+            if (point == KillPoint::BeforeTrade) before = std::max(before, delayUs);
+            if (point == KillPoint::AfterAcknowledgement) after = std::min(after, delayUs);
+        }
+        for (int i = 0; i < kCloserKills && inWindow == 0; ++i) {
+            int delayUs = (before + after) / 2;
+            KillPoint point = kill(order++, delayUs);
+            if (point == KillPoint::BeforeAcknowledgement) ++inWindow;
+            if (point == KillPoint::BeforeTrade) before = delayUs;
+            if (point == KillPoint::AfterAcknowledgement) after = delayUs;
+        }
+        return inWindow;
+    }
+
+    // How long a whole payment of each road takes with this build, in microseconds (the orders
+    // after the others).
     std::pair<int, int> roadTimes() {
         ShopServerProcess process({"--port", "0", "--db", _database});
         auto timed = [](const std::function<void()>& work) {
             auto start = std::chrono::steady_clock::now();
             work();
-            return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+            return static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
         };
         int alipayOrderId = 2 * kOrdersPerRoad + 1, wechatOrderId = 2 * kOrdersPerRoad + 2;
         int alipay = timed([&] {
@@ -123,6 +189,7 @@ protected:
     }
 
     OpenSslTool _merchant;
+    std::map<int, std::string> _prepays;  // of each WeChat order
     std::filesystem::path _folder;
     std::string _database;
 };
@@ -130,45 +197,28 @@ protected:
 }  // namespace
 
 TEST_F(PaymentKillTest, EveryOrderPaidAtTheProviderEndsPaidOnceAtTheShop) {
-    auto [alipayMs, wechatMs] = roadTimes();
-    std::vector<std::string> prepays(2 * kOrdersPerRoad + 1);
-    for (int i = 0; i < kOrdersPerRoad; ++i) {
-        int alipayOrderId = 1 + i, wechatOrderId = 1 + kOrdersPerRoad + i;
-        payAndKill(
-            std::max(2 * i, alipayMs * i / (kOrdersPerRoad - 1)), [](ShopServerProcess&) {},
-            [&](int port) {
-                httplib::Client http("127.0.0.1", port);
-                http.Post("/alipay/pay", alipayOrder(alipayOrderId, "http://127.0.0.1:" + std::to_string(port) + "/pay/notify"),
-                          "text/plain");
-            });
-        payAndKill(
-            std::max(2 * i, wechatMs * i / (kOrdersPerRoad - 1)),
-            [&](ShopServerProcess& process) {
-                prepays[wechatOrderId] = postXml(process.port(), "/pay/unifiedorder",
-                                                 unifiedOrder(wechatOrderId, notifyUrl(process)))["prepay_id"]
-                                             .stringValue();
-                ASSERT_FALSE(prepays[wechatOrderId].empty());
-            },
-            [&](int port) { postXml(port, "/pay/apppay", appPayment(prepays[wechatOrderId])); });
-    }
+    auto [alipayUs, wechatUs] = roadTimes();
+    int alipayInWindow = killsBeforeAcknowledgement(alipayUs, 1, [&](int id, int us) { return killAlipayPayment(id, us); });
+    int wechatInWindow = killsBeforeAcknowledgement(wechatUs, 1 + kOrdersPerRoad,
+                                                    [&](int id, int us) { return killWechatPayment(id, us); });
+    EXPECT_GT(alipayInWindow, 0) << "no Alipay kill fell between the trade and its acknowledgement";
+    EXPECT_GT(wechatInWindow, 0) << "no WeChat kill fell between the trade and its acknowledgement";
 
     ShopServerProcess restarted({"--port", "0", "--db", _database});
     ASSERT_GT(restarted.port(), 0);
     shop::Database db(_database);
-    int paidBeforeRestart = 0;
     for (int id = 1; id <= 2 * kOrdersPerRoad; ++id) {
         bool alipay = id <= kOrdersPerRoad;
         long long paidAtProvider =
             alipay ? scalar(db, "SELECT COUNT(*) AS n FROM alipay_trades WHERE out_trade_no = ? AND state = 'TRADE_SUCCESS'", id)
                    : scalar(db, "SELECT COUNT(*) AS n FROM wxpay_orders WHERE out_trade_no = ? AND state = 'SUCCESS'", id);
         if (paidAtProvider > 0) {
-            ++paidBeforeRestart;
             EXPECT_TRUE(eventually([&] { return scalar(db, "SELECT state AS n FROM orders WHERE id = ?", id) == 20; }))
                 << "order " << id << " was paid at the provider";
             if (!alipay) {
                 Value again = postXml(restarted.port(), "/pay/unifiedorder", unifiedOrder(id, notifyUrl(restarted)));
                 EXPECT_EQ(again["err_code"], Value("ORDERPAID")) << "no second prepay of order " << id;
-                EXPECT_EQ(postXml(restarted.port(), "/pay/apppay", appPayment(prepays[id]))["return_code"], Value("FAIL"));
+                EXPECT_EQ(postXml(restarted.port(), "/pay/apppay", appPayment(_prepays[id]))["return_code"], Value("FAIL"));
             }
         } else if (alipay) {
             httplib::Client http("127.0.0.1", restarted.port());
@@ -191,6 +241,7 @@ TEST_F(PaymentKillTest, EveryOrderPaidAtTheProviderEndsPaidOnceAtTheShop) {
                   1)
             << "order " << id << " paid once at the provider";
     }
-    std::printf("a whole payment: Alipay %d ms, WeChat %d ms; orders paid at the provider before the restart: %d of %d\n",
-                alipayMs, wechatMs, paidBeforeRestart, 2 * kOrdersPerRoad);
+    std::printf("a whole payment: Alipay %d us, WeChat %d us; kills between the trade and its acknowledgement: "
+                "Alipay %d, WeChat %d\n",
+                alipayUs, wechatUs, alipayInWindow, wechatInWindow);
 }

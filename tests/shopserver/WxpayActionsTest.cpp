@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "kit/foundation/Config.h"
 #include "shopserver/Database.h"
+#include "shopserver/LocalRoute.h"
 #include "tests/shopserver/ListeningCounter.h"
 #include "tests/shopserver/NotifyGate.h"
 #include "tests/shopserver/ShopServerFixture.h"
@@ -154,20 +156,26 @@ TEST_F(WxpayActionsTest, APaymentTheShopDoesNotAcknowledgeIsNotMade) {
     EXPECT_TRUE(server->database().query("SELECT * FROM order_payments").items().empty());
 }
 
-// A shop slow to acknowledge: the first prepay's payment stands and is told so; neither another
-// prepay of the order nor a new one takes a second payment, and the order ends paid once.
+// A shop slow to acknowledge: the prepay's payment stands and is told so; neither paying it again,
+// another unpaid prepay of the order (as an older database may hold one) nor a new unified order
+// takes a second payment, and the order ends paid once.
 TEST_F(WxpayActionsTest, APaidPrepayLeavesNoSecondPaymentForItsOrder) {
     shop::ShopOptions options;
     options.notices.answerWaitMs = 50;
     startWith(options);
-    std::string first = prepay(), second = prepay();
-    ASSERT_FALSE(second.empty());
+    std::string first = prepay();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(prepay(), first) << "one prepay per order";
     NotifyGate gate(*server);
     gate.hold();
     Value paid = post("/pay/apppay", appPayment(first));
     EXPECT_EQ(paid["result_code"], Value("SUCCESS"));
     EXPECT_EQ(paid["merchant_state"], Value("pending"));
-    EXPECT_EQ(post("/pay/apppay", appPayment(second))["return_msg"], Value("该订单已支付"));
+    EXPECT_EQ(post("/pay/apppay", appPayment(first))["return_msg"], Value("该订单已支付"));
+    server->database().run("INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, notify_url) VALUES "
+                           "('wx0000000000000000000000000002', '77', 53, ?)",
+                           {notifyUrl()});
+    EXPECT_EQ(post("/pay/apppay", appPayment("wx0000000000000000000000000002"))["return_msg"], Value("该订单已支付"));
     EXPECT_EQ(post("/pay/unifiedorder", signedDocument(orderFields(notifyUrl())))["err_code"], Value("ORDERPAID"));
     gate.release();
     EXPECT_TRUE(eventually([&] { return orderState() == 20; }));
@@ -176,17 +184,123 @@ TEST_F(WxpayActionsTest, APaidPrepayLeavesNoSecondPaymentForItsOrder) {
     EXPECT_EQ(count("order_payments"), 1);
 }
 
-TEST_F(WxpayActionsTest, APaymentTheShopCanNeverTakeIsRefunded) {
+// The twin of Alipay's case: a payment is refunded only when its order can never take it
+// (cancelled, or paid by another payment), never when the order is paid with no payment the shop
+// holds for it. Each case pays an order of its own.
+TEST_F(WxpayActionsTest, APaymentIsRefundedOnlyWhenItsOrderCanNeverTakeIt) {
+    struct Case {
+        int order;
+        const char* what;
+        const char* change;
+        const char* errCode;  // empty: the payment stands
+        const char* prepayStates;
+        long long payments;
+    };
+    for (const Case& c : {Case{91, "cancelled", "UPDATE orders SET state = 0 WHERE id = 91", "REFUNDED", "REFUND refunded", 0},
+                          Case{92, "paid another way",
+                               "UPDATE orders SET state = 20 WHERE id = 92; INSERT INTO order_payments (provider, "
+                               "transaction_id, order_id, amount_fen) VALUES ('alipay', '2026121500000000000000000009', 92, 53)",
+                               "REFUNDED", "REFUND refunded", 1},
+                          Case{93, "paid, no payment held for it", "UPDATE orders SET state = 20 WHERE id = 93", "",
+                               "SUCCESS pending", 0}}) {
+        std::string id = std::to_string(c.order);
+        server->database().run("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (?, 7, ?, '0.53')", {c.order, "KV" + id});
+        std::string prepayId =
+            post("/pay/unifiedorder", signedDocument(with(orderFields(notifyUrl()), "out_trade_no", id)))["prepay_id"].stringValue();
+        ASSERT_FALSE(prepayId.empty()) << c.what;
+        NotifyGate gate(*server);
+        gate.beforeNotice([&] { server->database().exec(c.change); });
+        Value answer = post("/pay/apppay", appPayment(prepayId));
+        EXPECT_EQ(answer["return_code"].stringValue(), "SUCCESS") << c.what;
+        if (*c.errCode) {
+            EXPECT_EQ(answer["result_code"].stringValue(), "FAIL") << c.what;
+            EXPECT_EQ(answer["err_code"].stringValue(), c.errCode) << c.what;
+            EXPECT_EQ(answer["err_code_des"].stringValue(), "商户未能接受这笔支付，款项已原路退回") << c.what;
+        } else {
+            EXPECT_EQ(answer["result_code"].stringValue(), "SUCCESS") << c.what;
+        }
+        Value prepay = server->database().queryOne("SELECT state, merchant_state FROM wxpay_orders WHERE prepay_id = ?", {prepayId});
+        EXPECT_EQ(prepay["state"].stringValue() + " " + prepay["merchant_state"].stringValue(), c.prepayStates) << c.what;
+        EXPECT_EQ(count("order_payments WHERE order_id = " + id), c.payments) << c.what;
+    }
+}
+
+// The shop took the notice but its answer was lost: WeChat Pay learns from the shop's record, by
+// the payment's transaction id, that the payment was taken, and neither refunds it nor notifies
+// it for ever.
+TEST_F(WxpayActionsTest, ATakenPaymentWhoseAnswerWasLostIsAcknowledged) {
     std::string prepayId = prepay();
     NotifyGate gate(*server);
-    gate.beforeNotice([&] { server->database().run("UPDATE orders SET state = 0 WHERE id = 77"); });
-    Value refunded = post("/pay/apppay", appPayment(prepayId));
-    EXPECT_EQ(refunded["return_code"], Value("SUCCESS"));
-    EXPECT_EQ(refunded["result_code"], Value("FAIL"));
-    EXPECT_EQ(refunded["err_code"], Value("REFUNDED"));
-    EXPECT_EQ(refunded["err_code_des"], Value("商户未能接受这笔支付，款项已原路退回"));
-    EXPECT_EQ(count("wxpay_orders WHERE state = 'REFUND' AND merchant_state = 'refunded'"), 1);
-    EXPECT_EQ(count("order_payments"), 0);
+    gate.loseAnswers(1);
+    Value paid = post("/pay/apppay", appPayment(prepayId));
+    EXPECT_EQ(paid["result_code"].stringValue(), "SUCCESS") << paid["err_code_des"].stringValue();
+    EXPECT_EQ(paid["merchant_state"].stringValue(), "acknowledged");
+    EXPECT_EQ(count("wxpay_orders WHERE state = 'SUCCESS' AND merchant_state = 'acknowledged'"), 1);
+    EXPECT_EQ(orderState(), 20);
+    EXPECT_EQ(count("order_payments"), 1);
+}
+
+// The shop's order query and the notice take no client connection: with one connection allowed
+// to the loopback address, the payment that holds it is made and acknowledged.
+TEST_F(WxpayActionsTest, ProviderCallsNeedNoClientConnection) {
+    shop::ShopOptions options;
+    options.maxConnectionsPerPeer = 1;
+    options.maxConnections = 2;
+    startWith(options);
+    std::string prepayId = prepay();
+    ASSERT_FALSE(prepayId.empty());
+    Value paid = post("/pay/apppay", appPayment(prepayId));
+    EXPECT_EQ(paid["result_code"].stringValue(), "SUCCESS") << paid["err_code_des"].stringValue();
+    EXPECT_EQ(paid["merchant_state"].stringValue(), "acknowledged");
+    EXPECT_EQ(orderState(), 20);
+}
+
+// Unified orders again and again for one order keep one prepay, the one every later unified order
+// is given; after a restart on another port it carries the new notify address and is paid.
+TEST_F(WxpayActionsTest, RepeatedUnifiedOrdersKeepOnePrepayPerOrder) {
+    constexpr int kCalls = 2000;
+    std::string body = signedDocument(orderFields(notifyUrl()));
+    std::set<std::string> prepays;
+    for (int i = 0; i < kCalls; ++i) {
+        // In process, the route as a client reaches it: thousands of calls cost no sockets.
+        auto reply = shop::LocalRoute::post(*server, "/pay/unifiedorder", body, "text/xml");
+        ASSERT_TRUE(reply) << i;
+        prepays.insert(kit::XmlFields::parse(reply->body)["prepay_id"].stringValue());
+    }
+    EXPECT_EQ(prepays.size(), 1u);
+    EXPECT_EQ(count("wxpay_orders"), 1);
+    server->stop();
+    ASSERT_TRUE(server->start(0));
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    client->set_read_timeout(20, 0);
+    std::string again = prepay();
+    EXPECT_EQ(again, *prepays.begin());
+    Value paid = post("/pay/apppay", appPayment(again));
+    EXPECT_EQ(paid["merchant_state"].stringValue(), "acknowledged") << paid["return_msg"].stringValue();
+    EXPECT_EQ(orderState(), 20);
+    EXPECT_EQ(count("wxpay_orders"), 1);
+}
+
+// Only the order's own spelling of its id names it. "077" and "0077" would be further payments of
+// order 77: paid at WeChat Pay while the shop is slow, and all but one refunded once it answers.
+TEST_F(WxpayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
+    shop::ShopOptions options;
+    options.notices.answerWaitMs = 50;
+    startWith(options);
+    NotifyGate gate(*server);
+    gate.hold();
+    EXPECT_EQ(post("/pay/apppay", appPayment(prepay()))["result_code"].stringValue(), "SUCCESS");
+    for (const char* spelling : {"077", "0077", "000000000000000077"}) {
+        Value refused = post("/pay/unifiedorder", signedDocument(with(orderFields(notifyUrl()), "out_trade_no", spelling)));
+        EXPECT_EQ(refused["err_code"].stringValue(), "ORDERNOTEXIST") << spelling;
+        if (!refused["prepay_id"].stringValue().empty()) post("/pay/apppay", appPayment(refused["prepay_id"].stringValue()));
+    }
+    gate.release();
+    EXPECT_TRUE(eventually([&] { return count("wxpay_orders WHERE merchant_state = 'pending'") == 0; }));
+    EXPECT_EQ(count("wxpay_orders WHERE state = 'SUCCESS'"), 1);
+    EXPECT_EQ(count("wxpay_orders WHERE state = 'REFUND'"), 0) << "nothing paid to be refunded";
+    EXPECT_EQ(orderState(), 20);
+    EXPECT_EQ(count("order_payments"), 1);
 }
 
 // A prepay recorded before unified orders checked their notify_url may name any address: it is
