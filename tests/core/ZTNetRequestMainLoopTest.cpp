@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "kit/foundation/UserDefaults.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
 #include "tests/foundation/LargeBlockWatch.h"
@@ -15,7 +16,14 @@
 using kelvora::ZTNetRequest;
 using kit::Value;
 
-class ZTNetRequestMainLoopTest : public ShopFixture {};
+class ZTNetRequestMainLoopTest : public ShopFixture {
+protected:
+    ZTNetRequestMainLoopTest() {
+        // The server admits an upload only from the head of a logged-in shopper's token.
+        kit::UserDefaults::standard().setObject("UserToken", "main-loop-token");
+        server.bindToken("main-loop-token", server.createUser("13900000456", "pass-word"));
+    }
+};
 
 TEST_F(ZTNetRequestMainLoopTest, ALargeReplysBodyIsDecodedWithoutACopyOnTheMainLoop) {
     const std::string text(4u << 20, 'x');
