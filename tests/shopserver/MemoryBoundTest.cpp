@@ -250,7 +250,8 @@ TEST_F(MemoryBoundTest, SixteenBitPicturesAreCountedAtTheirDecodedSize) {
         shoptest::releasedTogether(8, [&](int) {
             httplib::Client client("127.0.0.1", server.port());
             client.set_read_timeout(60, 0);
-            auto answer = client.Post("/index.php", httplib::MultipartFormDataItems{
+            // The token in the address too: the server admits an upload from its head.
+            auto answer = client.Post("/index.php?token=" + token, httplib::MultipartFormDataItems{
                                                          {"c", "member.uploadAvatar", "", ""},
                                                          {"token", token, "", ""},
                                                          {"avatar", png, "photo.jpg", "image/png"}});
