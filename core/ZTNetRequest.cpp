@@ -108,6 +108,14 @@ std::string ZTNetRequest::endpointHost() {
     return (path == std::string::npos ? address : address.substr(0, path)) + "/";
 }
 
+std::string ZTNetRequest::uploadAddress(const kit::Value& fields) {
+    kit::Value head = kit::Value::dictionary();
+    for (const char* key : {"c", "client", "token"}) {
+        if (fields.has(key)) head.set(key, fields[key]);
+    }
+    return kit::QueryString::appendTo(endpoint(), head);
+}
+
 std::string ZTNetRequest::combinationParams(const kit::Value& parameters) {
     std::string out;
     for (const auto& [key, value] : parameters.entries()) out += "/" + key + ":" + value.stringValue();
@@ -250,14 +258,8 @@ void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters,
     // Labelled as what the profile sends, a JPEG; the server checks the bytes themselves.
     std::vector<kit::FilePart> files{{"avatar", "photo.jpg", "image/jpeg", imageData}};
     kit::Value fields = withClientAndToken(parameters);
-    // The shop admits an upload from its head alone, before its body: who sends it (and, before a
-    // login, which action it is for) goes in the address too.
-    kit::Value head = kit::Value::dictionary();
-    for (const char* key : {"c", "client", "token"}) {
-        if (fields.has(key)) head.set(key, fields[key]);
-    }
     kit::HttpClient::shared().postMultipart(
-        kit::QueryString::appendTo(endpoint(), head), fields, std::move(files),
+        uploadAddress(fields), fields, std::move(files),
         [this, success, failure](kit::HttpResponse& response) {
             hideHUD();
             if (!response.ok()) {

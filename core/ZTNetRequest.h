@@ -77,6 +77,9 @@ public:
     static std::string endpoint();
     // "scheme://host:port/" of the endpoint: what the reachability monitor probes by default.
     static std::string endpointHost();
+    // Where an upload of these form fields goes: the endpoint with the action, client and token in
+    // its query too, since the shop admits an upload from its head alone, before its body.
+    static std::string uploadAddress(const kit::Value& fields);
     static std::string cacheKey(const kit::Value& parameters);
     // Actions that change data are never answered from the cache.
     static bool changesData(const kit::Value& parameters);

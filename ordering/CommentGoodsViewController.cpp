@@ -7,7 +7,6 @@
 #include "core/ZTNetRequest.h"
 #include "kit/foundation/Json.h"
 #include "kit/net/HttpClient.h"
-#include "kit/net/QueryString.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationBar.h"
@@ -118,13 +117,8 @@ kit::Value CommentGoodsViewController::photoFields() const {
 
 void CommentGoodsViewController::uploadPhotos(std::vector<kit::Image> photos) {
     std::vector<kit::HttpRequest> requests;
-    // The shop admits an upload from its head, before its body: the token goes in the address too.
     kit::Value fields = photoFields();
-    kit::Value head = kit::Value::dictionary();
-    for (const char* key : {"c", "client", "token"}) {
-        if (fields.has(key)) head.set(key, fields[key]);
-    }
-    std::string address = kit::QueryString::appendTo(ZTNetRequest::endpoint(), head);
+    std::string address = ZTNetRequest::uploadAddress(fields);
     for (const kit::Image& photo : photos) {
         kit::FilePart part{"images", "photo.jpg", "image/png", photo.jpegData(photoQuality)};
         requests.push_back(kit::HttpRequest::multipartPost(address, fields, {part}));
