@@ -12,6 +12,7 @@ PickerWheelCell::PickerWheelCell(TableViewCellStyle style, std::string reuseIden
 void PickerWheelCell::didCreate() {
     TableViewCell::didCreate();
     setSelectionStyle(TableViewCellSelectionStyle::None);
+    setBackgroundColor(Color::clearColor());  // the picker's own band shows through
     auto title = textLabel();
     title->setTextAlignment(TextAlignment::Center);
     title->setAdjustsFontSizeToFitWidth(true);
