@@ -129,6 +129,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The name the wheel's chosen row shows (none on a wheel without rows).
+    static std::string chosenName(kit::AreaPickerView& picker, kit::AreaPickerView::Component wheel) {
+        return picker.numberOfRows(wheel) > 0 ? picker.titleForRow(wheel, picker.selectedRow(wheel)) : std::string();
+    }
+
     // Every wheel of the picker has come to rest.
     static bool wheelsStill(kit::AreaPickerView& picker) {
         using Wheel = kit::AreaPickerView::Component;
@@ -437,11 +442,9 @@ TEST_F(AddAddressViewControllerTest, DraggedAndFlickedWheelsSettleOnARowThatTheS
     ASSERT_TRUE(kit::ListTouch::drag(*picker->wheel(Wheel::District), {0, -70}, 4, true));
     ASSERT_TRUE(waitFor([&] { advance(0.1); return wheelsStill(*picker); }));
     EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker)) << "after the district's flick";
-    const std::string shownProvince = picker->titleForRow(Wheel::Province, picker->selectedRow(Wheel::Province));
-    const std::string shownCity = picker->titleForRow(Wheel::City, picker->selectedRow(Wheel::City));
-    const std::string shownDistrict = picker->numberOfRows(Wheel::District) > 0
-                                          ? picker->titleForRow(Wheel::District, picker->selectedRow(Wheel::District))
-                                          : std::string();
+    const std::string shownProvince = chosenName(*picker, Wheel::Province);
+    const std::string shownCity = chosenName(*picker, Wheel::City);
+    const std::string shownDistrict = chosenName(*picker, Wheel::District);
     EXPECT_TRUE(kit::Touch::showsText(*window, form->province() + form->city() + form->area())) << "the field follows";
 
     ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
@@ -474,12 +477,9 @@ TEST_F(AddAddressViewControllerTest, AChangedAddressOpensThePickerAtItsOwnRegion
         auto picker = form->locatePicker();
         ASSERT_TRUE(picker);
         window->layoutIfNeeded();
-        auto chosen = [&](Wheel wheel) {
-            return picker->numberOfRows(wheel) > 0 ? picker->titleForRow(wheel, picker->selectedRow(wheel)) : std::string();
-        };
-        EXPECT_EQ(chosen(Wheel::Province), c.provinceRow);
-        EXPECT_EQ(chosen(Wheel::City), c.cityRow);
-        EXPECT_EQ(chosen(Wheel::District), c.districtRow);
+        EXPECT_EQ(chosenName(*picker, Wheel::Province), c.provinceRow);
+        EXPECT_EQ(chosenName(*picker, Wheel::City), c.cityRow);
+        EXPECT_EQ(chosenName(*picker, Wheel::District), c.districtRow);
         EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker));
         EXPECT_EQ(form->province() + form->city() + form->area(), std::string(c.province) + c.city + c.area)
             << "opening the wheels changes nothing";
