@@ -13,6 +13,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Utf16.h"
 #include "kit/ui/Window.h"
 #include "ordering/AddAddressViewController.h"
@@ -425,8 +426,19 @@ TEST_F(AddAddressViewControllerTest, DraggedAndFlickedWheelsSettleOnARowThatTheS
     ASSERT_TRUE(picker);
     window->layoutIfNeeded();
     using Wheel = kit::AreaPickerView::Component;
-    // The figure: the province wheel dragged 54 pt up by a finger that rests before it lifts.
-    ASSERT_TRUE(kit::ListTouch::drag(*picker->wheel(Wheel::Province), {0, -54}));
+    // A finger on the province wheel, through the window's touches: 54 pt up in steps, then at
+    // rest before it lifts.
+    auto& finger = kit::Touch::dispatcherFor(*window);
+    kit::Point from;
+    ASSERT_TRUE(kit::Touch::visibleCenter(*picker->wheel(Wheel::Province), from));
+    finger.touchBegan(from);
+    for (int step = 1; step <= 9; ++step) {
+        advance(kit::ListTouch::stepSeconds);
+        finger.touchMoved(from + kit::Point{0, -6.0 * step});
+    }
+    advance(kit::ListTouch::stepSeconds);
+    finger.touchMoved(from + kit::Point{0, -54});
+    finger.touchEnded(from + kit::Point{0, -54});
     ASSERT_TRUE(waitFor([&] { advance(0.1); return wheelsStill(*picker); }));
     EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker)) << "after the 54-pt drag";
     const int province = picker->selectedRow(Wheel::Province);

@@ -58,21 +58,26 @@ protected:
 
 }  // namespace
 
-// A finger that rests before it lifts: the wheel goes to the row nearest the middle line, within
-// the first and the last, and chooses it once, the row it started on too.
+// A finger that rests before it lifts: the wheel glides to the row nearest the middle line, within
+// the first and the last, and chooses it once, the row it started on too. Let go right on a row,
+// it stays there and chooses that row.
 TEST_F(PickerWheelTest, ADragSettlesOnTheNearestRowAndChoosesIt) {
     struct Case {
         int from;
         double moved;  // the finger's way: up is negative
         int row;
+        bool glides;  // let go between rows (or past an end), the wheel glides onto its row
     } cases[] = {
-        {0, -10, 0}, {0, -50, 1}, {0, -70, 2}, {5, 60, 3}, {0, -5000, 29}, {3, 400, 0},
+        {0, -10, 0, true},  {0, -50, 1, true},    {0, -70, 2, true}, {5, 60, 3, true},
+        {0, -5000, 29, true}, {3, 400, 0, true}, {0, -36, 1, false}, {4, 72, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("from row " + std::to_string(c.from) + ", moved " + std::to_string(c.moved));
         wheel->selectRow(c.from);
         picks.clear();
         ASSERT_TRUE(ListTouch::drag(*wheel, {0, c.moved}));
+        EXPECT_EQ(wheel->isDecelerating(), c.glides) << "at the lift";
+        if (c.glides) EXPECT_TRUE(picks.empty()) << "nothing chosen while it glides";
         ASSERT_TRUE(letItRest());
         EXPECT_EQ(wheel->selectedRow(), c.row);
         EXPECT_EQ(picks, std::vector<int>{c.row});
