@@ -139,7 +139,7 @@ void AreaPickerView::pick(Component component, int row) {
     if (row != selectedRow(component)) {
         _rows[component] = row;
         _wheels[component]->selectRow(row);
-        if (component != District) showRows(static_cast<Component>(component + 1), {row, 0, 0});
+        if (component != District) showRows(static_cast<Component>(component + 1), {0, 0, 0});
     }
     updateLocate();
     if (auto delegate = _delegate.lock()) delegate->pickerDidChangeStatus(*this);
