@@ -56,6 +56,9 @@ void ScreenOtherView::setSourceArr(const kit::Value& groups) {
     double lineHeight = Utility::getTextString(&priceWord, kit::Font::systemFont(14), std::numeric_limits<float>::max()).height;
     double y = 48 * ratio() + 40 * ratio();
     for (std::size_t index = 0; index < _sourceArr.count(); ++index) y = buildGroup(index, y, lineHeight);
+    // A group's successor starts before its last row of values ends: the content reaches past the
+    // lowest of them, so that the last row can be scrolled whole into view.
+    for (const auto& view : _content->subviews()) y = std::max(y, view->frame().maxY());
     _content->setFrame(kit::Rect(0, 0, bounds().width(), y + 40 * ratio()));
     _scrollview->setContentSize(_content->frame().size);
 }

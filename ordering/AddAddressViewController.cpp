@@ -184,6 +184,8 @@ void AddAddressViewController::showPicker() {
         _locatePicker = kit::make<kit::AreaPickerView>(
             kit::Rect{0, kPickerBarHeight, bounds.width(), kit::AreaPickerView::preferredHeight});
         _locatePicker->setDelegate(self());
+        // An address being changed opens the wheels at its own region.
+        _locatePicker->showPlace(_province, _city, _area);
         _pickerPanel->addSubview(_locatePicker);
         view()->addSubview(_pickerPanel);
     }

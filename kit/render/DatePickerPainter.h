@@ -1,6 +1,6 @@
 #pragma once
-// kit::DatePickerPainter: the date wheels as a band with the chosen date in the middle between
-// two hairlines, and fainter neighbours above and below.
+// kit::DatePickerPainter: the band of the date wheels' middle line between two hairlines; the
+// wheels draw their own rows over it.
 
 #include "kit/render/PaintContext.h"
 #include "kit/ui/DatePicker.h"

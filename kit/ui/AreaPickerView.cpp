@@ -7,18 +7,22 @@
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/Make.h"
+#include "kit/ui/PickerWheelCell.h"
+#include "kit/ui/TextMeasure.h"
 
 namespace kit {
 
 namespace {
 
-constexpr double kRowHeight = 36;
-const char* const kReuseID = "AreaPickerRow";
-
 Color chosenColor() { return Color::fromRGB(239, 72, 36); }
 Color otherColor() { return Color::fromWhite(0.4); }
+Font nameFont() { return Font::named("STHeitiSC-Light", 14); }
+
+int indexOf(const std::vector<std::string>& titles, const std::string& title) {
+    auto found = std::find(titles.begin(), titles.end(), title);
+    return found == titles.end() ? -1 : static_cast<int>(found - titles.begin());
+}
 
 }  // namespace
 
@@ -40,35 +44,50 @@ void AreaPickerView::didCreate() {
     View::didCreate();
     if (!_areas.isArray()) _areas = bundleAreas();
     setBackgroundColor(Color::whiteColor());
-    auto self = std::static_pointer_cast<AreaPickerView>(shared_from_this());
-    for (auto& wheel : _wheels) {
-        wheel = make<TableView>();
-        wheel->setRowHeight(kRowHeight);
-        wheel->setSeparatorStyle(TableViewSeparatorStyle::None);
-        wheel->registerClass<TableViewCell>(kReuseID);
-        wheel->setDataSource(self);
-        wheel->setDelegate(self);
+    std::weak_ptr<View> weak = weak_from_this();
+    for (int i = 0; i < 3; ++i) {
+        auto& wheel = _wheels[static_cast<std::size_t>(i)];
+        wheel = make<PickerWheel>();
+        wheel->setFont(nameFont());
+        wheel->setChosenColor(chosenColor());
+        wheel->setOtherColor(otherColor());
+        auto component = static_cast<Component>(i);
+        wheel->setPickHandler([weak, component](PickerWheel&, int row) {
+            if (auto self = std::static_pointer_cast<AreaPickerView>(weak.lock())) self->pick(component, row);
+        });
         addSubview(wheel);
     }
+    _needs = widestNames();
+    showRows(Province, {0, 0, 0});
+    updateLocate();
     setNeedsLayout();
 }
 
-// Each wheel can bring any of its rows, the first and the last too, to the picker's middle line.
-void AreaPickerView::layoutSubviews() {
-    View::layoutSubviews();
-    const double width = bounds().width() / 3;
-    const double margin = std::max(0.0, (bounds().height() - kRowHeight) / 2);
-    for (std::size_t i = 0; i < _wheels.size(); ++i) {
-        _wheels[i]->setFrame({width * static_cast<double>(i), 0, width, bounds().height()});
-        _wheels[i]->setContentInset({margin, 0, margin, 0});
-        centreChosenRow(static_cast<Component>(i));
+std::array<double, 3> AreaPickerView::widestNames() const {
+    std::array<double, 3> widest{0, 0, 0};
+    auto widen = [&widest](Component component, const Value& name) {
+        double width = TextMeasure::size(name.stringValue(), nameFont()).width;
+        widest[component] = std::max(widest[component], width);
+    };
+    for (const Value& province : _areas.items()) {
+        widen(Province, province["state"]);
+        for (const Value& city : province["cities"].items()) {
+            widen(City, city["city"]);
+            for (const Value& district : city["areas"].items()) widen(District, district);
+        }
     }
+    for (double& width : widest) width = std::ceil(width) + 2 * PickerWheelCell::padding;
+    return widest;
 }
 
-// The chosen rows of the three wheels stand side by side on the middle line.
-void AreaPickerView::centreChosenRow(Component component) {
-    auto& wheel = *_wheels[component];
-    wheel.setContentOffset({0, _rows[component] * kRowHeight - wheel.contentInset().top});
+void AreaPickerView::layoutSubviews() {
+    View::layoutSubviews();
+    std::vector<double> widths = PickerWheel::columnWidths({_needs.begin(), _needs.end()}, bounds().width());
+    double x = 0;
+    for (std::size_t i = 0; i < _wheels.size(); ++i) {
+        _wheels[i]->setFrame({x, 0, widths[i], bounds().height()});
+        x += widths[i];
+    }
 }
 
 Value AreaPickerView::citiesOf(int province) const {
@@ -81,67 +100,70 @@ Value AreaPickerView::districtsOf(int province, int city) const {
     return areas.isArray() ? areas : Value::array();
 }
 
-int AreaPickerView::numberOfRows(Component component) const {
+std::vector<std::string> AreaPickerView::titlesOf(Component component) const {
+    Value names;
     switch (component) {
-        case Province: return static_cast<int>(_areas.count());
-        case City: return static_cast<int>(citiesOf(_rows[Province]).count());
-        case District: return static_cast<int>(districtsOf(_rows[Province], _rows[City]).count());
+        case Province: names = _areas; break;
+        case City: names = citiesOf(selectedRow(Province)); break;
+        case District: names = districtsOf(selectedRow(Province), selectedRow(City)); break;
     }
-    return 0;
+    std::vector<std::string> titles;
+    for (const Value& name : names.items()) {
+        if (component == Province) titles.push_back(name["state"].stringValue());
+        else if (component == City) titles.push_back(name["city"].stringValue());
+        else titles.push_back(name.stringValue());
+    }
+    return titles;
 }
 
+int AreaPickerView::numberOfRows(Component component) const { return _wheels[component]->rowCount(); }
+
 std::string AreaPickerView::titleForRow(Component component, int row) const {
-    auto index = static_cast<std::size_t>(row);
-    switch (component) {
-        case Province: return _areas[index]["state"].stringValue();
-        case City: return citiesOf(_rows[Province])[index]["city"].stringValue();
-        case District: return districtsOf(_rows[Province], _rows[City])[index].stringValue();
+    return _wheels[component]->titleForRow(row);
+}
+
+// The wheel and those to its right take the names that the wheels to their left allow, each
+// turned to its row (a row it lacks leaves it at its first entry).
+void AreaPickerView::showRows(Component from, const std::array<int, 3>& rows) {
+    for (int i = from; i < 3; ++i) {
+        auto& wheel = *_wheels[static_cast<std::size_t>(i)];
+        wheel.setTitles(titlesOf(static_cast<Component>(i)));
+        int row = rows[static_cast<std::size_t>(i)];
+        _rows[static_cast<std::size_t>(i)] = row >= 0 && row < wheel.rowCount() ? row : 0;
+        wheel.selectRow(_rows[static_cast<std::size_t>(i)]);
     }
-    return {};
 }
 
 void AreaPickerView::pick(Component component, int row) {
     if (row < 0 || row >= numberOfRows(component)) return;
-    _rows[component] = row;
-    for (int lower = component + 1; lower < 3; ++lower) _rows[lower] = 0;
-    for (int shown = component; shown < 3; ++shown) {
-        _wheels[shown]->reloadData();
-        centreChosenRow(static_cast<Component>(shown));
+    if (row != selectedRow(component)) {
+        _rows[component] = row;
+        _wheels[component]->selectRow(row);
+        if (component != District) showRows(static_cast<Component>(component + 1), {0, 0, 0});
     }
     updateLocate();
     if (auto delegate = _delegate.lock()) delegate->pickerDidChangeStatus(*this);
 }
 
-void AreaPickerView::updateLocate() {
-    _locate.state = titleForRow(Province, _rows[Province]);
-    _locate.city = numberOfRows(City) > 0 ? titleForRow(City, _rows[City]) : std::string();
-    _locate.district = numberOfRows(District) > 0 ? titleForRow(District, _rows[District]) : std::string();
-}
-
-AreaPickerView::Component AreaPickerView::componentOf(const TableView& tableView) const {
-    for (int i = 0; i < 3; ++i) {
-        if (_wheels[i].get() == &tableView) return static_cast<Component>(i);
+void AreaPickerView::showPlace(const std::string& state, const std::string& city, const std::string& district) {
+    std::array<int, 3> rows{indexOf(titlesOf(Province), state), -1, -1};
+    showRows(Province, rows);
+    if (rows[Province] >= 0) {
+        // A city without districts is stored as province, province, city.
+        bool withoutDistricts = indexOf(titlesOf(City), city) < 0 && city == state;
+        rows[City] = indexOf(titlesOf(City), withoutDistricts ? district : city);
+        showRows(City, rows);
+        rows[District] = withoutDistricts ? -1 : indexOf(titlesOf(District), district);
+        showRows(District, rows);
     }
-    return Province;
+    updateLocate();
 }
 
-int AreaPickerView::numberOfRows(TableView& tableView, int) { return numberOfRows(componentOf(tableView)); }
-
-std::shared_ptr<TableViewCell> AreaPickerView::cellForRow(TableView& tableView, const IndexPath& indexPath) {
-    Component component = componentOf(tableView);
-    auto cell = tableView.dequeueReusableCell(kReuseID, indexPath);
-    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-    auto label = cell->textLabel();
-    label->setText(titleForRow(component, indexPath.row));
-    label->setFont(Font::named("STHeitiSC-Light", 14));
-    label->setTextAlignment(TextAlignment::Center);
-    label->setTextColor(indexPath.row == _rows[component] ? chosenColor() : otherColor());
-    return cell;
-}
-
-void AreaPickerView::didSelectRow(TableView& tableView, const IndexPath& indexPath) {
-    tableView.deselectRow(indexPath, false);
-    pick(componentOf(tableView), indexPath.row);
+void AreaPickerView::updateLocate() {
+    auto chosen = [this](Component component) {
+        return numberOfRows(component) > 0 ? titleForRow(component, selectedRow(component)) : std::string();
+    };
+    _locate = {chosen(Province), chosen(City), chosen(District)};
 }
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include "kit/ui/RefreshFooter.h"
 #include "kit/ui/RefreshHeader.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Touch.h"
 
 namespace kit {
@@ -94,7 +95,7 @@ bool ListTouch::swipeToDelete(TableView& tableView, const IndexPath& indexPath) 
     auto cell = tableView.cellForRow(indexPath);
     Point start;
     if (!cell || !Touch::visibleCenter(*cell, start)) return false;
-    Touch::drag(*tableView.rootView(), start, start + Point{-3 * RowSwipe::RevealDistance, 0});
+    Touch::drag(*tableView.rootView(), start, start + Point{-1.5 * TableViewCell::deleteButtonWidth, 0});
     return tableView.swipedRow() == indexPath;
 }
 

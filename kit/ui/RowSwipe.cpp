@@ -1,5 +1,6 @@
 #include "kit/ui/RowSwipe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/ui/Make.h"
@@ -35,6 +36,7 @@ void RowSwipe::handle(GestureRecognizer& recognizer) {
     using State = GestureRecognizer::State;
     if (!_row) return;
     double moved = static_cast<PanGestureRecognizer&>(recognizer).translationInView(&_table).x;
+    if (recognizer.state() == State::Began) _startedOpen = _table.swipedRow() == _row;
     if (recognizer.state() == State::Began || recognizer.state() == State::Changed) {
         if (!_following.lock() && _table.canSwipeToDelete(*_row)) _following = _table.cellForRow(*_row);
         if (auto cell = _following.lock()) cell->followSwipe(moved);
@@ -43,7 +45,9 @@ void RowSwipe::handle(GestureRecognizer& recognizer) {
     if (auto cell = _following.lock()) cell->followSwipe(std::nullopt);
     _following.reset();
     if (recognizer.state() != State::Ended) return;
-    if (moved <= -RevealDistance && _table.canSwipeToDelete(*_row)) {
+    const double width = TableViewCell::deleteButtonWidth;
+    double shown = std::clamp((_startedOpen ? width : 0) - moved, 0.0, width);
+    if (shown > width / 2 && _table.canSwipeToDelete(*_row)) {
         _table.beginSwipeToDelete(*_row);
     } else {
         _table.endSwipeToDelete();

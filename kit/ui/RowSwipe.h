@@ -3,8 +3,9 @@
 // left) or covers it again (to the right). It begins only for a sideways movement that starts on
 // a row the table may delete, or while a row shows its button, so that a sideways swipe elsewhere
 // still reaches a pager around the table. Once begun it takes the touch from the row and from any
-// control in it: a sideways drag is never a tap. While the finger moves the row follows it; the
-// lift opens or shuts it.
+// control in it: a sideways drag is never a tap. While the finger moves the row follows it, from
+// where it stood (shut or open); at the lift it settles open when more than half of its delete
+// button shows, and shuts otherwise.
 
 #include <memory>
 #include <optional>
@@ -19,9 +20,6 @@ class TableViewCell;
 
 class RowSwipe : public GestureRecognizerDelegate, public std::enable_shared_from_this<RowSwipe> {
 public:
-    // Points the finger must travel to the left before the button shows.
-    static constexpr double RevealDistance = 30;
-
     // Attaches the drag to the table, which owns what is returned.
     static std::shared_ptr<RowSwipe> attach(TableView& table);
 
@@ -34,6 +32,7 @@ private:
 
     TableView& _table;  // the table owns this
     std::optional<IndexPath> _row;
+    bool _startedOpen = false;  // the row showed its button when the finger came down
     std::weak_ptr<TableViewCell> _following;  // the row's cell while the finger drags it
 };
 

@@ -11,7 +11,6 @@ namespace kit {
 namespace {
 constexpr double disclosureWidth = 33;
 constexpr double checkmarkWidth = 39;
-constexpr double deleteButtonWidth = 74;
 constexpr double editingIndent = 38;
 constexpr double separatorThickness = 0.5;
 const Color selectedGray{217.0 / 255, 217.0 / 255, 217.0 / 255, 1};

@@ -24,6 +24,8 @@ enum class TableViewCellEditingStyle { None, Delete, Insert };
 class TableViewCell : public View {
 public:
     static constexpr double defaultMargin = 15;
+    // The delete confirmation's width: how far a swiped row slides open.
+    static constexpr double deleteButtonWidth = 74;
 
     explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
     void didCreate() override;

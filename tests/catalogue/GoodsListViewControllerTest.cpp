@@ -323,6 +323,32 @@ TEST_F(GoodsListViewControllerTest, TheBottomButtonsCoverNothingOfTheFilterEvenR
     EXPECT_EQ(inWindow(*other->scrollview()), areaDown) << "and the groups have their whole area again";
 }
 
+// With the number pad up, the filter's last row of values can still be brought whole into view:
+// above the pad, clear of the raised "重置" and "确认", and within the tab's scrolling area.
+TEST_F(GoodsListViewControllerTest, TheLastRowOfValuesScrollsWholeIntoViewOverTheNumberPad) {
+    auto popover = openOtherFilters();
+    auto other = std::dynamic_pointer_cast<kelvora::ScreenOtherView>(popover->tempView());
+    ASSERT_TRUE(other);
+    ASSERT_FALSE(other->valueButtons().empty());
+    ASSERT_TRUE(kit::Touch::tap(*other->minTF()));
+    ASSERT_TRUE(kit::Keyboard::isVisible());
+    advance(kit::Keyboard::AnimationDuration);
+    ASSERT_TRUE(kit::ListTouch::drag(*other->scrollview(), {0, -3000}));  // as far as it goes
+    advance(1);
+    auto inWindow = [&](const kit::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+    const kit::Rect area = inWindow(*other->scrollview()).intersection(inWindow(*popover));
+    const double lastY = other->valueButtons().back()->frame().y();
+    for (const auto& value : other->valueButtons()) {
+        if (value->frame().y() != lastY) continue;
+        SCOPED_TRACE(value->currentTitle());
+        const kit::Rect shown = inWindow(*value);
+        EXPECT_TRUE(area.contains(shown)) << "the tab shows " << area.description() << ", the value stands at "
+                                          << shown.description();
+        EXPECT_LE(shown.maxY(), kit::Keyboard::frame().y()) << "above the number pad";
+        EXPECT_LE(shown.maxY(), inWindow(*popover->resetBT()).minY()) << "above the raised buttons";
+    }
+}
+
 // A price typed and confirmed without leaving its field is part of the choice the list asks with.
 TEST_F(GoodsListViewControllerTest, APriceStillBeingTypedCountsOnConfirm) {
     for (const char* key : {"pmin", "pmax"}) {

@@ -5,6 +5,8 @@
 #include "kit/foundation/Date.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/DatePicker.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/PickerWheel.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
@@ -125,4 +127,34 @@ TEST_F(ZTPickerTest, TheWheelOffersNothingBefore1900NorAfterTheSheetWasMade) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], "1900-01-01");
     EXPECT_EQ(answers[1], kit::Date::format(*wheel->maximumDate(), "yyyy-MM-dd"));
+}
+
+// The date turned by the finger: a drag of the year wheel and a flick of the day wheel each come
+// to rest on a row, and "完成" hands over the date the wheels show.
+TEST_F(ZTPickerTest, WheelsTurnedByTheFingerGiveTheirDateOnDone) {
+    auto wheels = picker->datePicker();
+    wheels->setDate(localDate(1990, 3, 5));
+    picker->show(record);
+    advance(1);
+    window->layoutIfNeeded();
+    ASSERT_EQ(wheels->wheels().size(), 3u);
+    auto& year = *wheels->wheels()[0];
+    auto& day = *wheels->wheels()[2];
+    auto still = [&] { return !year.isDecelerating() && !day.isDecelerating() && !year.isDragging() && !day.isDragging(); };
+    // Two rows up and a little more: the year wheel settles two years on.
+    ASSERT_TRUE(kit::ListTouch::drag(year, {0, -2 * kit::PickerWheel::rowHeight - 10}));
+    ASSERT_TRUE(waitFor([&] { advance(0.1); return still(); }));
+    EXPECT_EQ(year.titleForRow(year.selectedRow()), "1992年");
+    EXPECT_EQ(year.contentOffset().y, year.offsetForRow(year.selectedRow())) << "on its row";
+    ASSERT_TRUE(kit::ListTouch::drag(day, {0, -60}, 3, true));
+    ASSERT_TRUE(waitFor([&] { advance(0.1); return still(); }));
+    EXPECT_EQ(day.contentOffset().y, day.offsetForRow(day.selectedRow())) << "on its row";
+    // March's days from the 1st: the date has the day the wheel shows.
+    const int chosenDay = day.selectedRow() + 1;
+    EXPECT_EQ(day.titleForRow(day.selectedRow()), std::to_string(chosenDay) + "日");
+    const std::string shown = kit::Date::format(wheels->date(), "yyyy-MM-dd");
+    EXPECT_EQ(shown, kit::Date::format(localDate(1992, 3, chosenDay), "yyyy-MM-dd"));
+    EXPECT_GT(day.selectedRow(), 5) << "the flick ran on past the day it started from";
+    ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
+    EXPECT_EQ(answers, std::vector<std::string>{shown});
 }

@@ -2,6 +2,8 @@
 // database exactly as typed, the area picker's region, the messages for incomplete or malformed
 // values, one save per tap, and the identity-card number kept out of the log.
 
+#include <cmath>
+
 #include "kit/ui/AlertAnswer.h"
 #include "kit/ui/AreaPickerView.h"
 #include "kit/ui/Label.h"
@@ -11,6 +13,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Utf16.h"
 #include "kit/ui/Window.h"
 #include "ordering/AddAddressViewController.h"
@@ -93,11 +96,11 @@ protected:
         return kit::Touch::tapText(*window, "保存");
     }
 
-    void addStored(const std::string& name) {
+    void addStored(const std::string& name, const std::string& province = "浙江省", const std::string& city = "杭州市",
+                   const std::string& area = "西湖区") {
         server.database().run("INSERT INTO addresses (user_id, true_name, mobile, id_card, province, city, area, "
-                              "area_info, address, is_default) VALUES (?, ?, '13800000000', ?, '浙江省', '杭州市', "
-                              "'西湖区', '浙江省杭州市西湖区', '文三路1号', 1)",
-                              {userId, name, kIdCard});
+                              "area_info, address, is_default) VALUES (?, ?, '13800000000', ?, ?, ?, ?, ?, '文三路1号', 1)",
+                              {userId, name, kIdCard, province, city, area, province + city + area});
     }
 
     Value addresses() {
@@ -105,6 +108,42 @@ protected:
     }
 
     bool formClosed() { return navigation->topViewController() == list; }
+
+    // Each wheel's chosen row stands on the picker's middle line, drawn in the accent colour.
+    static ::testing::AssertionResult chosenRowsOnTheMiddleLine(kit::AreaPickerView& picker) {
+        using Wheel = kit::AreaPickerView::Component;
+        for (Wheel wheel : {Wheel::Province, Wheel::City, Wheel::District}) {
+            if (picker.numberOfRows(wheel) == 0) continue;
+            const int row = picker.selectedRow(wheel);
+            auto cell = picker.wheel(wheel)->cellForRow(kit::IndexPath::forRow(row, 0));
+            if (!cell) return ::testing::AssertionFailure() << "wheel " << wheel << " does not show its chosen row " << row;
+            const double off = cell->convertRectTo(cell->bounds(), &picker).center().y - picker.bounds().center().y;
+            if (std::abs(off) > 0.5) {
+                return ::testing::AssertionFailure() << "wheel " << wheel << ": the chosen row " << row << " ("
+                                                     << picker.titleForRow(wheel, row) << ") stands " << off
+                                                     << " pt off the middle line";
+            }
+            if (cell->textLabel()->textColor() != kit::Color::fromRGB(239, 72, 36)) {
+                return ::testing::AssertionFailure() << "wheel " << wheel << ": the chosen row is not marked";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The name the wheel's chosen row shows (none on a wheel without rows).
+    static std::string chosenName(kit::AreaPickerView& picker, kit::AreaPickerView::Component wheel) {
+        return picker.numberOfRows(wheel) > 0 ? picker.titleForRow(wheel, picker.selectedRow(wheel)) : std::string();
+    }
+
+    // Every wheel of the picker has come to rest.
+    static bool wheelsStill(kit::AreaPickerView& picker) {
+        using Wheel = kit::AreaPickerView::Component;
+        for (Wheel wheel : {Wheel::Province, Wheel::City, Wheel::District}) {
+            auto& table = *picker.wheel(wheel);
+            if (table.isDragging() || table.isDecelerating() || table.isScrollAnimating()) return false;
+        }
+        return true;
+    }
 
     std::shared_ptr<AddressViewController> list;
     std::shared_ptr<kit::NavigationController> navigation;
@@ -357,25 +396,7 @@ TEST_F(AddAddressViewControllerTest, ThePickersChosenRowsLineUp) {
     ASSERT_TRUE(picker);
     window->layoutIfNeeded();
     using Wheel = kit::AreaPickerView::Component;
-    auto chosenRect = [&](Wheel wheel) {
-        auto& table = *picker->wheel(wheel);
-        auto cell = table.cellForRow(kit::IndexPath::forRow(picker->selectedRow(wheel), 0));
-        return cell ? cell->convertRectTo(cell->bounds(), picker.get()) : kit::Rect{};
-    };
-    auto expectLinedUp = [&](const std::string& when) {
-        kit::Rect province = chosenRect(Wheel::Province);
-        ASSERT_FALSE(province.isEmpty()) << when << ": the chosen province shows";
-        EXPECT_NEAR(province.center().y, picker->bounds().center().y, 0.5) << when << ": in the middle";
-        for (Wheel wheel : {Wheel::City, Wheel::District}) {
-            if (picker->numberOfRows(wheel) == 0) continue;
-            kit::Rect chosen = chosenRect(wheel);
-            ASSERT_FALSE(chosen.isEmpty()) << when << ": wheel " << wheel << " shows its chosen row";
-            EXPECT_NEAR(chosen.center().y, province.center().y, 0.5) << when << ": wheel " << wheel;
-            EXPECT_EQ(picker->wheel(wheel)->cellForRow(kit::IndexPath::forRow(picker->selectedRow(wheel), 0))->textLabel()->textColor(),
-                      kit::Color::fromRGB(239, 72, 36))
-                << when << ": the chosen row stands out";
-        }
-    };
+    auto expectLinedUp = [&](const std::string& when) { EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker)) << when; };
     expectLinedUp("at first");
     struct Turn {
         Wheel wheel;
@@ -391,6 +412,90 @@ TEST_F(AddAddressViewControllerTest, ThePickersChosenRowsLineUp) {
         expectLinedUp(when);
     }
     EXPECT_EQ(form->province(), "北京市");
+}
+
+// A wheel turned by the finger, dragged or flicked, comes to rest on the row nearest the middle
+// line and chooses it as a tap does: the field follows and the save carries the new region.
+TEST_F(AddAddressViewControllerTest, DraggedAndFlickedWheelsSettleOnARowThatTheSaveCarries) {
+    auto form = openForm();
+    typeInto("收货人姓名(需要与身份证上的姓名一致)", "李四");
+    typeInto("手机号码", "13912345678");
+    typeInto("身份证号码", kIdCard);
+    ASSERT_TRUE(kit::Touch::tapText(*window, "省市区："));
+    auto picker = form->locatePicker();
+    ASSERT_TRUE(picker);
+    window->layoutIfNeeded();
+    using Wheel = kit::AreaPickerView::Component;
+    // A finger on the province wheel, through the window's touches: 54 pt up in steps, then at
+    // rest before it lifts.
+    auto& finger = kit::Touch::dispatcherFor(*window);
+    kit::Point from;
+    ASSERT_TRUE(kit::Touch::visibleCenter(*picker->wheel(Wheel::Province), from));
+    finger.touchBegan(from);
+    for (int step = 1; step <= 9; ++step) {
+        advance(kit::ListTouch::stepSeconds);
+        finger.touchMoved(from + kit::Point{0, -6.0 * step});
+    }
+    advance(kit::ListTouch::stepSeconds);
+    finger.touchMoved(from + kit::Point{0, -54});
+    finger.touchEnded(from + kit::Point{0, -54});
+    ASSERT_TRUE(waitFor([&] { advance(0.1); return wheelsStill(*picker); }));
+    EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker)) << "after the 54-pt drag";
+    const int province = picker->selectedRow(Wheel::Province);
+    ASSERT_GT(province, 0) << "the wheel moved on from 北京市";
+    EXPECT_EQ(form->province(), picker->titleForRow(Wheel::Province, province));
+
+    // A quicker drag through the window's touches: the wheel runs on a little after the lift.
+    kit::Point middle;
+    ASSERT_TRUE(kit::Touch::visibleCenter(*picker->wheel(Wheel::City), middle));
+    kit::Touch::drag(*window, middle, middle + kit::Point{0, -40}, 0.3, 12);
+    ASSERT_TRUE(waitFor([&] { advance(0.1); return wheelsStill(*picker); }));
+    EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker)) << "after the city's drag";
+    ASSERT_TRUE(kit::ListTouch::drag(*picker->wheel(Wheel::District), {0, -70}, 4, true));
+    ASSERT_TRUE(waitFor([&] { advance(0.1); return wheelsStill(*picker); }));
+    EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker)) << "after the district's flick";
+    const std::string shownProvince = chosenName(*picker, Wheel::Province);
+    const std::string shownCity = chosenName(*picker, Wheel::City);
+    const std::string shownDistrict = chosenName(*picker, Wheel::District);
+    EXPECT_TRUE(kit::Touch::showsText(*window, form->province() + form->city() + form->area())) << "the field follows";
+
+    ASSERT_TRUE(kit::Touch::tapText(*window, "完成"));
+    typeInto("详细地址：", "东风路8号");
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(waitFor([&] { return formClosed(); }));
+    Value stored = addresses();
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["province"].stringValue(), shownProvince);
+    EXPECT_EQ(stored[0]["city"].stringValue(), shownDistrict.empty() ? shownProvince : shownCity);
+    EXPECT_EQ(stored[0]["area"].stringValue(), shownDistrict.empty() ? shownCity : shownDistrict);
+}
+
+// Changing an address opens the wheels at its own region, a city without districts too.
+TEST_F(AddAddressViewControllerTest, AChangedAddressOpensThePickerAtItsOwnRegion) {
+    using Wheel = kit::AreaPickerView::Component;
+    struct Case {
+        const char *province, *city, *area;
+        const char *provinceRow, *cityRow, *districtRow;
+    } cases[] = {
+        {"广东省", "深圳市", "南山区", "广东省", "深圳市", "南山区"},
+        {"北京市", "北京市", "西城区", "北京市", "西城区", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.province) + c.city + c.area);
+        server.database().run("DELETE FROM addresses WHERE user_id = ?", {userId});
+        addStored("张三", c.province, c.city, c.area);
+        auto form = openForm("edit");
+        ASSERT_TRUE(kit::Touch::tapText(*window, std::string(c.province) + c.city + c.area));
+        auto picker = form->locatePicker();
+        ASSERT_TRUE(picker);
+        window->layoutIfNeeded();
+        EXPECT_EQ(chosenName(*picker, Wheel::Province), c.provinceRow);
+        EXPECT_EQ(chosenName(*picker, Wheel::City), c.cityRow);
+        EXPECT_EQ(chosenName(*picker, Wheel::District), c.districtRow);
+        EXPECT_TRUE(chosenRowsOnTheMiddleLine(*picker));
+        EXPECT_EQ(form->province() + form->city() + form->area(), std::string(c.province) + c.city + c.area)
+            << "opening the wheels changes nothing";
+    }
 }
 
 TEST_F(AddAddressViewControllerTest, ASecondTapWhileSavingMakesNoSecondAddress) {

@@ -203,7 +203,8 @@ TEST_F(ShoppingCartViewControllerTest, ASidewaysDragOnALineOffersDeleteAndNeverO
 }
 
 // While the finger is down a swiped line follows it, from where it stood (shut or open) and never
-// past shut or fully open; the lift opens it (far enough to the left) or shuts it, as before.
+// past shut or fully open; at the lift it settles open when more than half its delete button shows,
+// and shuts otherwise.
 TEST_F(ShoppingCartViewControllerTest, ASwipedLineFollowsTheFingerAndSettlesOnTheLift) {
     putInCart("101", 1);
     open();
@@ -227,11 +228,13 @@ TEST_F(ShoppingCartViewControllerTest, ASwipedLineFollowsTheFingerAndSettlesOnTh
         bool endsOpen;
     } cases[] = {
         {false, {-12, -25, -18}, {-12, -25, -18}, false},
+        {false, {-10, -20, -30}, {-10, -20, -30}, false},  // let go at 30 of its width: under half
         {false, {-15, -40, -60}, {-15, -40, -60}, true},
         {false, {-30, -200}, {-30, -openWidth}, true},
         {false, {20}, {0}, false},
         {true, {15, 50}, {-openWidth + 15, -openWidth + 50}, false},
-        {true, {12, -10}, {-openWidth + 12, -openWidth}, false},  // the lift reads the finger's way, as before
+        {true, {12, 30}, {-openWidth + 12, -openWidth + 30}, true},  // more than half still shows
+        {true, {12, -10}, {-openWidth + 12, -openWidth}, true},    // pushed back fully open
         {true, {200}, {0}, false},
     };
     auto& finger = kit::Touch::dispatcherFor(*window);

@@ -6,6 +6,8 @@
 #include "kit/foundation/Date.h"
 #include "kit/ui/ActivityIndicator.h"
 #include "kit/ui/DatePicker.h"
+#include "kit/ui/ListTouch.h"
+#include "kit/ui/PickerWheel.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/Touch.h"
@@ -117,6 +119,44 @@ TEST_F(ControlsTest, SpinnerShowsOnlyWhileAnimating) {
     EXPECT_TRUE(spinner->isHidden());
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
+}
+
+// The wheels offer only what the limits leave: the years between them, and at the last year only
+// the months and days up to the maximum. A wheel turned past the maximum leaves the maximum.
+TEST_F(ControlsTest, DatePickerWheelsOfferWhatTheLimitsLeave) {
+    auto picker = make<DatePicker>(Rect{0, 300, 320, 216});
+    picker->setMode(DatePickerMode::Date);
+    picker->setLocale("zh-Hans");
+    picker->setMinimumDate(Date::fromComponents({1900, 1, 1}));
+    const double maximum = Date::fromComponents({2026, 6, 15});
+    picker->setMaximumDate(maximum);
+    picker->setDate(Date::fromComponents({2026, 5, 20}));
+    window->addSubview(picker);
+    window->layoutIfNeeded();
+    int changes = 0;
+    picker->addAction([&](Control&) { ++changes; }, ControlEvent::ValueChanged);
+    ASSERT_EQ(picker->wheels().size(), 3u);
+    auto& years = *picker->wheels()[0];
+    auto& months = *picker->wheels()[1];
+    auto& days = *picker->wheels()[2];
+    EXPECT_EQ(years.titles().front(), "1900年");
+    EXPECT_EQ(years.titles().back(), "2026年");
+    EXPECT_EQ(months.titles().back(), "6月") << "no month after the maximum's";
+    EXPECT_EQ(days.titles().back(), "31日") << "May has all its days";
+    auto rest = [&] {
+        for (int frame = 0; frame < 600 && (months.isDecelerating() || days.isDecelerating()); ++frame) scope.advance(1.0 / 60);
+    };
+    ASSERT_TRUE(ListTouch::drag(months, {0, -500}));  // past the last month on offer
+    rest();
+    EXPECT_EQ(Date::format(picker->date(), "yyyy-MM-dd"), "2026-06-15") << "June's 20th lies past the maximum";
+    EXPECT_EQ(days.titles().back(), "15日");
+    EXPECT_EQ(days.titleForRow(days.selectedRow()), "15日");
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(ListTouch::drag(years, {0, 3 * PickerWheel::rowHeight}));  // three years back
+    rest();
+    EXPECT_EQ(Date::format(picker->date(), "yyyy-MM-dd"), "2023-06-15");
+    EXPECT_EQ(months.titles().back(), "12月");
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(ControlsTest, DatePickerKeepsItsLimitsAndReportsPicks) {
