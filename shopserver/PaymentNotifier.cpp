@@ -60,6 +60,11 @@ void PaymentNotifier::stop() {
     _inFlight.clear();
 }
 
+bool PaymentNotifier::isRunning() const {
+    std::lock_guard lock(_mutex);
+    return _running;
+}
+
 MerchantState PaymentNotifier::deliver(const PaymentOutbox& outbox, const std::string& id) {
     auto outcome = std::make_shared<Outcome>();
     {
