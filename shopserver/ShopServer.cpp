@@ -12,7 +12,6 @@
 
 #include "shopserver/Dispatcher.h"
 #include "shopserver/GuardedHttpServer.h"
-#include "shopserver/PaymentNotifier.h"
 #include "shopserver/UploadGate.h"
 #include "shopserver/WorkerPool.h"
 #include "shopserver/Schema.h"
@@ -20,6 +19,7 @@
 #include "shopserver/actions/AddressStore.h"
 #include "shopserver/actions/AlipayActions.h"
 #include "shopserver/actions/OlderPayments.h"
+#include "shopserver/actions/PaymentNotifier.h"
 #include "shopserver/actions/WxpayActions.h"
 
 namespace shop {

@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "shopserver/PaymentNotifier.h"
+#include "shopserver/actions/PaymentNotifier.h"
 #include "shopserver/ShopServer.h"
 
 namespace shoptest {

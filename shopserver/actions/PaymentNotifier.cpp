@@ -1,4 +1,4 @@
-#include "shopserver/PaymentNotifier.h"
+#include "shopserver/actions/PaymentNotifier.h"
 
 #include <algorithm>
 #include <chrono>
