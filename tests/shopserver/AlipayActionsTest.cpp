@@ -376,6 +376,11 @@ TEST_F(AlipayActionsTest, AnEarlierSmallerKeyKeepsWorking) {
     std::filesystem::remove_all(folder);
 }
 
+// Sixteen other spellings of order 77's id, each of which a reading of numbers takes for 77.
+constexpr const char* kOtherSpellingsOf77[] = {"077",  "0077",  "000000000000000077", "0000077", "00000000077", "+77",
+                                               "+077", "77.0",  "77.",                "77.00",   "077.0",       "7.7e1",
+                                               "7.7E1", "77e0", "770e-1",             "0x4D"};
+
 // Only the order's own spelling of its id names it. "077" and "0077" would be further payments of
 // order 77: paid at Alipay while the shop is slow, and all but one refunded once it answers.
 TEST_F(AlipayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
@@ -385,7 +390,7 @@ TEST_F(AlipayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
     NotifyGate gate(*server);
     gate.hold();
     EXPECT_EQ(pay(signedBy(merchant, orderText("77")))["code"].stringValue(), "10000");
-    for (const char* spelling : {"077", "0077", "000000000000000077"}) {
+    for (const char* spelling : kOtherSpellingsOf77) {
         Value refused = pay(signedBy(merchant, orderText(spelling)));
         EXPECT_EQ(refused["sub_code"].stringValue(), "ACQ.TRADE_NOT_EXIST") << spelling;
     }
