@@ -1,15 +1,9 @@
 #include "shopserver/Schema.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "shopserver/Database.h"
 #include "shopserver/TokenStore.h"
-#include "shopserver/actions/AlipayActions.h"
-#include "shopserver/actions/PaymentLedger.h"
-#include "shopserver/actions/PaymentOutbox.h"
-#include "shopserver/actions/WxpayActions.h"
 
 namespace shop {
 
@@ -136,8 +130,9 @@ CREATE TABLE IF NOT EXISTS order_comment_photos (
 );
 -- WeChat Pay's stand-in: the unified orders it took (state NOTPAY, SUCCESS, or REFUND when the
 -- shop could not take the payment). Of a paid one, merchant_state tells whether the shop has
--- acknowledged its notice ('pending', 'acknowledged', 'refunded'); a pending one is notified again
--- at next_notify_at (seconds since 1970), after notify_attempts deliveries.
+-- acknowledged its notice ('pending', 'acknowledged', 'refunded'; 'older' until the server's
+-- start reads a row from before notices were kept); a pending one is notified again at
+-- next_notify_at (seconds since 1970), after notify_attempts deliveries.
 CREATE TABLE IF NOT EXISTS wxpay_orders (
     prepay_id TEXT PRIMARY KEY,
     out_trade_no TEXT NOT NULL,
@@ -275,23 +270,21 @@ bool hasColumn(Database& db, const char* table, const char* column) {
     return !db.queryOne("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column}).isNil();
 }
 
-// The providers' tables as they were before their notices were kept: the columns are added (every
-// row acknowledged); the names of the tables that lacked them are answered, for
-// settleOlderPayments once the shop's tables are all there.
-std::vector<std::string> addNoticeColumns(Database& db) {
-    std::vector<std::string> older;
+// The providers' tables as they were before their notices were kept: the columns are added, and
+// the rows they held are marked unread until the server's start reads them (a start that never
+// comes leaves them marked for the next one).
+void addNoticeColumns(Database& db) {
     for (const char* table : {"wxpay_orders", "alipay_trades"}) {
         if (!hasTable(db, table) || hasColumn(db, table, "merchant_state")) continue;
         std::string name = table;
         db.exec("ALTER TABLE " + name + " ADD COLUMN merchant_state TEXT NOT NULL DEFAULT 'acknowledged'");
         db.exec("ALTER TABLE " + name + " ADD COLUMN notify_attempts INTEGER NOT NULL DEFAULT 0");
         db.exec("ALTER TABLE " + name + " ADD COLUMN next_notify_at REAL NOT NULL DEFAULT 0");
-        older.push_back(name);
+        db.run("UPDATE " + name + " SET merchant_state = ?", {Schema::kUnreadOlderRow});
     }
     if (hasTable(db, "alipay_trades") && !hasColumn(db, "alipay_trades", "order_details")) {
         db.exec("ALTER TABLE alipay_trades ADD COLUMN order_details TEXT NOT NULL DEFAULT ''");
     }
-    return older;
 }
 
 // Databases from before the unique key may hold many unpaid prepays of one order: the newest of
@@ -306,38 +299,16 @@ void keepOneUnpaidPrepay(Database& db) {
             "FROM wxpay_orders WHERE state = 'NOTPAY') WHERE n = 1)");
 }
 
-// The paid rows of the providers' older tables: nothing recorded whether the shop took them. One
-// the shop's ledger holds stays acknowledged; one whose order an older version marked paid
-// itself, before the shop kept its payments, is written into the ledger as that order's payment;
-// any other is notified once more at the start (taken when its order awaits it, refunded only when
-// its order can never take it). WeChat Pay's first: that version paid orders without the ledger.
-void settleOlderPayments(Database& db, const std::vector<std::string>& olderTables) {
-    PaymentLedger ledger(db);
-    for (const PaymentOutbox* outbox : {&wxpayOutbox(), &alipayOutbox()}) {
-        const PaymentOutbox::Table& table = outbox->table();
-        if (std::find(olderTables.begin(), olderTables.end(), table.name) == olderTables.end()) continue;
-        const kit::Value paid =
-            db.query("SELECT * FROM " + table.name + " WHERE state = ? ORDER BY created_at, rowid", {table.paidState});
-        for (const kit::Value& row : paid.items()) {
-            NotifiedPayment payment = outbox->describe(row);
-            if (ledger.holds(payment) || ledger.keepOlder(payment)) continue;
-            db.run("UPDATE " + table.name + " SET merchant_state = 'pending' WHERE " + table.idColumn + " = ?",
-                   {row[table.idColumn]});
-        }
-    }
-}
-
 }  // namespace
 
 void Schema::create(Database& db) {
     db.transaction([&] {
-        std::vector<std::string> olderPaymentTables = addNoticeColumns(db);
+        addNoticeColumns(db);
         keepOneUnpaidPrepay(db);
         db.exec(kSchema);
         moveClearCredentials(db);
         copyAddressesOfOlderOrders(db);
         mergeRepeatedCoupons(db);
-        settleOlderPayments(db, olderPaymentTables);
     });
 }
 

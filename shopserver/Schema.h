@@ -9,6 +9,10 @@ class Database;
 class Schema {
 public:
     static void create(Database& db);  // idempotent: an existing database keeps its rows
+
+    // The merchant_state of the rows a providers' table held before it kept its notices: nothing
+    // recorded whether the shop took them, until the server's start reads them.
+    static constexpr const char* kUnreadOlderRow = "older";
 };
 
 }  // namespace shop

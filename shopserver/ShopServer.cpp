@@ -12,13 +12,14 @@
 
 #include "shopserver/Dispatcher.h"
 #include "shopserver/GuardedHttpServer.h"
-#include "shopserver/PaymentNotifier.h"
 #include "shopserver/UploadGate.h"
 #include "shopserver/WorkerPool.h"
 #include "shopserver/Schema.h"
 #include "shopserver/actions/ActionGroups.h"
 #include "shopserver/actions/AddressStore.h"
 #include "shopserver/actions/AlipayActions.h"
+#include "shopserver/actions/OlderPayments.h"
+#include "shopserver/actions/PaymentNotifier.h"
 #include "shopserver/actions/WxpayActions.h"
 
 namespace shop {
@@ -101,6 +102,7 @@ bool ShopServer::start(int port) {
         _error = "the server is already running";
         return false;
     }
+    OlderPayments::settle(database());  // before any notice is delivered
     _http = std::make_unique<GuardedHttpServer>(
         ConnectionLimits{_options.maxConnectionsPerPeer, _options.maxConnections, _options.headSeconds,
                          _options.requestSeconds, _options.connectionSeconds},

@@ -27,7 +27,6 @@
 #include "kit/foundation/Config.h"
 #include "kit/foundation/Date.h"
 #include "shopserver/LocalRoute.h"
-#include "shopserver/PaymentNotifier.h"
 #include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
@@ -35,6 +34,7 @@
 #include "shopserver/actions/Money.h"
 #include "shopserver/actions/NotifyAddress.h"
 #include "shopserver/actions/PayableOrder.h"
+#include "shopserver/actions/PaymentNotifier.h"
 #include "shopserver/actions/PaymentOutbox.h"
 #include "shopserver/actions/RandomText.h"
 

@@ -15,8 +15,11 @@ std::optional<long long> PayableOrder::idOf(const std::string& outTradeNo) {
 }
 
 PayableOrder::Fault PayableOrder::check(Database& db, const std::string& outTradeNo, long long amountFen) {
-    std::optional<long long> id = idOf(outTradeNo);
-    kit::Value order = id ? db.queryOne("SELECT state, amount FROM orders WHERE id = ?", {*id}) : kit::Value();
+    return check(db, idOf(outTradeNo), amountFen);
+}
+
+PayableOrder::Fault PayableOrder::check(Database& db, std::optional<long long> orderId, long long amountFen) {
+    kit::Value order = orderId ? db.queryOne("SELECT state, amount FROM orders WHERE id = ?", {*orderId}) : kit::Value();
     if (order.isNil()) return Fault::Missing;
     long long state = order["state"].integerValue();
     if (state == kOrderCancelled) return Fault::Closed;

@@ -16,8 +16,10 @@ public:
     enum class Fault { None, Missing, Closed, Paid, OtherAmount };
     static constexpr std::size_t kMaxIdDigits = 18;
 
-    // Fault::None when the order can take a payment of amountFen now.
+    // Fault::None when the order can take a new payment of amountFen now.
     static Fault check(Database& db, const std::string& outTradeNo, long long amountFen);
+    // The same of the order with this id (Missing for none), however its payment spelled it.
+    static Fault check(Database& db, std::optional<long long> orderId, long long amountFen);
     // The order id that out_trade_no names, or nothing for any text that is not its one spelling
     // (plain digits without a leading zero).
     static std::optional<long long> idOf(const std::string& outTradeNo);

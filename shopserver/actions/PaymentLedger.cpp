@@ -11,6 +11,12 @@ namespace {
 
 PaymentLedger::Result refused(std::string why) { return {PaymentLedger::Outcome::Refused, std::move(why)}; }
 
+// The order a payment names, read as every version that took payments read it.
+std::optional<long long> orderIdOf(const NotifiedPayment& payment) {
+    std::optional<long long> id = DecimalDigits::read(payment.tradeNo, PayableOrder::kMaxIdDigits);
+    return id && *id > 0 ? id : std::nullopt;
+}
+
 void record(Database& db, const NotifiedPayment& payment, long long orderId) {
     db.run("INSERT INTO order_payments (provider, transaction_id, order_id, amount_fen) VALUES (?, ?, ?, ?)",
            {payment.provider, payment.transactionId, orderId, payment.amountFen});
@@ -23,7 +29,7 @@ bool holdsAnyFor(Database& db, long long orderId) {
 }  // namespace
 
 PaymentLedger::Result PaymentLedger::take(const NotifiedPayment& payment) {
-    std::optional<long long> id = PayableOrder::idOf(payment.tradeNo);
+    std::optional<long long> id = orderIdOf(payment);
     if (!id || payment.transactionId.empty()) return refused("订单不存在");
     long long orderId = *id;
     if (payment.amountFen <= 0) return refused("支付金额有误");
@@ -44,9 +50,10 @@ bool PaymentLedger::holds(const NotifiedPayment& payment) {
 }
 
 bool PaymentLedger::neverTakes(const NotifiedPayment& payment) {
-    switch (PayableOrder::check(_db, payment.tradeNo, payment.amountFen)) {
+    std::optional<long long> orderId = orderIdOf(payment);
+    switch (PayableOrder::check(_db, orderId, payment.amountFen)) {
         case PayableOrder::Fault::None: return false;
-        case PayableOrder::Fault::Paid: return holdsAnyFor(_db, *PayableOrder::idOf(payment.tradeNo));
+        case PayableOrder::Fault::Paid: return holdsAnyFor(_db, *orderId);
         case PayableOrder::Fault::Missing:
         case PayableOrder::Fault::Closed:
         case PayableOrder::Fault::OtherAmount: break;
@@ -54,14 +61,20 @@ bool PaymentLedger::neverTakes(const NotifiedPayment& payment) {
     return true;
 }
 
-bool PaymentLedger::keepOlder(const NotifiedPayment& payment) {
-    std::optional<long long> orderId = DecimalDigits::read(payment.tradeNo, PayableOrder::kMaxIdDigits);
-    if (!orderId || holds(payment) || holdsAnyFor(_db, *orderId)) return false;
-    kit::Value order = _db.queryOne("SELECT state FROM orders WHERE id = ?", {*orderId});
-    long long state = order["state"].integerValue();
-    if (order.isNil() || state == kOrderCancelled || state == kOrderUnpaid) return false;
-    record(_db, payment, *orderId);
-    return true;
+PaymentLedger::Older PaymentLedger::settleOlder(const NotifiedPayment& payment) {
+    if (holds(payment)) return Older::Held;
+    std::optional<long long> orderId = orderIdOf(payment);
+    switch (PayableOrder::check(_db, orderId, payment.amountFen)) {
+        case PayableOrder::Fault::None:
+        case PayableOrder::Fault::Closed: return Older::Notify;
+        case PayableOrder::Fault::Paid:
+            if (holdsAnyFor(_db, *orderId)) return Older::Notify;
+            record(_db, payment, *orderId);
+            return Older::Recorded;
+        case PayableOrder::Fault::Missing:
+        case PayableOrder::Fault::OtherAmount: break;
+    }
+    return Older::Kept;
 }
 
 // Runs inside the transaction, so the state read is the state changed.
@@ -73,7 +86,7 @@ PaymentLedger::Result PaymentLedger::check(const NotifiedPayment& payment, long 
         bool same = taken["order_id"].integerValue() == orderId && taken["amount_fen"].integerValue() == payment.amountFen;
         return same ? Result{Outcome::AlreadyTaken, ""} : refused("交易号已用于其他订单");
     }
-    switch (PayableOrder::check(_db, payment.tradeNo, payment.amountFen)) {
+    switch (PayableOrder::check(_db, orderId, payment.amountFen)) {
         case PayableOrder::Fault::None: break;
         case PayableOrder::Fault::Missing: return refused("订单不存在");
         case PayableOrder::Fault::Closed:

@@ -3,6 +3,9 @@
 // payment marks its order paid only when the order exists, awaits payment and costs exactly the
 // amount paid; each provider transaction is taken once, and the same notification again (a
 // provider repeats it until it is acknowledged) is acknowledged without changing anything.
+// A payment names its order as the versions of the shop that took it did: by the id's digits,
+// leading zeros and all ("06" is order 6). The providers take new payments only in the id's one
+// spelling, but payments that older versions took in another are still held and still notified.
 
 #include <string>
 
@@ -35,10 +38,16 @@ public:
     // by another payment the ledger holds. An order paid with no payment held for it (an older
     // version marked it paid itself) may have been paid by this one: that is no reason.
     bool neverTakes(const NotifiedPayment& payment);
-    // Records a payment that an older version took without the ledger (it marked the order paid
-    // itself) as its order's payment: when that order, its id read as that version read it, is
-    // paid and holds no payment yet. True when recorded.
-    bool keepOlder(const NotifiedPayment& payment);
+    // What becomes of a paid payment that an older version left with no record of its notice:
+    enum class Older {
+        Held,      // the ledger holds it already
+        Recorded,  // its order, which that version marked paid itself, held no payment: now this one
+        Notify,    // its notice decides: its order awaits it (taken), or can never take it, being
+                   // cancelled or paid by another payment the ledger holds (refunded)
+        Kept,      // its order is gone (received and deleted) or awaits another amount: kept as
+                   // it is, never refunded on a guess
+    };
+    Older settleOlder(const NotifiedPayment& payment);
 
 private:
     Result check(const NotifiedPayment& payment, long long orderId);

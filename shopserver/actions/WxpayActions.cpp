@@ -29,7 +29,6 @@
 #include "kit/foundation/ParameterSignature.h"
 #include "kit/foundation/XmlFields.h"
 #include "shopserver/LocalRoute.h"
-#include "shopserver/PaymentNotifier.h"
 #include "shopserver/Database.h"
 #include "shopserver/Registry.h"
 #include "shopserver/Request.h"
@@ -37,6 +36,7 @@
 #include "shopserver/actions/NotifyAddress.h"
 #include "shopserver/actions/OrderState.h"
 #include "shopserver/actions/PayableOrder.h"
+#include "shopserver/actions/PaymentNotifier.h"
 #include "shopserver/actions/PaymentOutbox.h"
 #include "shopserver/actions/RandomText.h"
 

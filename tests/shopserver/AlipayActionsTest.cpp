@@ -280,13 +280,15 @@ TEST_F(AlipayActionsTest, APaymentIsRefundedOnlyWhenItsOrderCanNeverTakeIt) {
 
 // A trade the server recorded but never notified (it stopped first) is notified when it starts.
 TEST_F(AlipayActionsTest, PendingTradesAreNotifiedAtTheStart) {
+    server->stop();  // the trade written while nothing delivers: only the start can notify it
     server->database().run("INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state, merchant_state, "
                            "next_notify_at) VALUES ('2026121500000000000000000001', '77', '144.35', 'TRADE_SUCCESS', "
                            "'pending', 99999999999)");
-    server->stop();
     ASSERT_TRUE(server->start(0));
-    EXPECT_TRUE(eventually([&] { return state(77) == 20; }));
-    EXPECT_EQ(trade()["merchant_state"], Value("acknowledged"));
+    // The shop marks its order paid before its answer reaches the provider: the provider's record
+    // is the later of the two.
+    EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); }));
+    EXPECT_EQ(state(77), 20);
     EXPECT_EQ(count("order_payments"), 1);
 }
 
@@ -374,6 +376,11 @@ TEST_F(AlipayActionsTest, AnEarlierSmallerKeyKeepsWorking) {
     std::filesystem::remove_all(folder);
 }
 
+// Sixteen other spellings of order 77's id, each of which a reading of numbers takes for 77.
+constexpr const char* kOtherSpellingsOf77[] = {"077",  "0077",  "000000000000000077", "0000077", "00000000077", "+77",
+                                               "+077", "77.0",  "77.",                "77.00",   "077.0",       "7.7e1",
+                                               "7.7E1", "77e0", "770e-1",             "0x4D"};
+
 // Only the order's own spelling of its id names it. "077" and "0077" would be further payments of
 // order 77: paid at Alipay while the shop is slow, and all but one refunded once it answers.
 TEST_F(AlipayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
@@ -383,7 +390,7 @@ TEST_F(AlipayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
     NotifyGate gate(*server);
     gate.hold();
     EXPECT_EQ(pay(signedBy(merchant, orderText("77")))["code"].stringValue(), "10000");
-    for (const char* spelling : {"077", "0077", "000000000000000077"}) {
+    for (const char* spelling : kOtherSpellingsOf77) {
         Value refused = pay(signedBy(merchant, orderText(spelling)));
         EXPECT_EQ(refused["sub_code"].stringValue(), "ACQ.TRADE_NOT_EXIST") << spelling;
     }
@@ -398,6 +405,8 @@ TEST_F(AlipayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
 // A backlog of notices the shop is slow to take (every pending one is delivered at a start) holds
 // no payment's own notice: the payer's answer says whether the shop took it.
 TEST_F(AlipayActionsTest, APaymentsOwnNoticeGoesBeforeABacklog) {
+    // The backlog is written, and held, while nothing delivers: the start delivers all of it.
+    server->stop();
     for (int id = 101; id <= 108; ++id) {
         server->database().run("INSERT INTO orders (id, user_id, order_sn, amount) VALUES (?, 7, ?, '9.90')",
                                {id, "KV" + std::to_string(id)});
@@ -407,7 +416,6 @@ TEST_F(AlipayActionsTest, APaymentsOwnNoticeGoesBeforeABacklog) {
     }
     NotifyGate gate(*server);
     gate.holdWhere([](const std::string& body) { return body.find("out_trade_no=77&") == std::string::npos; });
-    server->stop();
     ASSERT_TRUE(server->start(0));
     client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
     client->set_read_timeout(20, 0);
@@ -419,6 +427,26 @@ TEST_F(AlipayActionsTest, APaymentsOwnNoticeGoesBeforeABacklog) {
     gate.release();
     EXPECT_TRUE(eventually([&] { return count("alipay_trades WHERE merchant_state = 'pending'") == 0; }));
     EXPECT_EQ(count("order_payments"), 9);
+}
+
+// The server stopped while the shop is slow to take a payment's notice: the stop waits for no
+// notice, and the payment, still pending, is delivered after the next start.
+TEST_F(AlipayActionsTest, AStopWhileTheShopIsSlowLosesNoPayment) {
+    shop::ShopOptions options;
+    options.notices.answerWaitMs = 50;
+    startWith(options);
+    NotifyGate gate(*server);
+    gate.hold();
+    EXPECT_EQ(pay(signedBy(merchant, orderText()))["merchant_state"].stringValue(), "pending");
+    ASSERT_TRUE(eventually([&] { return gate.arrived() == 1; }));
+    server->stop();
+    EXPECT_EQ(trade()["merchant_state"].stringValue(), "pending");
+    EXPECT_EQ(state(77), 10);
+    gate.release();
+    ASSERT_TRUE(server->start(0));
+    EXPECT_TRUE(eventually([&] { return trade()["merchant_state"] == Value("acknowledged"); }));
+    EXPECT_EQ(state(77), 20);
+    EXPECT_EQ(count("order_payments"), 1);
 }
 
 // A notice the shop refuses while its order could still take it (a refusal not for its order's

@@ -5,6 +5,13 @@
 // running a change of the test's just before a notice reaches the shop, or losing the shop's
 // answers. Every notice that passes goes on to the real route, in process as the providers'
 // stand-ins call it. The state is shared with the route, which may outlive the gate.
+//
+// A held notice never holds a stop: the server's stop joins the threads that deliver notices, so a
+// notice still held when the server stops delivering is let go unanswered (the shop took nothing,
+// as a shop that stopped), and so is one held past a bound, as a failure of the test. The gate
+// lets everything through once it goes, on every path out of a test.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,18 +21,29 @@
 #include <string>
 #include <thread>
 
+#include "shopserver/actions/PaymentNotifier.h"
 #include "shopserver/ShopServer.h"
 
 namespace shoptest {
 
 class NotifyGate {
 public:
-    explicit NotifyGate(shop::ShopServer& server) : _state(std::make_shared<State>()) {
+    explicit NotifyGate(shop::ShopServer& server) : _state(std::make_shared<State>(server.paymentNotifier())) {
         _state->real = *server.registry().route("POST", "/pay/notify");
         server.registry().addRoute("POST", "/pay/notify", [state = _state](shop::Request& request) {
             return state->pass(request);
         });
     }
+    ~NotifyGate() {
+        change([](State& s) {
+            s.held = false;
+            s.picked = nullptr;
+            s.refusals = s.failures = s.lostAnswers = 0;
+            s.before = nullptr;  // it may name the test's locals
+        });
+    }
+    NotifyGate(const NotifyGate&) = delete;
+    NotifyGate& operator=(const NotifyGate&) = delete;
 
     void hold() { change([](State& s) { s.held = true; }); }
     // Holds only the notices whose body the test picks, until release().
@@ -49,6 +67,9 @@ public:
 
 private:
     struct State {
+        explicit State(shop::PaymentNotifier& notifier) : notifier(notifier) {}
+
+        shop::PaymentNotifier& notifier;
         std::mutex mutex;
         std::condition_variable released;
         shop::Handler real;
@@ -66,7 +87,7 @@ private:
                 std::unique_lock lock(mutex);
                 ++arrived;
                 bool holds = !picked || picked(request.body());
-                released.wait(lock, [&] { return !held || !holds; });
+                if (!waitForRelease(lock, holds)) return shop::Reply::raw(500, "text/plain", "");
                 if (refusals > 0) {
                     --refusals;
                     return shop::Reply::raw(200, "text/plain", "fail");
@@ -84,6 +105,21 @@ private:
             if (lostAnswers == 0) return reply;
             --lostAnswers;
             return shop::Reply::raw(500, "text/plain", "");
+        }
+
+        // Waits until the notice may pass; false when it is let go unanswered instead: the server
+        // stops delivering, or the test held it too long.
+        bool waitForRelease(std::unique_lock<std::mutex>& lock, bool holds) {
+            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (held && holds) {
+                if (!notifier.isRunning()) return false;
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    ADD_FAILURE() << "a notice was held for 60 s: the test never released its gate";
+                    return false;
+                }
+                released.wait_for(lock, std::chrono::milliseconds(10));
+            }
+            return true;
         }
     };
 

@@ -1,19 +1,26 @@
 // A start on a database that an older version of the shop left. Its providers' tables hold
 // payments made before the shop kept its own record of them (order_payments: the WeChat Pay
 // stand-in of that time marked the order paid itself) or before the providers kept their notices.
-// The start refunds none that its order holds: a paid row whose order that version paid is
-// written into the shop's record, one the shop never took is notified, and only a payment its
-// order can never take (cancelled, or paid by another payment) goes back.
+// Those versions named an order by its id's digits, leading zeros and all ("06", "009"). The
+// start refunds none that its order holds: a paid row whose order that version paid is written
+// into the shop's record, one the shop never took is notified and taken, one whose order is gone
+// (received and deleted by its shopper) is kept and logged, and only a payment its order can
+// never take (cancelled, or paid by another payment) goes back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "kit/foundation/Config.h"
+#include "kit/foundation/Log.h"
 #include "shopserver/Database.h"
 #include "shopserver/ShopServer.h"
 #include "tests/shopserver/NotifyGate.h"
@@ -87,6 +94,8 @@ struct OlderDatabase {
     std::map<std::string, std::string> rowsAfter;
     // Each order: its state after the start, and the transaction the shop's record holds for it.
     std::map<int, std::pair<int, std::string>> ordersAfter;
+    // The provider rows the first start logs as kept, their orders gone.
+    std::set<std::string> keptInLog;
 };
 
 void PrintTo(const OlderDatabase& older, std::ostream* out) { *out << older.what; }
@@ -147,6 +156,12 @@ TEST_P(OlderPaymentsTest, AStartRefundsNoPaymentItsOrderHolds) {
         db.exec(older.tables);
         db.exec(older.rows);
     }
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    kit::Log::setSink([&](const std::string& line) {
+        std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
     for (int start = 1; start <= 2; ++start) {
         shop::ShopServer server(options());
         ASSERT_TRUE(server.start(0)) << server.error();
@@ -155,6 +170,16 @@ TEST_P(OlderPaymentsTest, AStartRefundsNoPaymentItsOrderHolds) {
         EXPECT_EQ(providerRows(db), older.rowsAfter) << older.what << ", start " << start;
         EXPECT_EQ(orders(db), older.ordersAfter) << older.what << ", start " << start;
         server.stop();
+    }
+    kit::Log::setSink(nullptr);
+    std::lock_guard lock(linesMutex);
+    for (const std::string& kept : older.keptInLog) {
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find(kept) != std::string::npos && line.find("kept") != std::string::npos;
+                                }),
+                  1)
+            << kept << " is logged as kept, at the first start only";
     }
 }
 
@@ -166,41 +191,62 @@ INSTANTIATE_TEST_SUITE_P(
                       kShopTables,
                       "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (1, 7, 'KV1', 20, '0.53'), "
                       "(2, 7, 'KV2', 30, '0.53'), (3, 7, 'KV3', 10, '0.53'), (4, 7, 'KV4', 20, '0.53'), "
-                      "(5, 7, 'KV5', 10, '0.53');"
+                      "(5, 7, 'KV5', 10, '0.53'), (6, 7, 'KV6', 20, '0.53');"
                       "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state, created_at) VALUES "
                       "('wx01', '1', 53, 'SUCCESS', 100), ('wx02', '2', 53, 'SUCCESS', 100), "
                       "('wx03', '3', 53, 'NOTPAY', 100), "
                       // two prepays of one order both paid (that stand-in checked only the prepay)
                       "('wx04a', '4', 53, 'SUCCESS', 100), ('wx04b', '4', 53, 'SUCCESS', 200), "
                       "('wx05a', '5', 53, 'NOTPAY', 100), ('wx05b', '5', 53, 'NOTPAY', 300), "
-                      "('wx05c', '5', 53, 'NOTPAY', 200);",
+                      "('wx05c', '5', 53, 'NOTPAY', 200), "
+                      // order 6 paid by a payment spelled "06"; order 7 paid, received and deleted
+                      "('wx06', '06', 53, 'SUCCESS', 100), ('wx07', '7', 53, 'SUCCESS', 100);",
                       {{"wx01", "SUCCESS acknowledged"},
                        {"wx02", "SUCCESS acknowledged"},
                        {"wx03", "NOTPAY acknowledged"},
                        {"wx04a", "SUCCESS acknowledged"},
                        {"wx04b", "REFUND refunded"},  // the order's second payment
-                       {"wx05b", "NOTPAY acknowledged"}},
-                      {{1, {20, "4201"}}, {2, {30, "4202"}}, {3, {10, ""}}, {4, {20, "4204a"}}, {5, {10, ""}}}},
+                       {"wx05b", "NOTPAY acknowledged"},
+                       {"wx06", "SUCCESS acknowledged"},
+                       {"wx07", "SUCCESS acknowledged"}},
+                      {{1, {20, "4201"}},
+                       {2, {30, "4202"}},
+                       {3, {10, ""}},
+                       {4, {20, "4204a"}},
+                       {5, {10, ""}},
+                       {6, {20, "4206"}}},
+                      {"wx07"}},
         // The shop kept its payments, the providers not yet their notices: a payment from before
         // the ledger, one the shop took, one it never took, one whose order was cancelled since.
         OlderDatabase{"before the providers kept their notices",
                       std::string(kShopTables) + kLedgerAndAlipayTables,
                       "INSERT INTO orders (id, user_id, order_sn, state, amount) VALUES (1, 7, 'KV1', 20, '0.53'), "
-                      "(2, 7, 'KV2', 40, '0.53'), (3, 7, 'KV3', 10, '144.35'), (6, 7, 'KV6', 0, '9.90');"
+                      "(2, 7, 'KV2', 40, '0.53'), (3, 7, 'KV3', 10, '144.35'), (6, 7, 'KV6', 0, '9.90'), "
+                      "(8, 7, 'KV8', 10, '0.53'), (9, 7, 'KV9', 10, '9.90');"
+                      // orders 8 and 9 paid at the provider, spelled as that version let them be,
+                      // not yet taken
                       "INSERT INTO wxpay_orders (prepay_id, out_trade_no, total_fee, state) VALUES "
-                      "('wx02', '2', 53, 'SUCCESS');"
+                      "('wx02', '2', 53, 'SUCCESS'), ('wx08', '08', 53, 'SUCCESS');"
                       "INSERT INTO alipay_trades (trade_no, out_trade_no, total_fee, state) VALUES "
                       "('2026120100000000000000000001', '1', '0.53', 'TRADE_SUCCESS'), "
                       "('2026120100000000000000000003', '3', '144.35', 'TRADE_SUCCESS'), "
-                      "('2026120100000000000000000006', '6', '9.90', 'TRADE_SUCCESS');"
+                      "('2026120100000000000000000005', '5', '0.53', 'TRADE_SUCCESS'), "  // order 5 deleted
+                      "('2026120100000000000000000006', '6', '9.90', 'TRADE_SUCCESS'), "
+                      "('2026120100000000000000000009', '009', '9.90', 'TRADE_SUCCESS');"
                       "INSERT INTO order_payments (provider, transaction_id, order_id, amount_fen) VALUES "
                       "('alipay', '2026120100000000000000000001', 1, 53);",
                       {{"wx02", "SUCCESS acknowledged"},
+                       {"wx08", "SUCCESS acknowledged"},
                        {"2026120100000000000000000001", "TRADE_SUCCESS acknowledged"},
                        {"2026120100000000000000000003", "TRADE_SUCCESS acknowledged"},
-                       {"2026120100000000000000000006", "TRADE_CLOSED refunded"}},
+                       {"2026120100000000000000000005", "TRADE_SUCCESS acknowledged"},
+                       {"2026120100000000000000000006", "TRADE_CLOSED refunded"},
+                       {"2026120100000000000000000009", "TRADE_SUCCESS acknowledged"}},
                       {{1, {20, "2026120100000000000000000001"}},
                        {2, {40, "4202"}},
                        {3, {20, "2026120100000000000000000003"}},
-                       {6, {0, ""}}}}),
+                       {6, {0, ""}},
+                       {8, {20, "4208"}},
+                       {9, {20, "2026120100000000000000000009"}}},
+                      {"2026120100000000000000000005"}}),
     [](const ::testing::TestParamInfo<OlderDatabase>& info) { return info.index == 0 ? "BeforeTheLedger" : "BeforeNotices"; });

@@ -1,13 +1,18 @@
 #pragma once
 // The kelvora-shopserver program of the build tree, run with the arguments until it is stopped by
 // a signal (SIGTERM when it goes out of scope); its port comes from the endpoint it prints first.
+// Neither its start nor its stop waits without a bound: a program that does not print its endpoint
+// in time is taken as not started, one that outlives its signal is killed, as a failure.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShopServerFixture.h"
@@ -34,7 +39,9 @@ public:
         close(out[1]);
         _output = fdopen(out[0], "r");
         char line[256] = {};
-        if (_pid > 0 && _output && fgets(line, sizeof line, _output)) _endpoint = line;
+        pollfd printed{out[0], POLLIN, 0};
+        bool ready = _pid > 0 && _output && poll(&printed, 1, kBoundMs) == 1;
+        if (ready && fgets(line, sizeof line, _output)) _endpoint = line;
         const std::string prefix = "http://127.0.0.1:";
         if (_endpoint.rfind(prefix, 0) == 0) _port = std::atoi(_endpoint.c_str() + prefix.size());
     }
@@ -50,7 +57,16 @@ public:
         if (_pid <= 0) return -1;
         ::kill(_pid, signal);
         int status = 0;
-        waitpid(_pid, &status, 0);
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
+        while (waitpid(_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "the server program outlived signal " << signal << " by 30 s";
+                ::kill(_pid, SIGKILL);
+                waitpid(_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         _pid = -1;
         return status;
     }
@@ -58,6 +74,8 @@ public:
     int port() const { return _port; }
 
 private:
+    static constexpr int kBoundMs = 30000;
+
     pid_t _pid = -1;
     FILE* _output = nullptr;
     std::string _endpoint;

@@ -281,6 +281,11 @@ TEST_F(WxpayActionsTest, RepeatedUnifiedOrdersKeepOnePrepayPerOrder) {
     EXPECT_EQ(count("wxpay_orders"), 1);
 }
 
+// Sixteen other spellings of order 77's id, each of which a reading of numbers takes for 77.
+constexpr const char* kOtherSpellingsOf77[] = {"077",  "0077",  "000000000000000077", "0000077", "00000000077", "+77",
+                                               "+077", "77.0",  "77.",                "77.00",   "077.0",       "7.7e1",
+                                               "7.7E1", "77e0", "770e-1",             "0x4D"};
+
 // Only the order's own spelling of its id names it. "077" and "0077" would be further payments of
 // order 77: paid at WeChat Pay while the shop is slow, and all but one refunded once it answers.
 TEST_F(WxpayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
@@ -290,7 +295,7 @@ TEST_F(WxpayActionsTest, AnOrderIdSpelledAnyOtherWayNamesNoOrder) {
     NotifyGate gate(*server);
     gate.hold();
     EXPECT_EQ(post("/pay/apppay", appPayment(prepay()))["result_code"].stringValue(), "SUCCESS");
-    for (const char* spelling : {"077", "0077", "000000000000000077"}) {
+    for (const char* spelling : kOtherSpellingsOf77) {
         Value refused = post("/pay/unifiedorder", signedDocument(with(orderFields(notifyUrl()), "out_trade_no", spelling)));
         EXPECT_EQ(refused["err_code"].stringValue(), "ORDERNOTEXIST") << spelling;
         if (!refused["prepay_id"].stringValue().empty()) post("/pay/apppay", appPayment(refused["prepay_id"].stringValue()));

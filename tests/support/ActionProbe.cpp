@@ -1,5 +1,9 @@
 #include "tests/support/ActionProbe.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+
 #include "shopserver/Request.h"
 
 ActionProbe::ActionProbe(shop::ShopServer& server, const std::string& action) {
@@ -11,7 +15,10 @@ ActionProbe::ActionProbe(shop::ShopServer& server, const std::string& action) {
         state->requests.push_back(params);
         if (state->hold && state->hold(params)) {
             long long seen = state->releases;
-            state->released.wait(lock, [&] { return state->releases != seen; });  // others go on meanwhile
+            // Others go on meanwhile.
+            if (!state->released.wait_for(lock, std::chrono::seconds(60), [&] { return state->releases != seen; })) {
+                ADD_FAILURE() << "a request was held for 60 s: the test never released it";
+            }
         }
         Answer answer = state->answer;
         lock.unlock();

@@ -30,7 +30,8 @@ public:
     std::vector<kit::Value> requests() const;
     std::size_t count() const;
     kit::Value last() const;
-    // Requests that match wait until release() (or until the probe goes).
+    // Requests that match wait until release() (or until the probe goes); one still waiting after
+    // 60 s goes on, as a failure of the test, so that a server stopped meanwhile never waits on it.
     void holdWhen(Match match);
     void release();
     // An answer given in place of the action's own whenever it returns one.

@@ -5,7 +5,13 @@
 //   gate->pass(name);         // on the server's thread: waits until let(name)
 //   gate->hasArrived(name);   // on the test's
 //   gate->let(name);
+//
+// A request is never held for ever: one still waiting after 60 s (a test that ended before it let
+// the request go, whose server now stops) goes on, as a failure of the test.
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -25,7 +31,9 @@ public:
     void pass(const std::string& name) {
         std::unique_lock lock(_mutex);
         _arrived.insert(name);
-        _changed.wait(lock, [&] { return _open.contains(name); });
+        if (!_changed.wait_for(lock, std::chrono::seconds(60), [&] { return _open.contains(name); })) {
+            ADD_FAILURE() << "the request " << name << " was held for 60 s: the test never let it go";
+        }
     }
 
 private:

@@ -34,6 +34,9 @@ public:
 
     void start();
     void stop();
+    // From start() until stop() begins; a test's stand-in for a slow shop lets go of what it holds
+    // once it is false, as stop() waits for every delivery.
+    bool isRunning() const;
     // Delivers the payment's notice now and answers what came of it, or Pending when the shop has
     // not answered within the schedule's answer wait (the delivery goes on without the caller).
     MerchantState deliver(const PaymentOutbox& outbox, const std::string& id);
@@ -57,7 +60,7 @@ private:
     ShopServer& _server;
     NoticeSchedule _schedule;
     std::vector<const PaymentOutbox*> _outboxes;
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<Job> _payments;  // payments' own notices, their payers waiting
     std::deque<Job> _due;       // notices due again

@@ -1,4 +1,4 @@
-#include "shopserver/PaymentNotifier.h"
+#include "shopserver/actions/PaymentNotifier.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +58,11 @@ void PaymentNotifier::stop() {
     for (std::thread& thread : _threads) thread.join();
     _threads.clear();
     _inFlight.clear();
+}
+
+bool PaymentNotifier::isRunning() const {
+    std::lock_guard lock(_mutex);
+    return _running;
 }
 
 MerchantState PaymentNotifier::deliver(const PaymentOutbox& outbox, const std::string& id) {
