@@ -12,7 +12,6 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "ordering/GoodsTableViewCell.h"
 #include "ordering/OrderSectionView.h"

@@ -16,7 +16,6 @@
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "ordering/AddressTableViewCell.h"
 #include "ordering/GoodsAmountShowCouponCell.h"
