@@ -25,8 +25,8 @@ constexpr const char* kUnpaidOrder = "1";  // the seed's unpaid order
 constexpr int kHomeTab = 0;
 constexpr int kUserCentreTab = 4;
 
-// The order screens on the user-centre tab of a tab bar, both providers behind a listener that
-// can lose their answers, and the seed's goods in the cart for a checkout on the home tab.
+// The order screens on the user-centre tab of a tab bar, Alipay behind a listener that can lose
+// its answers, and a checkout on the home tab.
 class PaymentAlertFixture : public OrderScreensFixture {
 protected:
     PaymentAlertFixture() {
@@ -138,13 +138,14 @@ class CheckoutPaymentAlertTest : public PaymentAlertFixture, public ::testing::W
 
 }  // namespace
 
-// An order list alive on the user-centre tab (as after 查看订单); the shopper pays on the home
-// tab's checkout. Only the checkout speaks, then leads to the order; the shopper going back from
-// it finds the order in the list.
+// An order list and an order's detail alive on the user-centre tab (as an earlier failed payment
+// leaves them); the shopper pays on the home tab's checkout. Only the checkout speaks, then leads
+// to the order; the shopper going back from it finds the order in the list.
 TEST_P(CheckoutPaymentAlertTest, OnlyTheCheckoutTellsTheResultAndTheListBehindShowsTheOrder) {
     const CheckoutCase& c = GetParam();
     if (c.answerLost) proxy.drop("/alipay/pay", AnswerDroppingProxy::Drop::Close);
-    auto olderList = openList();
+    auto olderList = openList("1");
+    auto olderDetail = openDetail(kUnpaidOrder);
     auto checkout = openCheckout();
 
     pay(*checkout->payBT(), c.method, c.answer);
