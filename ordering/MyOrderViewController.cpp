@@ -12,11 +12,12 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "ordering/GoodsTableViewCell.h"
 #include "ordering/OrderSectionView.h"
 #include "ordering/OrderTableViewCell.h"
+#include "ordering/PaySuccesViewController.h"
+#include "ordering/PayingScreen.h"
 
 namespace kelvora {
 
@@ -63,7 +64,7 @@ void MyOrderViewController::viewDidLoad() {
 void MyOrderViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     _tabIndexView->setCurrentIndex(std::atol(_typeIndex.c_str()));
-    reloadData(kit::Value::dictionary({{"c", "order.getOrderList"}, {"type", _typeIndex}}));
+    reloadTab();
 }
 
 void MyOrderViewController::setTabIndexViewToIndex(long index) {
@@ -75,7 +76,7 @@ void MyOrderViewController::setTabIndexViewToIndex(long index) {
 
 void MyOrderViewController::tabIndexViewToIndex(long index) {
     if (index >= 0 && index < static_cast<long>(kTabTitles.size())) _typeIndex = std::to_string(index);
-    reloadData(kit::Value::dictionary({{"c", "order.getOrderList"}, {"type", _typeIndex}}));
+    reloadTab();
 }
 
 // Tab 0 asks for every order ("5"), for loads and changes alike. A change is never answered from
@@ -112,7 +113,7 @@ void MyOrderViewController::orderTableViewCell(OrderTableViewCell&, unsigned ord
     };
     switch (orderType) {
         case kOrderPay:
-            if (_payList.isArray() && _payList.count() > 0) _paySheet->show(*view(), _payList, orderId);
+            if (_payList.isArray() && _payList.count() > 0) _paySheet->show(self(), _payList, orderId);
             break;
         case kOrderTrack: performSegueWithIdentifier(trackSegue, orderId); break;
         case kOrderConfirm: change("receive"); break;
@@ -127,22 +128,21 @@ void MyOrderViewController::goodsID(GoodsTableViewCell&, const std::string& good
     GoodsPage::open(*this, goodsId);
 }
 
-// A payment being confirmed may be with the shop already: the list reads the orders again, so
-// that it no longer offers to pay an order the shop took.
+// Only the screen the shopper paid on tells the result; to this list another screen's payment may
+// have changed an order, so it reads its tab again without a word. A payment of its own that is
+// being confirmed may be with the shop already: it reads the tab again too, so that it no longer
+// offers to pay an order the shop took.
 void MyOrderViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {
+    if (!PayingScreen::takesResult(*this)) return reloadTab();
     if (PayResult::isSuccess(result)) return paySuccess();
     Utility::topAlertView(PayResult::failureMessage(userInfo));
-    if (PayResult::isConfirming(userInfo)) {
-        reloadData(kit::Value::dictionary({{"c", "order.getOrderList"}, {"type", _typeIndex}}));
-    }
+    if (PayResult::isConfirming(userInfo)) reloadTab();
 }
 
-void MyOrderViewController::paySuccess() {
-    auto page = kit::Storyboard::main()->instantiate("PaySuccesViewController");
-    auto navigation = navigationController();
-    if (!page || !navigation) return;
-    setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(page, true);
+void MyOrderViewController::paySuccess() { PaySuccesViewController::pushOver(*this, _paySheet->orderId()); }
+
+void MyOrderViewController::reloadTab() {
+    reloadData(kit::Value::dictionary({{"c", "order.getOrderList"}, {"type", _typeIndex}}));
 }
 
 void MyOrderViewController::prepareForSegue(kit::StoryboardSegue& segue, const kit::Value& sender) {

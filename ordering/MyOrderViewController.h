@@ -4,7 +4,8 @@
 // with the amount and the order buttons). Loads order.getOrderList for the selected tab at every
 // appearance; the order changes (receive, cancel, delete) travel on the same action and their
 // answer is the refreshed list. Pays an order later through OrderPaySheet and observes the
-// payment result for as long as it lives; a payment being confirmed reloads the list.
+// payment result for as long as it lives: it tells the result of a payment started here (the
+// success page, or an alert), and reads the tab again after any other screen's payment.
 
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@ public:
     void goodsID(GoodsTableViewCell& cell, const std::string& goodsId) override;
     // A failure shows what the user information says (PayResult), else the plain failure.
     void getOrderPayResult(const kit::Value& result, const kit::Value& userInfo = {});
+    // The success page of the order paid last from this list.
     void paySuccess();
 
     int numberOfSections(kit::TableView& tableView) override;
@@ -76,6 +78,7 @@ public:
 private:
     std::shared_ptr<MyOrderViewController> self();
     void takeList(const kit::Value& reply);
+    void reloadTab();
 
     std::string _typeIndex;
     // Made as their sections show: an answer may hold a great many orders.

@@ -16,13 +16,14 @@
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Storyboard.h"
 #include "kit/ui/StoryboardSegue.h"
 #include "ordering/AddressTableViewCell.h"
 #include "ordering/GoodsAmountShowCouponCell.h"
 #include "ordering/GoodsTableViewCell.h"
 #include "ordering/OrderSectionView.h"
 #include "ordering/OrderStatusTableViewCell.h"
+#include "ordering/PaySuccesViewController.h"
+#include "ordering/PayingScreen.h"
 
 namespace kelvora {
 
@@ -72,9 +73,18 @@ void OrderDetailViewController::observePayments() {
     kit::NotificationCenter::defaultCenter().addObserver(
         std::static_pointer_cast<const void>(shared_from_this()), ORDER_PAY_NOTIFICATION,
         [weakSelf](const kit::Notification& note) {
-            auto strong = weakSelf.lock();
-            if (strong && (PayResult::isSuccess(note.object) || PayResult::isConfirming(note.userInfo))) strong->reloadOrder();
+            if (auto strong = weakSelf.lock()) strong->getOrderPayResult(note.object, note.userInfo);
         });
+}
+
+// Only the screen the shopper paid on tells the result; whoever paid, the shop may have taken the
+// order, so the detail reads it again.
+void OrderDetailViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {
+    if (PayingScreen::takesResult(*this)) {
+        if (PayResult::isSuccess(result)) return PaySuccesViewController::pushOver(*this, _paySheet->orderId());
+        Utility::topAlertView(PayResult::failureMessage(userInfo));
+    }
+    reloadOrder();
 }
 
 void OrderDetailViewController::reloadOrder() {
@@ -130,7 +140,7 @@ void OrderDetailViewController::orderDetailView(OrderDetailView&, unsigned order
     };
     switch (orderType) {
         case kOrderPay:
-            if (_payList.isArray()) _paySheet->show(*view(), _payList, orderModel->order_id);
+            if (_payList.isArray()) _paySheet->show(self(), _payList, orderModel->order_id);
             break;
         case kOrderTrack: performSegueWithIdentifier(trackSegue, orderModel->order_id); break;
         case kOrderConfirm: change("receive"); break;

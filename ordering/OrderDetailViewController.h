@@ -3,8 +3,9 @@
 // method (unpaid and cancelled orders) or the parcel's latest step (the others, a tap opens the
 // tracking), the delivery address, the store with the goods, and the amounts; the order buttons
 // in a bar over the bottom. Loads order.orderDtail once; the changes travel on the same action,
-// their answer rebuilds the screen, and a deletion closes it. A payment that succeeded or is being
-// confirmed (ORDER_PAY_NOTIFICATION) loads the order again: the shop may have taken it.
+// their answer rebuilds the screen, and a deletion closes it. Every payment result
+// (ORDER_PAY_NOTIFICATION) loads the order again, as the shop may have taken it; the result of a
+// payment started here is told here too (the success page, or an alert).
 
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ public:
     const std::string& orderID() const { return _orderID; }
     void setOrderID(std::string orderID) { _orderID = std::move(orderID); }
     void reloadData(const kit::Value& parameters);
+    // A failure shows what the user information says (PayResult), else the plain failure.
+    void getOrderPayResult(const kit::Value& result, const kit::Value& userInfo = {});
     void orderDetailView(OrderDetailView& bar, unsigned orderType, const std::shared_ptr<OrderModel>& orderModel) override;
 
     int numberOfSections(kit::TableView& tableView) override;

@@ -10,6 +10,7 @@
 #include "kit/ui/Make.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/Storyboard.h"
 #include "kit/ui/WeakAction.h"
 
 namespace kelvora {
@@ -33,6 +34,15 @@ std::shared_ptr<kit::Button> borderedButton(const std::string& title, const kit:
 }
 
 }  // namespace
+
+void PaySuccesViewController::pushOver(kit::ViewController& payer, const std::string& orderID) {
+    auto page = kit::Storyboard::main()->instantiate(sceneName);
+    auto navigation = payer.navigationController();
+    if (!page || !navigation) return;
+    page->setValueForKey("orderID", orderID);
+    payer.setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(page, true);
+}
 
 PaySuccesViewController::PaySuccesViewController() {
     declareKey("orderID", [this](const kit::Value& value) { setOrderID(value.stringValue()); },

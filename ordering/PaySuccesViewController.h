@@ -19,6 +19,10 @@ public:
     static constexpr const char* sceneName = "PaySuccesViewController";
     static constexpr const char* orderListScene = "MyOrderViewController";
 
+    // The page of the order paid, pushed over the screen the shopper paid on, which hides the
+    // tab bar under it.
+    static void pushOver(kit::ViewController& payer, const std::string& orderID);
+
     PaySuccesViewController();
     ~PaySuccesViewController() override;
     std::string typeName() const override { return "PaySuccesViewController"; }

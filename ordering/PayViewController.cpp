@@ -26,6 +26,8 @@
 #include "ordering/GoodsAmountTableViewCell.h"
 #include "ordering/GoodsSectionView.h"
 #include "ordering/GoodsTableViewCell.h"
+#include "ordering/PaySuccesViewController.h"
+#include "ordering/PayingScreen.h"
 #include "ordering/PaymentDispatch.h"
 #include "ordering/TBBaseGoodsFrame.h"
 #include "ordering/TBGoodsModel.h"
@@ -303,24 +305,26 @@ void PayViewController::startPayment(std::size_t methodIndex, const kit::Value& 
     auto cannotStart = [weakSelf] {
         if (auto strong = weakSelf.lock()) strong->payFailurewithOrderID(strong->_orderID);
     };
+    PayingScreen::began(self());
     if (code == "alipay") PaymentDispatch::sendAlipay(payload, cannotStart);
     else PaymentDispatch::sendWXPay(payload, cannotStart);
 }
 
+// Only the payment started here is told here; the checkout shows no order to read again after
+// another screen's. A payment being confirmed may be paid: the order list behind its detail shows
+// every order, so that going back finds it whichever state the shop gives it.
 void PayViewController::getOrderPayResult(const kit::Value& result, const kit::Value& userInfo) {
+    if (!PayingScreen::takesResult(*this)) return;
     if (PayResult::isSuccess(result)) return paySuccess();
     Utility::topAlertView(PayResult::failureMessage(userInfo));
-    payFailurewithOrderID(_orderID);
+    payFailurewithOrderID(_orderID, PayResult::isConfirming(userInfo) ? allOrdersListTab : unpaidListTab);
 }
 
-void PayViewController::paySuccess() {
-    std::string orderID = _orderID;
-    pushScene("PaySuccesViewController", [orderID](kit::ViewController& page) { page.setValueForKey("orderID", orderID); });
-}
+void PayViewController::paySuccess() { PaySuccesViewController::pushOver(*this, _orderID); }
 
-// The unpaid order on the user-centre tab: its order list on the pending-payment page, and the
-// order's detail on top when there is an order to show.
-void PayViewController::payFailurewithOrderID(const std::string& orderID) {
+// The order on the user-centre tab: its order list (the pending-payment page unless told
+// otherwise), and the order's detail on top when there is an order to show.
+void PayViewController::payFailurewithOrderID(const std::string& orderID, const char* listTab) {
     auto tabs = tabBarController();
     auto own = navigationController();
     std::shared_ptr<kit::NavigationController> centre;
@@ -329,7 +333,7 @@ void PayViewController::payFailurewithOrderID(const std::string& orderID) {
         if (centre) {
             centre->popToRootViewController(false);
             if (auto list = kit::Storyboard::main()->instantiate(orderListScene)) {
-                list->setValueForKey("typeIndex", "1");
+                list->setValueForKey("typeIndex", listTab);
                 list->setHidesBottomBarWhenPushed(true);
                 centre->pushViewController(list, false);
             }

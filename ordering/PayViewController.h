@@ -2,9 +2,9 @@
 // PayViewController: the checkout. Loads the order to be placed (order.index) once, with the entry
 // the opener handed over as "_sourceDic"; the shopper changes the address and the coupon, chooses a
 // payment method and submits (order.ordersub, one at a time); the reply's payment payload goes to
-// Alipay or WeChat Pay. The payment result (ORDER_PAY_NOTIFICATION) opens the success page, or,
-// on failure or while it is being confirmed, the order on the user-centre tab; so does a payment
-// that cannot start once the order is made.
+// Alipay or WeChat Pay. The result of that payment (ORDER_PAY_NOTIFICATION; another screen's is
+// not told here) opens the success page, or, on failure or while it is being confirmed, the order
+// on the user-centre tab; so does a payment that cannot start once the order is made.
 
 #include <memory>
 #include <string>
@@ -38,6 +38,8 @@ public:
     static constexpr const char* orderListScene = "MyOrderViewController";
     static constexpr const char* orderDetailScene = "OrderDetailViewController";
     static constexpr int userCentreTab = 4;
+    static constexpr const char* unpaidListTab = "1";  // tabs of the order list
+    static constexpr const char* allOrdersListTab = "0";
 
     PayViewController();
     ~PayViewController() override;
@@ -60,7 +62,7 @@ public:
     // A failure shows what the user information says (PayResult), else the plain failure.
     void getOrderPayResult(const kit::Value& result, const kit::Value& userInfo = {});
     void paySuccess();
-    void payFailurewithOrderID(const std::string& orderID);
+    void payFailurewithOrderID(const std::string& orderID, const char* listTab = unpaidListTab);
 
     int numberOfSections(kit::TableView& tableView) override;
     int numberOfRows(kit::TableView& tableView, int section) override;

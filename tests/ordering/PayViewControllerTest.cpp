@@ -334,11 +334,16 @@ TEST_F(PayViewControllerTest, APaymentThatCannotStartLeadsToTheOrderItMade) {
     }
 }
 
-TEST_F(PayViewControllerTest, AFailureBeforeAnyOrderOpensOnlyTheOrderList) {
+// A result of a payment the checkout did not start is another screen's to tell: the checkout
+// says nothing and stays. Its road to the orders without an order opens only the order list.
+TEST_F(PayViewControllerTest, AnotherScreensResultLeavesTheCheckoutAndAFailureBeforeAnyOrderOpensOnlyTheOrderList) {
     putInCart("103", 1);
     auto checkout = open(buyNow("1"));
     checkout->getOrderPayResult(Value("alipayFail"));
-    kit::AlertAnswer::byTitle("确定");
+    EXPECT_TRUE(lastAlert().isNil());
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(checkout->navigationController()->topViewController(), checkout);
+    checkout->payFailurewithOrderID("");
     auto centre = std::static_pointer_cast<kit::NavigationController>(tabs->viewControllers()[4]);
     EXPECT_EQ(centre->viewControllers().size(), 2u);
 }
