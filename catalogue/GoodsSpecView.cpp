@@ -253,15 +253,49 @@ void GoodsSpecView::confirmClick() {
     ZTNetRequest::request().requestAction(
         "", parameters, "", false,
         [weakSelf](kit::Value) {
+            if (auto self = weakSelf.lock()) self->added();
+        },
+        [weakSelf](RequestFailureKind kind) {
             auto self = weakSelf.lock();
             if (!self) return;
+            if (kind == RequestFailureKind::AnswerLost) return self->readCartAfterLostAdd();
             self->_adding = false;
-            self->hide();
-            if (auto owner = self->delegate()) owner->goodsSpecAddShopCart(*self);
+        });
+}
+
+void GoodsSpecView::added() {
+    _adding = false;
+    hide();
+    if (auto owner = delegate()) owner->goodsSpecAddShopCart(*this);
+}
+
+// The add went out and its answer was lost; it is never sent again (the shop may have taken it).
+// The cart tells: the variant in it counts as added, else the shopper may confirm again.
+void GoodsSpecView::readCartAfterLostAdd() {
+    std::weak_ptr<GoodsSpecView> weakSelf = std::static_pointer_cast<GoodsSpecView>(shared_from_this());
+    ZTNetRequest::request().requestAction(
+        "", kit::Value::dictionary({{"c", "cart.index"}}), "", false,
+        [weakSelf](kit::Value reply) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            if (cartHolds(reply, self->_goods_id)) return self->added();
+            self->_adding = false;
         },
         [weakSelf] {
             if (auto self = weakSelf.lock()) self->_adding = false;
         });
+}
+
+// The cart's reply: stores, each with groups of goods lines.
+bool GoodsSpecView::cartHolds(const kit::Value& cart, const std::string& goodsId) {
+    for (const kit::Value& store : cart["list"].items()) {
+        for (const kit::Value& group : store["goodsList"].items()) {
+            for (const kit::Value& line : group["goods"].items()) {
+                if (line["goods_id"].stringValue() == goodsId) return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace kelvora

@@ -2,7 +2,8 @@
 // GoodsSpecView: the bottom sheet on which the shopper picks one value per specification group
 // and a quantity, then confirms. It loads the specification record (goods.addToCart), reloads it
 // after every value tap with the chosen value identifiers so the server names the matching
-// variant, and on confirm puts that variant in the cart (cart.add) and tells its delegate.
+// variant, and on confirm puts that variant in the cart (cart.add) and tells its delegate. When
+// the add's answer is lost, the cart is read again and tells whether it was made.
 
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ public:
 
     // The variant the confirm puts in the cart ("" until a record has arrived).
     const std::string& goodsId() const { return _goods_id; }
+    bool adding() const { return _adding; }  // a cart.add is on its way
     const kit::Value& selectArr() const { return _selectArr; }
     const std::shared_ptr<kit::ImageView>& goodsImage() const { return _goodsImage; }
     const std::shared_ptr<kit::Label>& titleLable() const { return _titleLable; }
@@ -65,6 +67,9 @@ private:
     double layoutGroups(const kit::Value& speclist);
     std::shared_ptr<kit::Button> valueButton(const kit::Value& value, int group);
     void layoutQuantity(const kit::Value& record, double top, bool inScrollArea);
+    void added();
+    void readCartAfterLostAdd();
+    static bool cartHolds(const kit::Value& cart, const std::string& goodsId);
 
     kit::Value _sourceDic;
     std::string _num = "1";

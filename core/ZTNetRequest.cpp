@@ -46,6 +46,12 @@ bool isChangeAction(const std::string& action) {
     return actions.count(action) > 0;
 }
 
+// A request that went out and lost its answer is told apart from one that got none at all.
+RequestFailureKind failureOf(const kit::HttpResponse& response) {
+    return response.failure == kit::HttpFailure::AnswerLost ? RequestFailureKind::AnswerLost
+                                                            : RequestFailureKind::Transport;
+}
+
 std::string memberId() {
     auto& defaults = kit::UserDefaults::standard();
     if (defaults.stringForKey("LoginFlag") != "YES") return "";
@@ -171,14 +177,15 @@ void ZTNetRequest::requestAction(const std::string&, const kit::Value& parameter
     // The reply belongs to whoever sent the request, even when another user is logged in by the
     // time it arrives.
     std::string key = cacheEnabled ? cacheKey(parameters) : std::string();
-    kit::HttpClient::shared().get(
-        endpoint(), withClientAndToken(parameters),
-        [this, key, showHud, success, failure](kit::HttpResponse& response) {
+    kit::HttpRequest request = kit::HttpRequest::get(endpoint(), withClientAndToken(parameters));
+    request.changesData = changesData(parameters);  // sent once, never again by the transport
+    kit::HttpClient::shared().send(
+        std::move(request), [this, key, showHud, success, failure](kit::HttpResponse& response) {
             if (showHud) hideHUD();
             if (!response.ok()) {
                 kit::Log::write("Error: " + response.error);
                 if (!response.received()) kit::Reachability::shared().probeSoon();  // has the network gone?
-                failure(RequestFailureKind::Transport);
+                failure(failureOf(response));
                 return;
             }
             handleReply(key, "GET ", response, success, failure);
@@ -264,7 +271,7 @@ void ZTNetRequest::uploadImage(const std::string&, const kit::Value& parameters,
             hideHUD();
             if (!response.ok()) {
                 kit::Log::write("Error: " + response.error);
-                failure(RequestFailureKind::Transport);
+                failure(failureOf(response));
                 return;
             }
             handleReply("", "POST ", response, success, failure);

@@ -3,6 +3,8 @@
 // the parameters of one shop action (`c` names it), an optional HUD text and a cache flag; the
 // layer adds the client marker and the server token, sends a GET, decodes the JSON reply and calls
 // the screen back on the main loop only for a status-200 reply. Other statuses go to ErrorCode.
+// An action that changes data goes out once, on a connection of its own: when its answer is lost
+// the screen is told so (AnswerLost) and reads back what the shop did.
 // Without network it answers from the response cache when the caller allows it. Every change of
 // the network state is posted as kNetworkStatusNotification.
 

@@ -11,6 +11,8 @@ namespace kelvora {
 enum class RequestFailureKind {
     Offline,     // no network, and no stored reply stood in
     Transport,   // no reply: refused connection, time-out, an HTTP status outside 200-299
+    AnswerLost,  // sent, and the connection lost before the whole answer: the shop may have acted
+                 // on it; a change is never sent again, so what it did is read back from the shop
     Unreadable,  // a reply that is not the shop's (not JSON, or JSON without a status): a portal's, a proxy's
     Refused,     // the shop's own refusal (a status other than 200), already shown to the shopper
 };

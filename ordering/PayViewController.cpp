@@ -39,6 +39,7 @@ enum Section { kAddress, kGoods, kCoupon, kAmount, kSectionCount };
 constexpr const char* kAddAddressID = "AddAddressTableViewCell";
 constexpr double kBarHeight = 49;
 constexpr double kAddAddressHeight = 66;
+const char* const kOrderUnconfirmed = "订单提交结果确认中，请在待付款订单中查看";
 }  // namespace
 
 PayViewController::PayViewController() {
@@ -289,9 +290,19 @@ void PayViewController::submit(std::size_t methodIndex) {
         [weakSelf, methodIndex](kit::Value reply) {
             if (auto strong = weakSelf.lock()) strong->startPayment(methodIndex, reply["msg"]);
         },
-        [weakSelf] {
-            if (auto strong = weakSelf.lock()) strong->_submitting = false;
+        [weakSelf](RequestFailureKind kind) {
+            auto strong = weakSelf.lock();
+            if (!strong) return;
+            strong->_submitting = false;
+            if (kind == RequestFailureKind::AnswerLost) strong->orderMayBeMade();
         });
+}
+
+// The goods of a made order have left the cart: submitting again would only be refused, and the
+// order, if made, waits on the unpaid tab of the order list.
+void PayViewController::orderMayBeMade() {
+    Utility::topAlertView(kOrderUnconfirmed);
+    payFailurewithOrderID("");
 }
 
 void PayViewController::startPayment(std::size_t methodIndex, const kit::Value& payload) {

@@ -88,6 +88,8 @@ private:
     void takeGoods(const kit::Value& groups);
     void submit(std::size_t methodIndex);
     void startPayment(std::size_t methodIndex, const kit::Value& payload);
+    // The submission's answer was lost: the order may have been made, so the unpaid orders show.
+    void orderMayBeMade();
     void pushScene(const std::string& identifier, const std::function<void(kit::ViewController&)>& prepare);
     void openCoupons();
 

@@ -21,7 +21,6 @@ public:
     // How long httpSend waits; tests shorten it.
     static double timeoutSeconds();
     static void setTimeoutSeconds(double seconds);
-    static bool isTrustedAddress(const std::string& url);
 };
 
 }  // namespace kelvora

@@ -76,11 +76,12 @@ void CurlTransfer::configure() {
     // Only the web's own schemes, also after a redirect.
     curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    if (_request.method == "GET") {
+    if (_request.method == "GET" && !_request.changesData) {
         curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, 10L);
     } else {
-        sendOnce();
+        // A change goes out at most once: no redirect is followed (a 307 would send it again).
+        useAFreshConnection();
     }
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -110,9 +111,9 @@ void CurlTransfer::configure() {
 
 // libcurl sends a request again by itself when the kept-alive connection it reused turns out
 // closed before any answer came, though the server may have read and acted on it (a payment
-// went out five times so). A request that is not a GET may change something: it goes out once,
-// on a connection of its own, and a redirect is not followed (a 307 would send its body again).
-void CurlTransfer::sendOnce() {
+// went out five times so, a cart line was added twice). It never does so on a connection opened
+// for the request itself.
+void CurlTransfer::useAFreshConnection() {
     curl_easy_setopt(_handle, CURLOPT_FRESH_CONNECT, 1L);
 }
 

@@ -45,7 +45,7 @@ public:
 
 private:
     void configure();
-    void sendOnce();
+    void useAFreshConnection();
     void configureBody();
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);

@@ -3,8 +3,8 @@
 // thread and every callback is posted to the main run loop. A transfer fails (HttpResponse::ok()
 // is false, with a message and a failure kind) on a refused connection, a lost answer, a
 // time-out, a status outside 200-299, a body over the size cap, or cancellation. HTTPS
-// certificates are always verified. A request that is not a GET goes out at most once: on a
-// connection of its own, following no redirect.
+// certificates are always verified. A request that is not a GET, or that changes data, goes out
+// at most once: on a connection of its own, following no redirect.
 
 #include <cstddef>
 #include <functional>

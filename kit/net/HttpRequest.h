@@ -30,6 +30,9 @@ struct HttpRequest {
     std::vector<FilePart> files;
     double timeoutSeconds = 0;  // 0: the client's default
     std::size_t maxResponseBytes = 0;  // 0: the client's cap; otherwise the smaller of the two
+    // The request changes something on the server (a GET may too): it goes out at most once, as
+    // every request that is not a GET does.
+    bool changesData = false;
 
     // GET url with the parameters written as the query form.
     static HttpRequest get(const std::string& url, const Value& parameters = Value());

@@ -6,6 +6,8 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/services/ProviderAddress.h"
+#include "kit/services/ProviderAnswer.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/ServicePrompt.h"
@@ -31,12 +33,13 @@ void record(std::string name, Value arguments) {
 
 // The confirmed payment goes to Alipay (the setting alipay.gateway), which records the trade and
 // notifies the merchant before it answers. The answer comes on a later turn of the main loop, so
-// a slow Alipay holds no screen; meanwhile the application is told that the payment waits.
+// a slow Alipay holds no screen; meanwhile the application is told that the payment waits. A
+// gateway whose answer could be written by someone on the way is not asked.
 void LocalAlipayService::payWithProvider(const std::string& orderString, const std::string& paidText,
                                          std::function<void(const Value&)> done) {
     std::string gateway = Config::shared().get("alipay.gateway");
-    if (gateway.empty()) {
-        Log::print("alipay: no Alipay gateway is configured; the payment is not made");
+    if (!ProviderAddress::isTrusted(gateway)) {
+        Log::print("alipay: no Alipay gateway is configured (https, or http on this machine); the payment is not made");
         return done(result(kFailed, "订单支付失败", ""));
     }
     HttpRequest post = HttpRequest::rawPost(gateway, orderString, "text/plain; charset=utf-8");
@@ -48,14 +51,20 @@ void LocalAlipayService::payWithProvider(const std::string& orderString, const s
 
 // What Alipay's answer means to the payer. A trade Alipay recorded as paid is paid, whether or
 // not the merchant has acknowledged it yet (Alipay keeps notifying until it does). A refund is a
-// failure told in Alipay's own words (the money went back). Without an answer the payment may
-// have been made (the request went out, its answer was lost): it is being processed, never
-// failed; only a connection that was never made cannot have paid anything. An order Alipay holds
-// paid already is being processed too: the money is with Alipay, the shop may not have it yet.
+// failure told in Alipay's own words (the money went back). Without a whole answer the payment may
+// have been made (the request went out, its answer was lost or cut short): it is being processed,
+// never failed; only a connection that was never made cannot have paid anything. An order Alipay
+// holds paid already is being processed too: the money is with Alipay, the shop may not have it yet.
 Value LocalAlipayService::providerResult(const HttpResponse& response, const std::string& paidText) {
-    if (response.failure == HttpFailure::ConnectionFailed) {
+    switch (ProviderAnswer::of(response)) {
+    case ProviderAnswer::Reach::NeverReached:
         Log::print("alipay: Alipay could not be reached (", response.error, ")");
         return result(kNetworkError, "网络连接出错", "");
+    case ProviderAnswer::Reach::MayHaveTaken:
+        Log::print("alipay: Alipay's answer to the payment was lost (", response.error, ")");
+        return result(kProcessing, "正在处理中", "");
+    case ProviderAnswer::Reach::Answered:
+        break;
     }
     Value answer = AlipayNotice::parseForm(response.text());
     std::string code = answer["code"].stringValue();

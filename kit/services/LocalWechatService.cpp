@@ -6,6 +6,8 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/XmlFields.h"
 #include "kit/net/HttpClient.h"
+#include "kit/services/ProviderAddress.h"
+#include "kit/services/ProviderAnswer.h"
 #include "kit/services/ReturnUrl.h"
 #include "kit/services/ServiceLog.h"
 #include "kit/services/ServicePrompt.h"
@@ -48,11 +50,12 @@ bool signatureHolds(const WechatPayReq& request) {
 }
 
 // Where WeChat Pay answers the WeChat application about a prepaid order ("apporder": what it
-// costs; "apppay": take its payment): beside its unified-order address.
+// costs; "apppay": take its payment): beside its unified-order address, when that is one whose
+// answer nobody on the way could write.
 std::string providerAddress(std::string_view route) {
     constexpr std::string_view unifiedOrder = "/pay/unifiedorder";
     std::string endpoint = Config::shared().get("wxpay.endpoint");
-    if (endpoint.size() < unifiedOrder.size() ||
+    if (!ProviderAddress::isTrusted(endpoint) || endpoint.size() < unifiedOrder.size() ||
         endpoint.compare(endpoint.size() - unifiedOrder.size(), unifiedOrder.size(), unifiedOrder) != 0) {
         return {};
     }
@@ -97,14 +100,20 @@ bool saysAlreadyPaid(const Value& answer) {
 
 // What WeChat Pay's answer to a confirmed payment means to the payer. A payment WeChat Pay took is
 // paid, whether or not the merchant has acknowledged it yet. A refund is a failure told in WeChat
-// Pay's own words. Without an answer the payment may have been made (the request went out, its
-// answer was lost): unconfirmed, never failed; only a connection that was never made cannot have
-// paid anything. An order WeChat Pay holds paid already is unconfirmed too: the money is with
-// WeChat Pay, the shop may not have it yet.
+// Pay's own words. Without a whole answer the payment may have been made (the request went out,
+// its answer was lost or cut short): unconfirmed, never failed; only a connection that was never
+// made cannot have paid anything. An order WeChat Pay holds paid already is unconfirmed too: the
+// money is with WeChat Pay, the shop may not have it yet.
 LocalWechatService::Outcome settlement(const HttpResponse& response) {
-    if (response.failure == HttpFailure::ConnectionFailed) {
+    switch (ProviderAnswer::of(response)) {
+    case ProviderAnswer::Reach::NeverReached:
         Log::print("wechat: WeChat Pay could not be reached (", response.error, ")");
         return {WXErrCodeCommon, ""};
+    case ProviderAnswer::Reach::MayHaveTaken:
+        Log::print("wechat: WeChat Pay's answer to the payment was lost (", response.error, ")");
+        return {WXErrCodeUnconfirmed, ""};
+    case ProviderAnswer::Reach::Answered:
+        break;
     }
     Value answer = XmlFields::parse(response.text());
     std::string returnCode = answer["return_code"].stringValue();
@@ -124,13 +133,14 @@ LocalWechatService::Outcome settlement(const HttpResponse& response) {
 }
 
 // The confirmed payment goes to WeChat Pay, which marks the prepaid order paid; without a provider
-// address nobody can take it, and it is refused, as Alipay's client refuses without its gateway.
+// address (none, or none to trust) nobody can take it, and it is refused, as Alipay's client
+// refuses without its gateway.
 // The answer comes on a later turn of the main loop, so a slow WeChat Pay holds no screen;
 // meanwhile the application is told that the payment waits.
 void settleWithProvider(const WechatPayReq& request, std::function<void(LocalWechatService::Outcome)> done) {
     std::string address = providerAddress("apppay");
     if (address.empty()) {
-        Log::print("wechat: no WeChat Pay endpoint is configured; the payment is not made");
+        Log::print("wechat: no WeChat Pay endpoint is configured (https, or http on this machine); the payment is not made");
         return done({WXErrCodeCommon, ""});
     }
     HttpRequest post = HttpRequest::rawPost(address, signedRequestBody(request), "text/xml");

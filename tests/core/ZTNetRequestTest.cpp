@@ -16,6 +16,7 @@
 #include "kit/ui/ViewController.h"
 #include "shopserver/Reply.h"
 #include "shopserver/Request.h"
+#include "tests/support/AnswerDroppingProxy.h"
 #include "tests/support/ShopFixture.h"
 
 using kelvora::ZTNetRequest;
@@ -254,7 +255,23 @@ TEST_F(ZTNetRequestTest, TheFailureBlockIsToldWhyEachRequestFailed) {
             kit::Config::shared().set("shop.endpoint", server.endpoint());
         };
     };
+    // The shop acts on the request, and its answer is lost on the way back.
+    auto proxy = std::make_shared<AnswerDroppingProxy>(server.baseAddress());
+    auto answerLost = [this, proxy](const char* action, std::function<void(ZTNetRequest::Failure)> send) {
+        return [this, proxy, action, send](ZTNetRequest::Failure failure) {
+            kit::Config::shared().set("shop.endpoint", proxy->url("/index.php"));
+            proxy->dropNext(action);
+            send(std::move(failure));
+            kit::Config::shared().set("shop.endpoint", server.endpoint());
+        };
+    };
+    auto change = [this](ZTNetRequest::Failure failure) {
+        net().requestAction("", Value::dictionary({{"c", "cart.add"}, {"goodsid", "101"}}), "", false, [](Value) {},
+                            std::move(failure));
+    };
     const Case cases[] = {
+        {"a change's answer lost", answerLost("cart.add", change), Kind::AnswerLost},
+        {"an upload's answer lost", answerLost("member.uploadAvatar", upload("refusal")), Kind::AnswerLost},
         {"refusal", get("test.status", false), Kind::Refused},
         {"a page that is not JSON", get("test.notJson", false), Kind::Unreadable},
         {"JSON that is not an object", get("test.array", false), Kind::Unreadable},
@@ -326,6 +343,8 @@ TEST_F(ZTNetRequestTest, RepliesThatAreNotTheShopsShowNothingEndNoLoginAndAreNot
         R"({"status":null,"errmsg":"请先登录无线网络"})",
         R"({"status":"fail","errmsg":"请先登录无线网络"})",
         R"({"status":{"code":403},"errmsg":"请先登录无线网络"})",
+        R"({"status":true,"errmsg":"请先登录无线网络"})",
+        R"({"status":false,"errmsg":"请先登录无线网络"})",
         R"(["status",403])",
         "403",
         R"("请先登录无线网络")",

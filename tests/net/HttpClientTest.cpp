@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/QueryString.h"
 #include "tests/net/LoopbackServer.h"
@@ -256,38 +260,140 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheirKindAndMessage) {
 }
 
 // A request that went out and lost its answer (the connection closed or reset after the server
-// read it) is told apart from one that never connected: the server may have acted on it. And it
-// went out once: libcurl sends a request again by itself when the kept-alive connection it reused
-// dies before an answer, so a POST with such connections waiting would reach the server again.
-TEST_F(HttpClientTest, APostWhoseAnswerIsLostWentOutOnceAndSaysSo) {
-    std::atomic<int> payments{0};
+// read it, or the answer cut short) is told apart from one that never connected: the server may
+// have acted on it. And it went out once: libcurl sends a request again by itself when the
+// kept-alive connection it reused dies before an answer, so a change with such connections
+// waiting would reach the server again: a POST, and a GET that changes data (a shop action).
+TEST_F(HttpClientTest, AChangeWhoseAnswerIsLostWentOutOnceAndSaysSo) {
+    std::atomic<int> changes{0};
     server.server().Get("/warm", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok", "text/plain");
     });
-    server.server().Post("/pay", [&](const httplib::Request&, httplib::Response& response) {
-        ++payments;
-        response.set_content("paid", "text/plain");
-    });
+    auto change = [&](const httplib::Request&, httplib::Response& response) {
+        ++changes;
+        response.set_content("paid: a whole answer of some length", "text/plain");
+    };
+    server.server().Post("/pay", change);
+    server.server().Get("/pay", change);
     server.start();
 
-    for (auto how : {AnswerDroppingProxy::Drop::Close, AnswerDroppingProxy::Drop::Reset}) {
-        SCOPED_TRACE(how == AnswerDroppingProxy::Drop::Close ? "closed without a byte" : "reset");
+    struct Case {
+        const char* what;
+        const char* method;
+        AnswerDroppingProxy::Drop how;
+    };
+    const Case cases[] = {
+        {"POST closed without a byte", "POST", AnswerDroppingProxy::Drop::Close},
+        {"POST reset", "POST", AnswerDroppingProxy::Drop::Reset},
+        {"POST cut short", "POST", AnswerDroppingProxy::Drop::Cut},
+        {"changing GET closed without a byte", "GET", AnswerDroppingProxy::Drop::Close},
+        {"changing GET cut short", "GET", AnswerDroppingProxy::Drop::Cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         AnswerDroppingProxy proxy(server.url("/"));
-        proxy.drop("/pay", how);
+        proxy.drop("/pay", c.how);
         // Earlier requests leave kept-alive connections to the proxy in the client's pool.
         int warmed = 0;
         for (int i = 0; i < 4; ++i) client.get(proxy.url("/warm"), Value(), [&](const HttpResponse&) { ++warmed; });
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return warmed == 4; }, 60));
-        int before = payments;
+        int before = changes;
 
-        HttpResponse lost = sendAndWait(HttpRequest::rawPost(proxy.url("/pay"), "out_trade_no=7", "text/plain"));
+        HttpRequest request = HttpRequest::rawPost(proxy.url("/pay"), "out_trade_no=7", "text/plain");
+        if (std::string(c.method) == "GET") {
+            request = HttpRequest::get(proxy.url("/pay"), Value::dictionary({{"c", "cart.add"}}));
+            request.changesData = true;
+        }
+        HttpResponse lost = sendAndWait(request);
 
         EXPECT_EQ(lost.failure, HttpFailure::AnswerLost) << lost.error;
-        EXPECT_FALSE(lost.received());
         EXPECT_NE(lost.error.find("lost after the request was sent"), std::string::npos) << lost.error;
-        EXPECT_EQ(proxy.received("POST", "/pay"), 1) << "the POST went out once";
-        EXPECT_EQ(payments - before, 1);
+        EXPECT_EQ(proxy.received(c.method, "/pay"), 1) << "the change went out once";
+        EXPECT_EQ(changes - before, 1);
     }
+}
+
+// A connection reset while a large body is still on its way: the server may have read the head
+// and acted on it, so this too is a lost answer, never a connection that was not made.
+TEST_F(HttpClientTest, AResetWhileTheBodyIsSentIsALostAnswer) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    // Reads the request's head, ends its own side (so the client reads nothing more and only
+    // sends), takes another megabyte of the body, then resets the connection.
+    std::thread resetter([listener] {
+        int connection = accept(listener, nullptr, nullptr);
+        if (connection < 0) return;
+        timeval patience{10, 0};  // a client that stopped sending does not hold the test
+        setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::string head;
+        char chunk[65536];
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = recv(connection, chunk, sizeof chunk, 0);
+            if (got <= 0) break;
+            head.append(chunk, static_cast<std::size_t>(got));
+        }
+        shutdown(connection, SHUT_WR);
+        for (std::size_t body = 0; body < (1u << 20);) {
+            ssize_t got = recv(connection, chunk, sizeof chunk, 0);
+            if (got <= 0) break;
+            body += static_cast<std::size_t>(got);
+        }
+        linger abort{1, 0};
+        setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        close(connection);
+    });
+    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/upload";
+    HttpResponse lost = sendAndWait(HttpRequest::rawPost(url, std::string(64u << 20, 'x'), "application/octet-stream"));
+    resetter.join();
+    close(listener);
+    EXPECT_EQ(lost.failure, HttpFailure::AnswerLost) << lost.error;
+    EXPECT_FALSE(lost.received());
+}
+
+// A read follows a redirect; a change never does: following a 307 or 308 sends the body again, a
+// 302 sends a changing GET again.
+TEST_F(HttpClientTest, OnlyAReadFollowsARedirect) {
+    std::atomic<int> arrived{0};
+    for (const char* path : {"/307", "/308", "/302"}) {
+        int status = std::stoi(std::string(path + 1));
+        server.server().Get(path, [status](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/target", status);
+        });
+        server.server().Post(path, [status](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/target", status);
+        });
+    }
+    auto target = [&](const httplib::Request&, httplib::Response& response) {
+        ++arrived;
+        response.set_content("moved here", "text/plain");
+    };
+    server.server().Get("/target", target);
+    server.server().Post("/target", target);
+    server.start();
+
+    HttpResponse read = sendAndWait(HttpRequest::get(server.url("/302")));
+    EXPECT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.text(), "moved here");
+    EXPECT_EQ(arrived, 1);
+
+    for (const char* path : {"/307", "/308", "/302"}) {
+        SCOPED_TRACE(path);
+        HttpResponse posted = sendAndWait(HttpRequest::rawPost(server.url(path), "out_trade_no=7", "text/plain"));
+        HttpRequest change = HttpRequest::get(server.url(path), Value::dictionary({{"c", "order.ordersub"}}));
+        change.changesData = true;
+        HttpResponse changed = sendAndWait(change);
+        for (const HttpResponse* response : {&posted, &changed}) {
+            EXPECT_EQ(response->failure, HttpFailure::HttpStatus) << response->error;
+            EXPECT_EQ(response->status, std::stoi(std::string(path + 1)));
+        }
+    }
+    EXPECT_EQ(arrived, 1) << "no change reached the address it was sent on to";
 }
 
 TEST_F(HttpClientTest, ResponsesOverTheSizeCapFail) {

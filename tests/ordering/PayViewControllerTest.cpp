@@ -47,6 +47,15 @@ protected:
         server.database().run("INSERT INTO user_coupons (user_id, coupon_id) VALUES (?, ?)", {userId, couponId});
     }
     long long orders() { return server.database().queryOne("SELECT COUNT(*) AS n FROM orders")["n"].integerValue(); }
+    // A coupon without a threshold worth more than any order: the checkout takes it, and the
+    // order's amount is 0.00.
+    void grantCouponForEverything(const std::string& couponId) {
+        Value coupons = server.catalogue().get("coupons").copy();
+        coupons.append(Value::dictionary({{"coupon_id", couponId}, {"coupon_title", "免单券"}, {"coupon_price", "10000"},
+                                          {"coupon_limit", "0"}, {"coupon_desc", "无门槛"}}));
+        server.catalogue().set("coupons", coupons);
+        grantCoupon(couponId);
+    }
 
     // The checkout on a tab's stack, as the goods page or the cart opens it.
     std::shared_ptr<PayViewController> open(const Value& entry, int tab = 0) {
@@ -309,6 +318,9 @@ TEST_F(PayViewControllerTest, APaymentThatCannotStartLeadsToTheOrderItMade) {
          [] { kit::Config::shared().set("wxpay.endpoint", closedAddress()); }, "获取prepayid失败"},
         {"WeChat Pay's unified order refused", "微信支付", [&] { answerWith(500, "服务器内部错误"); }, "接口返回错误"},
         {"no Alipay key", "支付宝", [] { kit::Config::shared().set("alipay.privatekey", ""); }, "缺少支付密钥，无法支付。"},
+        {"an Alipay amount of 0.00 after a coupon", "支付宝", [&] { grantCouponForEverything("90"); }, "订单金额有误，无法支付。"},
+        {"a WeChat Pay amount of 0.00 after a coupon", "微信支付", [&] { grantCouponForEverything("91"); },
+         "订单金额有误，无法支付。"},
     };
     addAddress();
     long long made = 0;

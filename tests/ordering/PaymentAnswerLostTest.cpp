@@ -1,6 +1,6 @@
 // A payment whose answer the network lost: the provider took it and the shop has it (one payment,
-// acknowledged), but the connection closed, or was reset, after the provider had read the
-// request. The shopper is told that the result is being confirmed, never that it failed; the
+// acknowledged), but the connection closed, was reset, or cut its answer short, after the
+// provider had read the request. The shopper is told that the result is being confirmed, never that it failed; the
 // order's screens read it from the shop again and no longer offer to pay it; and the payment
 // went out once. Then an order the provider holds paid already, paid again from a list that
 // still offers it: told as being confirmed, and the list reads the shop again.
@@ -28,7 +28,8 @@ struct LostAnswer {
 };
 
 void PrintTo(const LostAnswer& c, std::ostream* out) {
-    *out << c.method << (c.how == AnswerDroppingProxy::Drop::Close ? ", closed" : ", reset");
+    const char* how[] = {", closed", ", reset", ", cut short"};
+    *out << c.method << how[static_cast<int>(c.how)];
 }
 
 // The shop's order screens with both providers behind a listener that loses their answers.
@@ -112,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(BothProviders, PaymentAnswerLostTest,
                          ::testing::Values(LostAnswer{"支付宝", "/alipay/pay", AnswerDroppingProxy::Drop::Close, "alipay_trades"},
                                            LostAnswer{"支付宝", "/alipay/pay", AnswerDroppingProxy::Drop::Reset, "alipay_trades"},
                                            LostAnswer{"微信支付", "/pay/apppay", AnswerDroppingProxy::Drop::Close, "wxpay_orders"},
-                                           LostAnswer{"微信支付", "/pay/apppay", AnswerDroppingProxy::Drop::Reset, "wxpay_orders"}));
+                                           LostAnswer{"微信支付", "/pay/apppay", AnswerDroppingProxy::Drop::Reset, "wxpay_orders"},
+                                           LostAnswer{"支付宝", "/alipay/pay", AnswerDroppingProxy::Drop::Cut, "alipay_trades"},
+                                           LostAnswer{"微信支付", "/pay/apppay", AnswerDroppingProxy::Drop::Cut, "wxpay_orders"}));
 
 // An order paid by an earlier payment that the shop took only after the list was loaded, which
 // still offers to pay it: the provider refuses the second payment as paid already, Alipay and

@@ -16,6 +16,8 @@
 #include "kit/ui/Application.h"
 #include "ordering/PaymentDispatch.h"
 #include "tests/ordering/WechatPayFixture.h"
+#include "tests/support/AnswerDroppingProxy.h"
+#include "tests/support/OtherHostServer.h"
 
 using namespace kelvora;
 using kit::Value;
@@ -137,4 +139,34 @@ TEST_F(PaymentResultTest, WechatReportsWhatWechatPayHolds) {
         answer("/pay/apppay", c.status, "text/xml", c.answer.isNil() ? "服务器内部错误" : kit::XmlFields::cdataDocument(c.answer));
         EXPECT_EQ(pay(&PaymentDispatch::sendWXPay), c.expected);
     }
+}
+
+// A whole answer is read; one cut short never is: what is left of it may say anything (a paid
+// "code=10000" cut to "code=1000"), and the provider may hold the payment, so it is being
+// confirmed. The whole answers here would read paid and paid already.
+TEST_F(PaymentResultTest, AnAnswerCutShortIsBeingConfirmedNeverRead) {
+    AnswerDroppingProxy proxy(server.baseAddress());
+    proxy.drop("/alipay/test", AnswerDroppingProxy::Drop::Cut);
+    proxy.drop("/pay/apppay", AnswerDroppingProxy::Drop::Cut);
+    kit::Config::shared().set("alipay.gateway", proxy.url("/alipay/test"));
+    kit::Config::shared().set("wxpay.endpoint", proxy.url("/pay/unifiedorder"));
+    answer("/alipay/test", 200, "text/plain", "code=10000&msg=OKK");  // cut after "code=1000"
+    answer("/pay/apppay", 200, "text/xml",
+           "<xml><return_code><![CDATA[FAIL]]></return_code><return_msg><![CDATA[该订单已支付]]></return_msg></xml>");
+
+    EXPECT_EQ(pay(&PaymentDispatch::sendAlipay), (Outcome{"alipayFail", PayResult::Confirming}));
+    EXPECT_EQ(pay(&PaymentDispatch::sendWXPay), (Outcome{"WXfail", PayResult::Confirming}));
+    EXPECT_EQ(proxy.received("POST", "/alipay/test"), 1);
+    EXPECT_EQ(proxy.received("POST", "/pay/apppay"), 1);
+}
+
+// An answer of "paid" is believed, so Alipay is asked only over https or on this machine: a
+// gateway on another host over plain http is never asked, and nothing is paid.
+TEST_F(PaymentResultTest, AnAlipayGatewayOnAnotherHostOverPlainHttpIsNeverAsked) {
+    OtherHostServer other(std::map<std::string, std::string>{{"/alipay/pay", "code=10000&msg=Success&trade_no=T1"}});
+    ASSERT_TRUE(other.listening());
+    kit::Config::shared().set("alipay.gateway", other.url("/alipay/pay"));
+
+    EXPECT_EQ(pay(&PaymentDispatch::sendAlipay), (Outcome{"alipayFail", "订单支付失败"}));
+    EXPECT_EQ(other.asked(), 0);
 }

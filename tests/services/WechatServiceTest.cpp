@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 
 #include "kit/foundation/Config.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/services/LocalWechatService.h"
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/OtherHostServer.h"
 
 using namespace kit;
 using ::testing::ElementsAre;
@@ -75,6 +77,24 @@ TEST_F(WechatServiceTest, TheAnswerReturnsAsAPaymentResponseThroughTheApplicatio
         EXPECT_FALSE(wechat->isPaying());
     }
     EXPECT_THAT(allLogText(), HasSubstr("no WeChat Pay endpoint is configured"));
+}
+
+// An answer of "paid" is believed, so WeChat Pay is asked only over https or on this machine: an
+// endpoint on another host over plain http is asked neither the amount nor the payment.
+TEST_F(WechatServiceTest, AnEndpointOnAnotherHostOverPlainHttpIsNeverAsked) {
+    const std::string paid = "<xml><return_code><![CDATA[SUCCESS]]></return_code><result_code><![CDATA[SUCCESS]]></result_code>"
+                             "<total_fee><![CDATA[53]]></total_fee></xml>";
+    OtherHostServer other({{"/pay/apporder", paid}, {"/pay/apppay", paid}});
+    ASSERT_TRUE(other.listening());
+    Config::shared().set("wxpay.endpoint", other.url("/pay/unifiedorder"));
+    auto router = routeReturns();
+    ASSERT_TRUE(wechat->sendReq(payRequest()));
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return AlertAnswer::frontmost() != nullptr; }, 60));
+    ASSERT_TRUE(AlertAnswer::byTitle("确认支付"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !router->payCodes.empty(); }, 60));
+
+    EXPECT_THAT(router->payCodes, ElementsAre(WXErrCodeCommon));
+    EXPECT_EQ(other.asked(), 0);
 }
 
 TEST_F(WechatServiceTest, NotInstalledOrTooOldTakesNoRequest) {

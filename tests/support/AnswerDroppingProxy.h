@@ -2,14 +2,19 @@
 // AnswerDroppingProxy: a listener on 127.0.0.1 that stands between a client and a server as a
 // network that loses answers does. Every HTTP/1.1 request (GET or POST, with a Content-Length) is
 // forwarded to the server behind it and its answer passed back on a kept-alive connection, except
-// on the paths it is told to drop: those it forwards too, reads the server's whole answer, and then
-// closes the client's connection without a byte, or resets it. It counts what it received.
+// on the paths it is told to drop, or for the next request of a shop action (its `c` in the query)
+// it is told to drop once: those it forwards too, reads the server's whole answer, and then closes
+// the client's connection without a byte, resets it, or passes on the answer's head and half its
+// body before it closes. It counts what it received, by path and by action.
 //
 //   AnswerDroppingProxy proxy(server.baseAddress());
 //   proxy.drop("/alipay/pay", AnswerDroppingProxy::Drop::Close);
 //   config.set("alipay.gateway", proxy.url("/alipay/pay"));
+//   proxy.dropNext("cart.add");
+//   config.set("shop.endpoint", proxy.url("/index.php"));
 //   ...
 //   EXPECT_EQ(proxy.received("POST", "/alipay/pay"), 1);
+//   EXPECT_EQ(proxy.receivedAction("cart.add"), 1);
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -32,7 +37,7 @@
 
 class AnswerDroppingProxy {
 public:
-    enum class Drop { Close, Reset };
+    enum class Drop { Close, Reset, Cut };
 
     // upstream: the server's base address, "http://127.0.0.1:<port>/" (a trailing slash or not).
     explicit AnswerDroppingProxy(std::string upstream) : _upstream(std::move(upstream)) {
@@ -71,12 +76,24 @@ public:
         std::lock_guard lock(_mutex);
         _dropped[path] = how;
     }
+    // The next request of this shop action loses its answer; later ones keep theirs.
+    void dropNext(const std::string& action, Drop how = Drop::Close) {
+        std::lock_guard lock(_mutex);
+        _droppedOnce[action] = how;
+    }
     std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
     // How many requests of this method to this path arrived whole.
     int received(const std::string& method, const std::string& path) const {
         std::lock_guard lock(_mutex);
         auto found = _received.find(method + " " + path);
         return found == _received.end() ? 0 : found->second;
+    }
+
+    // How many requests of this shop action arrived whole.
+    int receivedAction(const std::string& action) const {
+        std::lock_guard lock(_mutex);
+        auto found = _actions.find(action);
+        return found == _actions.end() ? 0 : found->second;
     }
 
 private:
@@ -109,7 +126,7 @@ private:
         while (std::optional<Request> request = readRequest(fd, buffer)) {
             std::optional<Drop> fate = count(*request);
             httplib::Result answer = forward(*request);
-            if (fate) return loseAnswer(fd, *fate);
+            if (fate) return loseAnswer(fd, *fate, answerText(answer));
             if (!writeAll(fd, answerText(answer)) || !request->keepAlive) break;
         }
         close(fd);
@@ -117,10 +134,31 @@ private:
     std::optional<Drop> count(const Request& request) {
         std::lock_guard lock(_mutex);
         ++_received[request.method + " " + request.path];
+        std::string action = actionOf(request.target);
+        if (!action.empty()) ++_actions[action];
+        if (auto once = _droppedOnce.find(action); !action.empty() && once != _droppedOnce.end()) {
+            Drop how = once->second;
+            _droppedOnce.erase(once);
+            return how;
+        }
         auto found = _dropped.find(request.path);
         return found == _dropped.end() ? std::nullopt : std::optional<Drop>(found->second);
     }
-    static void loseAnswer(int fd, Drop how) {
+    // The `c` of the request's query, as sent (action names need no escaping).
+    static std::string actionOf(const std::string& target) {
+        std::size_t query = target.find('?');
+        if (query == std::string::npos) return {};
+        std::string pairs = "&" + target.substr(query + 1);
+        std::size_t at = pairs.find("&c=");
+        if (at == std::string::npos) return {};
+        std::size_t start = at + 3;
+        return pairs.substr(start, pairs.find('&', start) - start);
+    }
+    static void loseAnswer(int fd, Drop how, const std::string& answer) {
+        if (how == Drop::Cut) {
+            std::size_t bodyStart = answer.find("\r\n\r\n") + 4;
+            writeAll(fd, answer.substr(0, bodyStart + (answer.size() - bodyStart) / 2));
+        }
         if (how == Drop::Reset) {
             linger abort{1, 0};  // close sends a reset instead of an orderly end
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
@@ -227,5 +265,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::thread> _serving;
     std::map<std::string, Drop> _dropped;
+    std::map<std::string, Drop> _droppedOnce;  // by action
     std::map<std::string, int> _received;
+    std::map<std::string, int> _actions;
 };
