@@ -6,8 +6,9 @@ namespace shop {
 
 bool BodyPool::take(const std::vector<std::string>& holders, std::size_t bytes) {
     std::lock_guard lock(_mutex);
+    auto roomForHolder = [&](const std::string& holder) { return roomFor(holder, bytes); };
     bool room = bytes <= _totalBytes - std::min(_inFlight, _totalBytes) &&
-                std::all_of(holders.begin(), holders.end(), [&](const std::string& holder) { return roomFor(holder, bytes); });
+                std::all_of(holders.begin(), holders.end(), roomForHolder);
     if (!room) return false;
     _inFlight += bytes;
     for (const std::string& holder : holders) _byHolder[holder] += bytes;

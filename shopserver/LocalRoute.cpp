@@ -13,7 +13,8 @@ std::optional<BoundedPost::Answer> LocalRoute::post(ShopServer& server, const st
     std::optional<Handler> handler = server.parts().registry.route("POST", path);
     if (!handler) return std::nullopt;
     try {
-        Request request(server, server.parts(), "POST", path, kit::Value::dictionary(), {}, {{"Content-Type", contentType}}, body);
+        Request request(server, server.parts(), "POST", path, kit::Value::dictionary(), {},
+                        {{"Content-Type", contentType}}, body);
         Reply reply = (*handler)(request);
         return BoundedPost::Answer{reply.httpStatus(), reply.body()};
     } catch (const std::exception& error) {

@@ -105,7 +105,8 @@ bool ShopServer::start(int port) {
     _http = std::make_unique<GuardedHttpServer>(
         ConnectionLimits{_options.maxConnectionsPerPeer, _options.maxConnections, _options.headSeconds,
                          _options.requestSeconds, _options.connectionSeconds},
-        _options.bodies, [this](const httplib::Request& head) { return UploadGate(tokens(), socialTokenSecret()).uploaderOf(head); });
+        _options.bodies,
+        [this](const httplib::Request& head) { return UploadGate(tokens(), socialTokenSecret()).uploaderOf(head); });
     int workers = _http->workersNeeded();
     _http->new_task_queue = [workers] { return new WorkerPool(static_cast<std::size_t>(workers)); };
     _http->set_socket_options(exclusivePortOptions);

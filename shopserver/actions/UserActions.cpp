@@ -103,7 +103,8 @@ long long socialUser(Request& request, int platform, const std::string& uid) {
 
 Reply userThirdLogin(Request& request) {
     std::string uid = request.text("uid");
-    switch (SocialToken::check(request.server().socialTokenSecret(), request.text("type"), uid, request.text("access_token"))) {
+    const std::string& secret = request.server().socialTokenSecret();
+    switch (SocialToken::check(secret, request.text("type"), uid, request.text("access_token"))) {
         case SocialToken::Check::UnknownPlatform: return Reply::failure(400, "不支持的登录方式");
         case SocialToken::Check::Refused: return Reply::failure(400, SocialToken::kRefusedText);
         case SocialToken::Check::Valid: break;

@@ -35,7 +35,9 @@ constexpr const char* kSocialSecret = "flood-social-secret";
 std::string socialQuery(const std::string& uid, const std::string& accessToken) {
     return "?c=user.thirdLogin&type=2&uid=" + uid + "&access_token=" + accessToken;
 }
-std::string socialQuery(const std::string& uid) { return socialQuery(uid, kit::SignedToken::make(kSocialSecret, "qq:" + uid)); }
+std::string socialQuery(const std::string& uid) {
+    return socialQuery(uid, kit::SignedToken::make(kSocialSecret, "qq:" + uid));
+}
 
 // Whether the server has answered (or closed) the socket, without waiting.
 bool answered(int sock) {
@@ -158,7 +160,8 @@ protected:
 
     // Another logged-in shopper's token.
     std::string shopperToken(int n) {
-        return server->loginToken(server->createUser("1370000010" + std::to_string(n), "pass-word-3", "买家" + std::to_string(n)));
+        std::string number = std::to_string(n);
+        return server->loginToken(server->createUser("1370000010" + number, "pass-word-3", "买家" + number));
     }
 
     // The application's avatar upload: a logged-in shopper's.
@@ -182,15 +185,17 @@ protected:
 
     // A comment photo of the shopper's received order 4: the shop takes five, and tells the rest so.
     bool commentPhotoAnswered() {
-        shoptest::Answer photo = postForm({{"c", "order.orderCommentlist", "", ""}, {"client", "1", "", ""}, {"token", token, "", ""},
-                                           {"oid", "4", "", ""}, {"gid", "701", "", ""}, {"action", "submit", "", ""}, {"type", "2", "", ""},
+        shoptest::Answer photo = postForm({{"c", "order.orderCommentlist", "", ""}, {"client", "1", "", ""},
+                                           {"token", token, "", ""}, {"oid", "4", "", ""}, {"gid", "701", "", ""},
+                                           {"action", "submit", "", ""}, {"type", "2", "", ""},
                                            {"images", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});
         return photo.json["status"].integerValue() == 200 || photo.json["errmsg"].text() == "最多上传5张图片";
     }
     // A social login, as the application sends it: an upload with the account's picture.
     bool socialLoginAnswered(const std::string& uid) {
-        shoptest::Answer login = postForm({{"c", "user.thirdLogin", "", ""}, {"client", "1", "", ""}, {"token", newToken(), "", ""},
-                                           {"type", "2", "", ""}, {"uid", uid, "", ""}, {"username", "企鹅用户", "", ""},
+        shoptest::Answer login = postForm({{"c", "user.thirdLogin", "", ""}, {"client", "1", "", ""},
+                                           {"token", newToken(), "", ""}, {"type", "2", "", ""}, {"uid", uid, "", ""},
+                                           {"username", "企鹅用户", "", ""},
                                            {"access_token", kit::SignedToken::make(kSocialSecret, "qq:" + uid), "", ""},
                                            {"avatar", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});
         return login.json["status"].integerValue() == 200 && !login.json["user"]["member_id"].text().empty();
@@ -198,8 +203,9 @@ protected:
     // The shopper's avatars and comment photos in turn.
     Tally shopperUploads(int count) {
         Tally uploads;
-        for (int i = 0; i < count; ++i) uploads.count(i % 2 == 0 ? avatar(shoptest::tinyJpeg()).json["status"].integerValue() == 200
-                                                                 : commentPhotoAnswered());
+        for (int i = 0; i < count; ++i) {
+            uploads.count(i % 2 == 0 ? avatar(shoptest::tinyJpeg()).json["status"].integerValue() == 200 : commentPhotoAnswered());
+        }
         return uploads;
     }
     void commentOnOrder() {
@@ -209,7 +215,9 @@ protected:
     }
     // The flood is in place: its heads leave no room for another of them, or each address was answered.
     void awaitFlood(const TrickledUploads& flood, std::size_t declared, std::size_t poolBytes) {
-        ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() + declared > poolBytes || flood.everyAddressAnswered(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return server->bodyBytesInFlight() + declared > poolBytes || flood.everyAddressAnswered();
+        }));
     }
 
     // Rounds of a shopper's uploads, forms and payments, each after the flood has opened more heads.
@@ -344,10 +352,10 @@ TEST_F(BodyFloodTest, AnUploadIsAdmittedOnlyFromAHeadThatShowsWhoSendsIt) {
         {"a token bound to nobody", "?c=member.uploadAvatar&token=" + newToken(), kDeclared, 200, 402, "请先登录"},
         {"a token nobody was given", "?c=member.uploadAvatar&token=0123456789abcdef0123456789abcdef", 1024, 200, 402, "请先登录"},
         {"the social login without a platform token", "?c=user.thirdLogin", 1024, 200, 400, "第三方登录验证失败，请重新授权"},
-        {"the social login with a token signed for another account", socialQuery("qq-1", kit::SignedToken::make(kSocialSecret, "qq:qq-2")),
-         1024, 200, 400, "第三方登录验证失败，请重新授权"},
-        {"the social login with a token signed by another secret", socialQuery("qq-1", kit::SignedToken::make("other", "qq:qq-1")),
-         1024, 200, 400, "第三方登录验证失败，请重新授权"},
+        {"the social login with a token signed for another account",
+         socialQuery("qq-1", kit::SignedToken::make(kSocialSecret, "qq:qq-2")), 1024, 200, 400, "第三方登录验证失败，请重新授权"},
+        {"the social login with a token signed by another secret",
+         socialQuery("qq-1", kit::SignedToken::make("other", "qq:qq-1")), 1024, 200, 400, "第三方登录验证失败，请重新授权"},
         {"the social login past its picture's bound", socialQuery("qq-1"), 4 * kMegabyte, 413, 413, ""},
     };
     for (const Case& c : refused) {

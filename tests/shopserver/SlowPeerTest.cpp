@@ -193,7 +193,8 @@ class ByteASecondHeads {
 public:
     ByteASecondHeads(int port, int addresses, int perAddress) : _port(port) {
         for (int address = 0; address < addresses; ++address) {
-            for (int i = 0; i < perAddress; ++i) _heads.push_back({kFirstHeadAddress + static_cast<std::uint32_t>(address), -1, 0});
+            std::uint32_t from = kFirstHeadAddress + static_cast<std::uint32_t>(address);
+            for (int i = 0; i < perAddress; ++i) _heads.push_back({from, -1, 0});
         }
         for (Head& head : _heads) reopen(head);
         _thread = std::thread([this] { run(); });
@@ -278,8 +279,9 @@ TEST(SlowPeerTest, HeadsAtAByteASecondFromFourAddressesCloseNoShoppersRequest) {
         bool pays = i % 4 == 3;
         bool paused = i % 10 == 9;
         // A payment whose order string the provider refuses is answered by the provider, with its sub_code.
+        std::string answer = pays ? "sub_code" : "\"status\":200";
         bool answered = honestRequestAnswered(server.port(), pays ? payment : home, pays ? paymentRest : homeRest,
-                                              std::chrono::milliseconds(paused ? 500 : 0), pays ? "sub_code" : "\"status\":200");
+                                              std::chrono::milliseconds(paused ? 500 : 0), answer);
         (paused ? slow : quick) += 1;
         (paused ? slowAnswered : quickAnswered) += answered ? 1 : 0;
     }
