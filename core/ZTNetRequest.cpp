@@ -116,7 +116,7 @@ std::string ZTNetRequest::endpointHost() {
 
 std::string ZTNetRequest::uploadAddress(const kit::Value& fields) {
     kit::Value head = kit::Value::dictionary();
-    for (const char* key : {"c", "client", "token"}) {
+    for (const char* key : {"c", "client", "token", "type", "uid", "access_token"}) {
         if (fields.has(key)) head.set(key, fields[key]);
     }
     return kit::QueryString::appendTo(endpoint(), head);

@@ -80,7 +80,8 @@ public:
     // "scheme://host:port/" of the endpoint: what the reachability monitor probes by default.
     static std::string endpointHost();
     // Where an upload of these form fields goes: the endpoint with the action, client and token in
-    // its query too, since the shop admits an upload from its head alone, before its body.
+    // its query too, and a social login's platform, account and access token, since the shop
+    // admits an upload from its head alone, before its body.
     static std::string uploadAddress(const kit::Value& fields);
     static std::string cacheKey(const kit::Value& parameters);
     // Actions that change data are never answered from the cache.

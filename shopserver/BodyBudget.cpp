@@ -37,16 +37,16 @@ BodyBudget::BodyBudget(BodyLimits limits)
       // A form's share of one peer is bounded by the peer's connections, not here: every client of
       // a loopback server may be 127.0.0.1.
       _forms(limits.formsInFlightBytes, limits.formsInFlightBytes),
-      _uploads(limits.inFlightBytes, limits.peerBytes),
+      _uploads(limits.inFlightBytes, limits.shareBytes),
       _signIns(limits.signInsInFlightBytes, std::min(limits.signInBytes, limits.uploadBytes)) {}
 
 BodyBudget::Admission::Admission(Admission&& other) noexcept { *this = std::move(other); }
 
 BodyBudget::Admission& BodyBudget::Admission::operator=(Admission&& other) noexcept {
     if (this != &other) {
-        if (_pool) _pool->giveBack(_peer, _reserved);
+        if (_pool) _pool->giveBack(_holders, _reserved);
         _pool = std::exchange(other._pool, nullptr);
-        _peer = std::move(other._peer);
+        _holders = std::move(other._holders);
         _reserved = std::exchange(other._reserved, 0);
         _bound = other._bound;
         _declared = other._declared;
@@ -56,34 +56,36 @@ BodyBudget::Admission& BodyBudget::Admission::operator=(Admission&& other) noexc
 }
 
 BodyBudget::Admission::~Admission() {
-    if (_pool) _pool->giveBack(_peer, _reserved);
+    if (_pool) _pool->giveBack(_holders, _reserved);
 }
 
 // An upload from nobody the shop knows is refused before its size is looked at: whatever it
-// declares, it has to log in first.
-BodyBudget::Admission BodyBudget::admit(const httplib::Request& head, const std::string& peer, Uploader uploader) {
+// declares, it has to log in first. An upload is held for its address and for its account.
+BodyBudget::Admission BodyBudget::admit(const httplib::Request& head, const std::string& peer, const Uploader& uploader) {
     Admission admission;
     bool upload = isUpload(head);
     std::optional<std::size_t> declared = declaredLength(head);
     admission._declared = declared.value_or(0);
-    if (upload && (uploader == Uploader::Stranger || uploader == Uploader::Unverified)) {
-        admission._refusal = uploader == Uploader::Stranger ? kLoginNeeded : 503;
+    if (upload && refusalOf(uploader.kind) != 0) {
+        admission._refusal = refusalOf(uploader.kind);
         return admission;
     }
-    std::size_t bound = boundFor(upload, uploader);
+    std::size_t bound = boundFor(upload, uploader.kind);
     if (declared && *declared > bound) {
         admission._refusal = 413;
         return admission;
     }
     std::size_t reserved = declared.value_or(bound);
     admission._bound = reserved;
-    BodyPool& pool = poolFor(upload, uploader);
-    if (!pool.take(peer, reserved)) {
+    std::vector<std::string> holders{"address " + peer};
+    if (upload && !uploader.account.empty()) holders.push_back("account " + uploader.account);
+    BodyPool& pool = poolFor(upload, uploader.kind);
+    if (!pool.take(holders, reserved)) {
         admission._refusal = 503;
         return admission;
     }
     admission._pool = &pool;
-    admission._peer = peer;
+    admission._holders = std::move(holders);
     admission._reserved = reserved;
     return admission;
 }
@@ -97,14 +99,27 @@ bool BodyBudget::isUpload(const httplib::Request& head) {
            head.get_header_value("Content-Type").starts_with("multipart/form-data");
 }
 
-BodyPool& BodyBudget::poolFor(bool upload, Uploader uploader) {
-    if (!upload) return _forms;
-    return uploader == Uploader::Member ? _uploads : _signIns;
+// What refuses an upload from its sender alone, or 0: the token that could not be checked leaves
+// the sender unknown for now, so the upload is to come back later.
+int BodyBudget::refusalOf(Uploader::Kind uploader) {
+    switch (uploader) {
+        case Uploader::Kind::Member:
+        case Uploader::Kind::SigningIn: return 0;
+        case Uploader::Kind::Stranger: return kLoginNeeded;
+        case Uploader::Kind::ForgedSignIn: return kSocialLoginRefused;
+        case Uploader::Kind::Unverified: return 503;
+    }
+    return kLoginNeeded;
 }
 
-std::size_t BodyBudget::boundFor(bool upload, Uploader uploader) const {
+BodyPool& BodyBudget::poolFor(bool upload, Uploader::Kind uploader) {
+    if (!upload) return _forms;
+    return uploader == Uploader::Kind::Member ? _uploads : _signIns;
+}
+
+std::size_t BodyBudget::boundFor(bool upload, Uploader::Kind uploader) const {
     if (!upload) return _limits.formBytes;
-    return uploader == Uploader::Member ? _limits.uploadBytes : std::min(_limits.signInBytes, _limits.uploadBytes);
+    return uploader == Uploader::Kind::Member ? _limits.uploadBytes : std::min(_limits.signInBytes, _limits.uploadBytes);
 }
 
 }  // namespace shop

@@ -8,16 +8,20 @@
 // Bodies draw on three pools, so that no one without a login can keep out what a shopper needs:
 // - forms, payments and notices have a pool of their own, which no upload can take;
 // - uploads (multipart bodies to the shop's actions) are admitted only once their head has shown
-//   who sends them: a logged-in shopper's upload draws on the uploads' pool, in which one peer
-//   address may hold only its share; an upload from nobody the shop knows is told to log in
-//   ("请先登录") before any of its body is read;
+//   who sends them (see UploadGate): a logged-in shopper's upload draws on the uploads' pool, in
+//   which one peer address, and one shopper from any number of addresses, may hold only a share;
+//   an upload from nobody the shop knows is told to log in ("请先登录") before any of its body is
+//   read;
 // - the picture of a first social login, sent before the shopper has a login, has a small pool
-//   and bound of its own, one body per peer address.
+//   and bound of its own, one body per peer address and per social account; a social login whose
+//   platform token does not check out is refused as the social login action refuses it.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "shopserver/BodyPool.h"
+#include "shopserver/UploadGate.h"
 
 namespace httplib {
 struct Request;
@@ -32,8 +36,9 @@ struct BodyLimits {
     std::size_t uploadBytes = 8 * 1024 * 1024;
     // Logged-in shoppers' uploads at once.
     std::size_t inFlightBytes = 32 * 1024 * 1024;
-    // The uploads of one peer address at once: an upload at its bound and a little more.
-    std::size_t peerBytes = 10 * 1024 * 1024;
+    // The uploads of one peer address, and of one shopper, at once: an upload at its bound and a
+    // little more.
+    std::size_t shareBytes = 10 * 1024 * 1024;
     // Forms at once. Room for a form at its bound on every connection the server serves (see
     // GuardedHttpServer::workersNeeded), so that a form waits for a connection, never for memory.
     std::size_t formsInFlightBytes = 16 * 1024 * 1024;
@@ -43,18 +48,13 @@ struct BodyLimits {
     std::size_t signInsInFlightBytes = 6 * 1024 * 1024;
 };
 
-// Who sends an upload, as its head tells (see UploadGate).
-enum class Uploader {
-    Member,      // a token bound to a logged-in shopper
-    SigningIn,   // no login, naming the first social login's action
-    Stranger,    // anyone else
-    Unverified,  // the token could not be checked now
-};
-
 class BodyBudget {
 public:
     // Refusal of an upload from nobody the shop knows: the shop's own "请先登录" envelope.
     static constexpr int kLoginNeeded = 402;
+    // Refusal of a social login whose platform token does not check out: the social login action's
+    // own envelope.
+    static constexpr int kSocialLoginRefused = 400;
 
     // A request's place in its pool, given back when it is destroyed.
     class Admission {
@@ -66,7 +66,8 @@ public:
         Admission& operator=(const Admission&) = delete;
         ~Admission();
 
-        // 0 when admitted, else what refuses the request: an HTTP status, or kLoginNeeded.
+        // 0 when admitted, else what refuses the request: an HTTP status, kLoginNeeded or
+        // kSocialLoginRefused.
         int refusal() const { return _refusal; }
         // The most body bytes the request may send.
         std::size_t bound() const { return _bound; }
@@ -76,7 +77,7 @@ public:
     private:
         friend class BodyBudget;
         BodyPool* _pool = nullptr;
-        std::string _peer;
+        std::vector<std::string> _holders;
         std::size_t _reserved = 0;
         std::size_t _bound = 0;
         std::size_t _declared = 0;
@@ -88,13 +89,14 @@ public:
     // Whether the head announces an upload, whose sender must be known before it is admitted.
     static bool isUpload(const httplib::Request& head);
     // `uploader` counts for uploads only.
-    Admission admit(const httplib::Request& head, const std::string& peer, Uploader uploader);
+    Admission admit(const httplib::Request& head, const std::string& peer, const Uploader& uploader);
     std::size_t inFlight() const;
     const BodyLimits& limits() const { return _limits; }
 
 private:
-    BodyPool& poolFor(bool upload, Uploader uploader);
-    std::size_t boundFor(bool upload, Uploader uploader) const;
+    static int refusalOf(Uploader::Kind uploader);
+    BodyPool& poolFor(bool upload, Uploader::Kind uploader);
+    std::size_t boundFor(bool upload, Uploader::Kind uploader) const;
 
     BodyLimits _limits;
     BodyPool _forms;

@@ -4,22 +4,29 @@
 
 namespace shop {
 
-bool BodyPool::take(const std::string& peer, std::size_t bytes) {
+bool BodyPool::take(const std::vector<std::string>& holders, std::size_t bytes) {
     std::lock_guard lock(_mutex);
-    auto held = _byPeer.find(peer);
-    std::size_t peerHeld = held == _byPeer.end() ? 0 : held->second;
+    auto roomForHolder = [&](const std::string& holder) { return roomFor(holder, bytes); };
     bool room = bytes <= _totalBytes - std::min(_inFlight, _totalBytes) &&
-                bytes <= _peerBytes - std::min(peerHeld, _peerBytes);
+                std::all_of(holders.begin(), holders.end(), roomForHolder);
     if (!room) return false;
     _inFlight += bytes;
-    _byPeer[peer] += bytes;
+    for (const std::string& holder : holders) _byHolder[holder] += bytes;
     return true;
 }
 
-void BodyPool::giveBack(const std::string& peer, std::size_t bytes) {
+void BodyPool::giveBack(const std::vector<std::string>& holders, std::size_t bytes) {
     std::lock_guard lock(_mutex);
     _inFlight -= bytes;
-    if ((_byPeer[peer] -= bytes) == 0) _byPeer.erase(peer);
+    for (const std::string& holder : holders) {
+        if ((_byHolder[holder] -= bytes) == 0) _byHolder.erase(holder);
+    }
+}
+
+bool BodyPool::roomFor(const std::string& holder, std::size_t bytes) const {
+    auto held = _byHolder.find(holder);
+    std::size_t holderHeld = held == _byHolder.end() ? 0 : held->second;
+    return bytes <= _shareBytes - std::min(holderHeld, _shareBytes);
 }
 
 std::size_t BodyPool::inFlight() const {

@@ -38,16 +38,25 @@ void ConnectionTable::leave(Id id) {
 // The socket is shut down under the lock, while its thread waits in a poll that this wakes; the
 // thread closes it only after leave(), so the descriptor cannot have been reused.
 bool ConnectionTable::makeRoom(const std::string* peer) {
-    auto oldest = _held.end();
+    auto chosen = _held.end();
     for (auto it = _held.begin(); it != _held.end(); ++it) {
         if (!it->second.waiting || (peer && it->second.peer != *peer)) continue;
-        if (oldest == _held.end() || it->second.since < oldest->second.since) oldest = it;
+        if (chosen == _held.end() || closesBefore(it->second, chosen->second)) chosen = it;
     }
-    if (oldest == _held.end()) return false;
-    ::shutdown(oldest->second.socket, SHUT_RDWR);
-    if (--_perPeer[oldest->second.peer] <= 0) _perPeer.erase(oldest->second.peer);
-    _held.erase(oldest);
+    if (chosen == _held.end()) return false;
+    ::shutdown(chosen->second.socket, SHUT_RDWR);
+    if (--_perPeer[chosen->second.peer] <= 0) _perPeer.erase(chosen->second.peer);
+    _held.erase(chosen);
     return true;
+}
+
+// The address that holds the most connections pays for the room first, so that many sockets from
+// a few addresses cannot push out a shopper's one request; within an address, the longest waiting.
+bool ConnectionTable::closesBefore(const Held& one, const Held& other) const {
+    int oneHolds = heldBy(one.peer);
+    int otherHolds = heldBy(other.peer);
+    if (oneHolds != otherHolds) return oneHolds > otherHolds;
+    return one.since < other.since;
 }
 
 int ConnectionTable::heldBy(const std::string& peer) const {

@@ -1,10 +1,13 @@
 #pragma once
 // The connections the HTTP server holds, with two ceilings: per peer address and in all. A new
 // connection is never turned away while some connection only waits for its peer (idle between
-// requests, or sending a request slowly): the one that has waited longest since it was taken in or
-// last answered is closed to make room, the peer's own first. So slow or idle sockets cannot keep
-// new requests out, not even from their own address (every client of a loopback server is
-// 127.0.0.1). A connection being answered is never closed. Safe to use from any thread.
+// requests, or sending a request slowly): one of them is closed to make room. At the peer's own
+// ceiling it is the peer's; at the ceiling in all it is one of the address that holds the most
+// connections. Among those, the one that has waited longest since it was taken in or last
+// answered. So slow or idle sockets cannot keep new requests out, not even from their own address
+// (every client of a loopback server is 127.0.0.1), and sockets from a few addresses cannot make
+// their room at the cost of a shopper's request. A connection being answered is never closed.
+// Safe to use from any thread.
 
 #include <chrono>
 #include <cstdint>
@@ -43,7 +46,8 @@ private:
     };
 
     bool setWaiting(Id id, bool waiting);
-    bool makeRoom(const std::string* peer);  // closes the longest-waiting (of the peer, when given)
+    bool makeRoom(const std::string* peer);  // closes a waiting connection (of the peer, when given)
+    bool closesBefore(const Held& one, const Held& other) const;
     int heldBy(const std::string& peer) const;
 
     int _maxPerPeer;

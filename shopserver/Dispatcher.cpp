@@ -7,7 +7,9 @@
 #include "kit/foundation/Log.h"
 #include "shopserver/BadRequest.h"
 #include "shopserver/PictureFile.h"
-#include "shopserver/ShopServer.h"
+#include "shopserver/PictureStore.h"
+#include "shopserver/Registry.h"
+#include "shopserver/ShopParts.h"
 
 namespace shop {
 
@@ -92,11 +94,11 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     std::string name = in.get_param_value("c");
     if (name.empty() && in.has_file("c")) name = in.get_file_value("c").content;
     if (name.empty()) return Reply::httpError(400, "缺少参数 c");
-    _server.countActionRequest();
-    std::optional<Action> action = _server.registry().action(name);
+    ++_parts.actionRequests;
+    std::optional<Action> action = _parts.registry.action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
     if (action->caching == Caching::UntilDataChanges && in.files.empty() && !hasUnreadBody(in)) {
-        return _server.replies().answer(name, paramsOf(in), [&](ReplyCache::ReadNames& read) {
+        return _parts.replies.answer(name, paramsOf(in), [&](ReplyCache::ReadNames& read) {
             return perform(name, *action, in, &read);
         });
     }
@@ -118,7 +120,7 @@ Reply Dispatcher::perform(const std::string& name, const Action& action, const h
 
 void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& out) {
     // A whole picture goes out from its file; a range is cut from bytes in memory.
-    std::optional<Picture> picture = _server.pictures().get(in.matches[1].str(), in.ranges.empty());
+    std::optional<Picture> picture = _parts.pictures.get(in.matches[1].str(), in.ranges.empty());
     if (!picture) {
         write(Reply::raw(404, "text/plain; charset=utf-8", "没有这张图片"), out);
         return;
@@ -141,7 +143,7 @@ void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& ou
 }
 
 void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out) {
-    std::optional<Handler> handler = _server.registry().route(in.method, in.path);
+    std::optional<Handler> handler = _parts.registry.route(in.method, in.path);
     if (!handler) {
         write(Reply::raw(404, "text/plain; charset=utf-8", "没有这个地址：" + in.path), out);
         return;
@@ -157,7 +159,7 @@ void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out)
 
 Request Dispatcher::makeRequest(const httplib::Request& in) {
     std::map<std::string, std::string> headers(in.headers.begin(), in.headers.end());
-    return Request(_server, in.method, in.path, paramsOf(in), filesOf(in), std::move(headers), in.body);
+    return Request(_server, _parts, in.method, in.path, paramsOf(in), filesOf(in), std::move(headers), in.body);
 }
 
 void Dispatcher::write(const Reply& reply, httplib::Response& out) {

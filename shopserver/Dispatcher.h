@@ -19,10 +19,12 @@ class ShopServer;
 class Request;
 class Reply;
 struct Action;
+struct ShopParts;
 
 class Dispatcher {
 public:
-    explicit Dispatcher(ShopServer& server) : _server(server) {}
+    // The server is handed to each request for its actions; the parts serve the request here.
+    Dispatcher(ShopServer& server, const ShopParts& parts) : _server(server), _parts(parts) {}
     void install(httplib::Server& http);
 
 private:
@@ -36,6 +38,7 @@ private:
     static void write(const Reply& reply, httplib::Response& out);
 
     ShopServer& _server;
+    const ShopParts& _parts;
 };
 
 }  // namespace shop

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shopserver/Reply.h"
+#include "shopserver/SocialToken.h"
 
 namespace shop {
 
@@ -25,10 +26,11 @@ constexpr const char* kRefusedMark = "X-Kelvora-Refused";
 // connection just ends.
 constexpr std::size_t kMaxDroppedBytes = 64 * 1024 * 1024;
 
-// The refusal's envelope, as the shop's other HTTP errors are; an upload without a login is told
-// so as the shop's actions tell it.
+// The refusal's envelope, as the shop's other HTTP errors are; an upload without a login, or a
+// social login whose platform token does not check out, is told so as the shop's actions tell it.
 Reply refusalOf(int status) {
     if (status == BodyBudget::kLoginNeeded) return Reply::failure(status, "请先登录");
+    if (status == BodyBudget::kSocialLoginRefused) return Reply::failure(status, SocialToken::kRefusedText);
     return Reply::httpError(status, status == 413 ? "请求内容过大" : "服务器繁忙，请稍后再试");
 }
 
@@ -100,7 +102,7 @@ bool GuardedHttpServer::serveRequests(DeadlineStream& stream, ConnectionTable::I
 // The head has arrived: the body is admitted within its bound, or the request is marked refused.
 BodyBudget::Admission GuardedHttpServer::admitBody(DeadlineStream& stream, httplib::Request& head) {
     head.headers.erase(kRefusedMark);
-    Uploader uploader = BodyBudget::isUpload(head) ? _uploaderOf(head) : Uploader::Stranger;
+    Uploader uploader = BodyBudget::isUpload(head) ? _uploaderOf(head) : Uploader{};
     BodyBudget::Admission admission = _bodies.admit(head, stream.peerAddress(), uploader);
     if (admission.refusal() == 0) {
         stream.limitBody(admission.bound(), isChunked(head));

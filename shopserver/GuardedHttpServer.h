@@ -8,8 +8,8 @@
 // has lived connectionSeconds. A request that breaks a bound ends its connection. Request bodies
 // are bounded by route, per peer address and in all while in flight (see BodyBudget); an upload's
 // sender is checked from its head first. A refused request is answered from its head (413, 503,
-// or the shop's "请先登录"), its body is read and dropped, and its connection ends. A chunked body
-// is bounded by its payload, not its framing.
+// the shop's "请先登录", or the social login's refusal of its platform token), its body is read and
+// dropped, and its connection ends. A chunked body is bounded by its payload, not its framing.
 
 #include <httplib.h>
 

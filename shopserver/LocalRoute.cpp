@@ -10,10 +10,11 @@ namespace shop {
 
 std::optional<BoundedPost::Answer> LocalRoute::post(ShopServer& server, const std::string& path, const std::string& body,
                                                     const std::string& contentType) {
-    std::optional<Handler> handler = server.registry().route("POST", path);
+    std::optional<Handler> handler = server.parts().registry.route("POST", path);
     if (!handler) return std::nullopt;
     try {
-        Request request(server, "POST", path, kit::Value::dictionary(), {}, {{"Content-Type", contentType}}, body);
+        Request request(server, server.parts(), "POST", path, kit::Value::dictionary(), {},
+                        {{"Content-Type", contentType}}, body);
         Reply reply = (*handler)(request);
         return BoundedPost::Answer{reply.httpStatus(), reply.body()};
     } catch (const std::exception& error) {

@@ -4,8 +4,9 @@
 #include <cctype>
 
 #include "shopserver/BadRequest.h"
+#include "shopserver/DatabasePool.h"
 #include "shopserver/NumberParam.h"
-#include "shopserver/ShopServer.h"
+#include "shopserver/ShopParts.h"
 
 namespace shop {
 
@@ -22,17 +23,18 @@ std::string lowerCase(std::string_view text) {
 
 }  // namespace
 
-Request::Request(ShopServer& server, std::string method, std::string path, kit::Value params,
-                 std::vector<UploadedFile> files, std::map<std::string, std::string> headers,
+Request::Request(ShopServer& server, const ShopParts& parts, std::string method, std::string path,
+                 kit::Value params, std::vector<UploadedFile> files, std::map<std::string, std::string> headers,
                  std::string body)
     : _server(server),
+      _parts(parts),
       _method(std::move(method)),
       _path(std::move(path)),
       _params(params.isDictionary() ? std::move(params) : kit::Value::dictionary()),
       _files(std::move(files)),
       _body(std::move(body)),
       _token(text("token")),
-      _userId(server.tokens().userFor(_token)) {
+      _userId(tokens().userFor(_token)) {
     for (auto& [name, value] : headers) _headers[lowerCase(name)] = std::move(value);
 }
 
@@ -68,7 +70,7 @@ std::string Request::header(std::string_view name) const {
 
 std::string Request::imageUrl(std::string_view path) const {
     if (!path.starts_with(kImagePrefix)) return std::string(path);
-    return _server.baseAddress() + std::string(path);
+    return _parts.baseAddress() + std::string(path);
 }
 
 kit::Value Request::expandImages(const kit::Value& record) const {
@@ -86,10 +88,10 @@ kit::Value Request::expandImages(const kit::Value& record) const {
     return record;
 }
 
-Database& Request::db() { return _server.database(); }
-const Catalogue& Request::catalogue() const { return _server.catalogue(); }
-UserStore Request::users() { return _server.users(); }
-TokenStore Request::tokens() { return _server.tokens(); }
-PictureStore& Request::pictures() { return _server.pictures(); }
+Database& Request::db() { return _parts.databases.connection(); }
+const Catalogue& Request::catalogue() const { return _parts.catalogue; }
+UserStore Request::users() { return UserStore(db()); }
+TokenStore Request::tokens() { return TokenStore(db()); }
+PictureStore& Request::pictures() { return _parts.pictures; }
 
 }  // namespace shop

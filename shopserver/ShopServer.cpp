@@ -81,7 +81,8 @@ ShopServer::ShopServer(ShopOptions options)
       _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt"),
                 _dataFolder.secret("sms-code")),
       _logins([this]() -> Database& { return database(); }),
-      _dispatcher(std::make_unique<Dispatcher>(*this)),
+      _parts{_databases, _catalogue, _pictures, _registry, _replies, _actionRequests, [this] { return baseAddress(); }},
+      _dispatcher(std::make_unique<Dispatcher>(*this, _parts)),
       _paymentNotifier(std::make_unique<PaymentNotifier>(*this, _options.notices,
                                                          std::vector{&alipayOutbox(), &wxpayOutbox()})) {
     Schema::create(database());
@@ -106,7 +107,8 @@ bool ShopServer::start(int port) {
     _http = std::make_unique<GuardedHttpServer>(
         ConnectionLimits{_options.maxConnectionsPerPeer, _options.maxConnections, _options.headSeconds,
                          _options.requestSeconds, _options.connectionSeconds},
-        _options.bodies, [this](const httplib::Request& head) { return UploadGate(*this).uploaderOf(head); });
+        _options.bodies,
+        [this](const httplib::Request& head) { return UploadGate(tokens(), socialTokenSecret()).uploaderOf(head); });
     int workers = _http->workersNeeded();
     _http->new_task_queue = [workers] { return new WorkerPool(static_cast<std::size_t>(workers)); };
     _http->set_socket_options(exclusivePortOptions);

@@ -28,6 +28,7 @@
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ReplyCache.h"
+#include "shopserver/ShopParts.h"
 #include "shopserver/SmsCodeStore.h"
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
@@ -94,6 +95,8 @@ public:
     const std::string& error() const { return _error; }
 
     Registry& registry() { return _registry; }
+    // What serves a request beneath its actions (see ShopParts).
+    const ShopParts& parts() const { return _parts; }
     Database& database() { return _databases.connection(); }  // the calling thread's connection
     Catalogue& catalogue() { return _catalogue; }
     UserStore users() { return UserStore(database()); }
@@ -116,7 +119,6 @@ public:
     // Requests naming an action received so far (a reachability probe names none). Tests wait
     // for the count instead of sleeping while a request is on its way.
     long long actionRequests() const { return _actionRequests.load(); }
-    void countActionRequest() { ++_actionRequests; }
     // Body bytes of the requests being read and handled now (see BodyBudget); tests wait for it.
     std::size_t bodyBytesInFlight() const;
     // Moves with every write to the database (see DatabasePool::changes).
@@ -144,12 +146,13 @@ private:
     SmsCodeStore _smsCodes;
     LoginThrottle _logins;
     Registry _registry;
+    std::atomic<long long> _actionRequests{0};
+    ShopParts _parts;
     std::unique_ptr<Dispatcher> _dispatcher;
     std::unique_ptr<GuardedHttpServer> _http;
     std::unique_ptr<PaymentNotifier> _paymentNotifier;
     std::thread _thread;
     std::atomic<bool> _listenEnded{false};
-    std::atomic<long long> _actionRequests{0};
     int _port = 0;
     std::string _error;
 };

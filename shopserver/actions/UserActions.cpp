@@ -2,12 +2,12 @@
 // logs the user in on the request's token and answers {user, token (the chat token)};
 // user.logout ends the login.
 
-#include "kit/foundation/SignedToken.h"
 #include "shopserver/AccountSession.h"
 #include "shopserver/AvatarPicture.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ShopServer.h"
 #include "shopserver/SocialAccountStore.h"
+#include "shopserver/SocialToken.h"
 
 namespace shop {
 namespace {
@@ -71,14 +71,6 @@ Reply userModifyPassword(Request& request) {
     return AccountSession::logInWithNewPassword(request, *request.userId(), request.text("passwd"));
 }
 
-// The platform numbers of the application and the names the social service signs tokens under.
-std::optional<std::string> platformName(std::string_view type) {
-    if (type == "1") return "wxsession";
-    if (type == "2") return "qq";
-    if (type == "3") return "sina";
-    return std::nullopt;
-}
-
 // The account's name, at most 60 bytes, cut between characters.
 std::string socialName(std::string name) {
     constexpr std::size_t kMaxBytes = 60;
@@ -110,12 +102,12 @@ long long socialUser(Request& request, int platform, const std::string& uid) {
 }
 
 Reply userThirdLogin(Request& request) {
-    std::optional<std::string> platform = platformName(request.text("type"));
-    if (!platform) return Reply::failure(400, "不支持的登录方式");
     std::string uid = request.text("uid");
     const std::string& secret = request.server().socialTokenSecret();
-    if (uid.empty() || !kit::SignedToken::verify(secret, *platform + ":" + uid, request.text("access_token"))) {
-        return Reply::failure(400, "第三方登录验证失败，请重新授权");
+    switch (SocialToken::check(secret, request.text("type"), uid, request.text("access_token"))) {
+        case SocialToken::Check::UnknownPlatform: return Reply::failure(400, "不支持的登录方式");
+        case SocialToken::Check::Refused: return Reply::failure(400, SocialToken::kRefusedText);
+        case SocialToken::Check::Valid: break;
     }
     return AccountSession::logIn(request, socialUser(request, static_cast<int>(request.param("type").integerValue()), uid));
 }

@@ -199,16 +199,16 @@ TEST_F(AccountActionsTest, BindAndChangePasswordNeedTheLoggedInUser) {
 
 TEST_F(AccountActionsTest, SocialLoginNeedsATokenSignedForThatAccount) {
     auto social = [&](const std::string& uid, const std::string& accessToken) {
-        return answerOf(client->Post("/index.php?c=user.thirdLogin", httplib::MultipartFormDataItems{
-                                                       {"c", "user.thirdLogin", "", ""},
-                                                       {"token", token, "", ""},
-                                                       {"type", "2", "", ""},
-                                                       {"uid", uid, "", ""},
-                                                       {"username", "企鹅用户", "", ""},
-                                                       {"avatar", "", "", ""},
-                                                       {"access_token", accessToken, "", ""},
-                                                       {"avatar", tinyJpeg(), "photo.jpg", "image/jpeg"},
-                                                   }));
+        return postForm({
+            {"c", "user.thirdLogin", "", ""},
+            {"token", token, "", ""},
+            {"type", "2", "", ""},
+            {"uid", uid, "", ""},
+            {"username", "企鹅用户", "", ""},
+            {"avatar", "", "", ""},
+            {"access_token", accessToken, "", ""},
+            {"avatar", tinyJpeg(), "photo.jpg", "image/jpeg"},
+        });
     };
     EXPECT_EQ(statusOf(social("qq-1", "")), 400);
     EXPECT_EQ(statusOf(social("qq-1", kit::SignedToken::make("other-secret", "qq:qq-1"))), 400);

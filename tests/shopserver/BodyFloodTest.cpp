@@ -1,7 +1,9 @@
-// Clients without a login that open large uploads and trickle their bodies, from as many
-// addresses as they like, hold nothing a shopper needs: their heads are told to log in before a
-// byte of their bodies is read, and forms and payments have memory of their own that no upload
-// can take. Logged-in uploads keep their bounds: a share per address and a total.
+// Clients that open large uploads and trickle their bodies, from as many addresses as they like,
+// hold nothing a shopper needs: heads without a login, or with a social login whose platform token
+// does not check out, are answered before a byte of their bodies is read; one account (a shopper's,
+// or a social account's) holds one share however many addresses it sends from; forms and payments
+// have memory of their own that no upload can take. Logged-in uploads keep their bounds: a share
+// per address and per account, and a total.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,24 @@
 #include "LoopbackSocket.h"
 #include "ShopUserFixture.h"
 #include "TinyJpeg.h"
+#include "kit/foundation/SignedToken.h"
+#include "shopserver/actions/SeedOrders.h"
 
 namespace {
 
 constexpr std::uint32_t kFirstFlooder = 0x7f000007;  // 127.0.0.7; the test's own client is 127.0.0.1
 constexpr std::size_t kDeclared = 8 * 1024 * 1024;
 constexpr std::size_t kMegabyte = 1024 * 1024;
+constexpr const char* kSocialSecret = "flood-social-secret";
+
+// A social login's platform fields, as the application puts them in the address: the QQ account
+// `uid` with a token the social service signed for it (or the one given).
+std::string socialQuery(const std::string& uid, const std::string& accessToken) {
+    return "?c=user.thirdLogin&type=2&uid=" + uid + "&access_token=" + accessToken;
+}
+std::string socialQuery(const std::string& uid) {
+    return socialQuery(uid, kit::SignedToken::make(kSocialSecret, "qq:" + uid));
+}
 
 // Whether the server has answered (or closed) the socket, without waiting.
 bool answered(int sock) {
@@ -42,7 +56,7 @@ struct FloodShape {
     const char* what;
     int addresses;         // from 127.0.0.7 on
     int headsPerAddress;
-    std::string query;     // of the heads' address
+    std::vector<std::string> queries;  // of the heads' address, one per address in turn
     std::size_t declared;  // the body each head declares (its first chunk's size when chunked)
     bool chunked = false;
 };
@@ -80,7 +94,8 @@ private:
     };
 
     int open(int address) {
-        std::string head = "POST /index.php" + _shape.query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        const std::string& query = _shape.queries[static_cast<std::size_t>(address) % _shape.queries.size()];
+        std::string head = "POST /index.php" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                            "Content-Type: multipart/form-data; boundary=B\r\n";
         char firstChunk[32];
         std::snprintf(firstChunk, sizeof firstChunk, "%zx\r\n", _shape.declared);
@@ -138,8 +153,15 @@ protected:
         // A trickled body the server admitted ends within seconds, and its sender opens another.
         options.requestSeconds = 3;
         startServer(options);
+        server->setSocialTokenSecret(kSocialSecret);
         userId = server->createUser("13700000000", "pass-word-2", "买家");
         token = server->loginToken(userId);
+    }
+
+    // Another logged-in shopper's token.
+    std::string shopperToken(int n) {
+        std::string number = std::to_string(n);
+        return server->loginToken(server->createUser("1370000010" + number, "pass-word-3", "买家" + number));
     }
 
     // The application's avatar upload: a logged-in shopper's.
@@ -161,6 +183,43 @@ protected:
         return order && order->status == 200 && order->body.find("return_code") != std::string::npos;
     }
 
+    // A comment photo of the shopper's received order 4: the shop takes five, and tells the rest so.
+    bool commentPhotoAnswered() {
+        shoptest::Answer photo = postForm({{"c", "order.orderCommentlist", "", ""}, {"client", "1", "", ""},
+                                           {"token", token, "", ""}, {"oid", "4", "", ""}, {"gid", "701", "", ""},
+                                           {"action", "submit", "", ""}, {"type", "2", "", ""},
+                                           {"images", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});
+        return photo.json["status"].integerValue() == 200 || photo.json["errmsg"].text() == "最多上传5张图片";
+    }
+    // A social login, as the application sends it: an upload with the account's picture.
+    bool socialLoginAnswered(const std::string& uid) {
+        shoptest::Answer login = postForm({{"c", "user.thirdLogin", "", ""}, {"client", "1", "", ""},
+                                           {"token", newToken(), "", ""}, {"type", "2", "", ""}, {"uid", uid, "", ""},
+                                           {"username", "企鹅用户", "", ""},
+                                           {"access_token", kit::SignedToken::make(kSocialSecret, "qq:" + uid), "", ""},
+                                           {"avatar", shoptest::tinyJpeg(), "photo.jpg", "image/jpeg"}});
+        return login.json["status"].integerValue() == 200 && !login.json["user"]["member_id"].text().empty();
+    }
+    // The shopper's avatars and comment photos in turn.
+    Tally shopperUploads(int count) {
+        Tally uploads;
+        for (int i = 0; i < count; ++i) {
+            uploads.count(i % 2 == 0 ? avatar(shoptest::tinyJpeg()).json["status"].integerValue() == 200 : commentPhotoAnswered());
+        }
+        return uploads;
+    }
+    void commentOnOrder() {
+        shop::SeedOrders::giveTo(*server, userId);  // order 4 is received, with goods 701
+        ASSERT_EQ(call({{"c", "order.orderCommentlist"}, {"oid", "4"}, {"gid", "701"}, {"text", "很好"}, {"type", "1"},
+                        {"action", "submit"}})["status"].integerValue(), 200);
+    }
+    // The flood is in place: its heads leave no room for another of them, or each address was answered.
+    void awaitFlood(const TrickledUploads& flood, std::size_t declared, std::size_t poolBytes) {
+        ASSERT_TRUE(waitUntil([&] {
+            return server->bodyBytesInFlight() + declared > poolBytes || flood.everyAddressAnswered();
+        }));
+    }
+
     // Rounds of a shopper's uploads, forms and payments, each after the flood has opened more heads.
     void shopThrough(const TrickledUploads& flood, Tally& uploads, Tally& forms, Tally& payments) {
         for (int round = 0; round < 3; ++round) {
@@ -180,20 +239,17 @@ TEST_F(BodyFloodTest, UploadsWithoutALoginFromManyAddressesLeaveShoppersTheirUpl
     const std::size_t uploadsTotal = shop::BodyLimits{}.inFlightBytes;
     const std::string signIn = "?c=user.thirdLogin";
     const FloodShape shapes[] = {
-        {"four addresses", 4, 1, "", kDeclared},
-        {"eight addresses", 8, 1, "", kDeclared},
-        {"four addresses, chunked", 4, 1, "", kDeclared, true},
-        {"eight addresses with a token bound to nobody", 8, 1, "?token=" + newToken(), kDeclared},
-        {"four addresses naming the social login, three heads each", 4, 3, signIn, 3 * kMegabyte - 1},
+        {"four addresses", 4, 1, {""}, kDeclared},
+        {"eight addresses", 8, 1, {""}, kDeclared},
+        {"four addresses, chunked", 4, 1, {""}, kDeclared, true},
+        {"eight addresses with a token bound to nobody", 8, 1, {"?token=" + newToken()}, kDeclared},
+        {"four addresses naming the social login, three heads each", 4, 3, {signIn}, 3 * kMegabyte - 1},
     };
     for (const FloodShape& shape : shapes) {
         SCOPED_TRACE(shape.what);
         ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == 0; })) << "the last flood has gone";
         TrickledUploads flood(server->port(), shape);
-        // The flood is in place: its heads leave no room for another of them, or each address was answered.
-        ASSERT_TRUE(waitUntil([&] {
-            return server->bodyBytesInFlight() + shape.declared > uploadsTotal || flood.everyAddressAnswered();
-        }));
+        awaitFlood(flood, shape.declared, uploadsTotal);
         Tally uploads, forms, payments;
         shopThrough(flood, uploads, forms, payments);
         std::cout << "[ flood    ] " << shape.what << ": uploads " << uploads.answered << "/" << uploads.tries
@@ -208,11 +264,55 @@ TEST_F(BodyFloodTest, UploadsWithoutALoginFromManyAddressesLeaveShoppersTheirUpl
     }
 }
 
-// Logged-in shoppers' uploads from four addresses that fill the uploads' whole budget: forms and
-// payments are still answered, while another upload is asked to come back.
+// One logged-in account's slow uploads, one from each of several addresses: the account holds one
+// share, and every other shopper's avatars and comment photos are answered.
+TEST_F(BodyFloodTest, OneAccountsUploadsFromManyAddressesLeaveOtherShoppersTheirUploads) {
+    commentOnOrder();
+    const std::string flooder = "?c=member.uploadAvatar&client=1&token=" + shopperToken(1);
+    for (int addresses : {4, 8}) {
+        SCOPED_TRACE(std::to_string(addresses) + " addresses");
+        ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == 0; })) << "the last flood has gone";
+        TrickledUploads flood(server->port(), {"one account", addresses, 1, {flooder}, kDeclared});
+        awaitFlood(flood, kDeclared, shop::BodyLimits{}.inFlightBytes);
+        Tally uploads = shopperUploads(100);
+        std::cout << "[ flood    ] one account from " << addresses << " addresses: other shopper's uploads "
+                  << uploads.answered << "/" << uploads.tries << ", heads opened " << flood.opened() << "\n";
+        EXPECT_EQ(uploads.answered, uploads.tries);
+        EXPECT_LE(server->bodyBytesInFlight(), shop::BodyLimits{}.shareBytes) << "the account holds one share";
+    }
+}
+
+// Slow social logins from strangers without a platform token that checks out, or from one social
+// account on many addresses: every other shopper's social login is answered.
+TEST_F(BodyFloodTest, SlowSocialLoginsLeaveOtherShoppersTheirSocialLogins) {
+    const shop::BodyLimits limits;
+    const std::string noToken = "?c=user.thirdLogin";
+    const FloodShape shapes[] = {
+        {"two addresses without a platform token", 2, 1, {noToken}, 3 * kMegabyte - 1},
+        {"sixteen addresses without a platform token", 16, 1, {noToken}, 3 * kMegabyte - 1},
+        {"sixteen addresses with a forged platform token", 16, 1, {socialQuery("qq-flood", "nonce.forged")}, 3 * kMegabyte - 1},
+        {"one social account on sixteen addresses", 16, 1, {socialQuery("qq-flood")}, 3 * kMegabyte - 1},
+    };
+    for (const FloodShape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == 0; })) << "the last flood has gone";
+        TrickledUploads flood(server->port(), shape);
+        awaitFlood(flood, shape.declared, limits.signInsInFlightBytes);
+        Tally logins;
+        for (int i = 0; i < 100; ++i) logins.count(socialLoginAnswered("qq-" + std::to_string(i % 10)));
+        std::cout << "[ flood    ] " << shape.what << ": other social logins " << logins.answered << "/" << logins.tries
+                  << ", heads opened " << flood.opened() << "\n";
+        EXPECT_EQ(logins.answered, logins.tries);
+    }
+}
+
+// Logged-in shoppers' uploads from four addresses, one account each, that fill the uploads' whole
+// budget: forms and payments are still answered, while another upload is asked to come back.
 TEST_F(BodyFloodTest, LoggedInUploadsFillingTheirBudgetLeaveFormsAndPayments) {
     const shop::BodyLimits limits;
-    TrickledUploads flood(server->port(), {"four logged-in addresses", 4, 1, "?token=" + token, kDeclared});
+    std::vector<std::string> accounts;
+    for (int n = 1; n <= 4; ++n) accounts.push_back("?token=" + shopperToken(n));
+    TrickledUploads flood(server->port(), {"four logged-in addresses", 4, 1, accounts, kDeclared});
     ASSERT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == limits.inFlightBytes; }));
     EXPECT_EQ(avatar(shoptest::tinyJpeg()).httpStatus, 503) << "the uploads' total holds";
     EXPECT_TRUE(formAnswered());
@@ -246,20 +346,27 @@ TEST_F(BodyFloodTest, AnUploadIsAdmittedOnlyFromAHeadThatShowsWhoSendsIt) {
         std::size_t declared;
         int httpStatus;
         long long status;  // the envelope's
+        const char* errmsg;
     } refused[] = {
-        {"no token", "?c=member.uploadAvatar", kDeclared, 200, 402},
-        {"a token bound to nobody", "?c=member.uploadAvatar&token=" + newToken(), kDeclared, 200, 402},
-        {"a token nobody was given", "?c=member.uploadAvatar&token=0123456789abcdef0123456789abcdef", 1024, 200, 402},
-        {"the social login past its picture's bound", "?c=user.thirdLogin", 4 * kMegabyte, 413, 413},
+        {"no token", "?c=member.uploadAvatar", kDeclared, 200, 402, "请先登录"},
+        {"a token bound to nobody", "?c=member.uploadAvatar&token=" + newToken(), kDeclared, 200, 402, "请先登录"},
+        {"a token nobody was given", "?c=member.uploadAvatar&token=0123456789abcdef0123456789abcdef", 1024, 200, 402, "请先登录"},
+        {"the social login without a platform token", "?c=user.thirdLogin", 1024, 200, 400, "第三方登录验证失败，请重新授权"},
+        {"the social login with a token signed for another account",
+         socialQuery("qq-1", kit::SignedToken::make(kSocialSecret, "qq:qq-2")), 1024, 200, 400, "第三方登录验证失败，请重新授权"},
+        {"the social login with a token signed for the uid on another platform",
+         "?c=user.thirdLogin&type=3&uid=qq-1&access_token=" + kit::SignedToken::make(kSocialSecret, "qq:qq-1"), 1024, 200, 400,
+         "第三方登录验证失败，请重新授权"},
+        {"the social login with a token signed by another secret",
+         socialQuery("qq-1", kit::SignedToken::make("other", "qq:qq-1")), 1024, 200, 400, "第三方登录验证失败，请重新授权"},
+        {"the social login past its picture's bound", socialQuery("qq-1"), 4 * kMegabyte, 413, 413, ""},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
         std::string reply = answerToHead(server->port(), c.query, c.declared, kFirstFlooder);
         EXPECT_EQ(statusOf(reply), c.httpStatus) << reply.substr(0, 200);
         EXPECT_EQ(envelopeOf(reply)["status"].integerValue(), c.status);
-        if (c.status == 402) {
-            EXPECT_EQ(envelopeOf(reply)["errmsg"].text(), "请先登录");
-        }
+        if (*c.errmsg) EXPECT_EQ(envelopeOf(reply)["errmsg"].text(), c.errmsg);
         EXPECT_EQ(server->bodyBytesInFlight(), 0u);
     }
     // The token in the form's fields comes with the body, too late: the head is what counts.
@@ -267,13 +374,15 @@ TEST_F(BodyFloodTest, AnUploadIsAdmittedOnlyFromAHeadThatShowsWhoSendsIt) {
         {"c", "member.uploadAvatar", "", ""}, {"token", token, "", ""}, {"avatar", shoptest::tinyJpeg(), "a.jpg", "image/jpeg"}}));
     EXPECT_EQ(formToken.json["errmsg"].text(), "请先登录");
 
+    // An admitted body at its bound holds its address's share and its account's: a second one
+    // from the same address, or of the same account from another address, comes back later.
     struct Admitted {
         const char* what;
         std::string query;
         std::size_t held;
     } admitted[] = {
         {"a logged-in shopper's upload", "?c=member.uploadAvatar&token=" + token, kDeclared},
-        {"a first social login's picture", "?c=user.thirdLogin", 3 * kMegabyte},
+        {"a first social login's picture", socialQuery("qq-1"), 3 * kMegabyte},
     };
     for (const Admitted& c : admitted) {
         SCOPED_TRACE(c.what);
@@ -284,9 +393,22 @@ TEST_F(BodyFloodTest, AnUploadIsAdmittedOnlyFromAHeadThatShowsWhoSendsIt) {
         EXPECT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == c.held; }));
         EXPECT_EQ(statusOf(answerToHead(server->port(), c.query, c.held, kFirstFlooder)), 503)
             << "a second body at its bound passes the address's share";
+        EXPECT_EQ(statusOf(answerToHead(server->port(), c.query, c.held, kFirstFlooder + 1)), 503)
+            << "a second body at its bound passes the account's share";
         close(sock);
         EXPECT_TRUE(waitUntil([&] { return server->bodyBytesInFlight() == 0; }));
     }
+}
+
+// A token the database cannot look up now (here its table is away) leaves the sender unknown for
+// the moment: the upload is asked to come back, never admitted.
+TEST_F(BodyFloodTest, AnUploadWhoseTokenCannotBeCheckedNowIsAskedToComeBack) {
+    server->database().exec("ALTER TABLE token_digests RENAME TO token_digests_away");
+    std::string reply = answerToHead(server->port(), "?c=member.uploadAvatar&token=" + token, 1024, kFirstFlooder);
+    server->database().exec("ALTER TABLE token_digests_away RENAME TO token_digests");
+    EXPECT_EQ(statusOf(reply), 503) << reply.substr(0, 200);
+    EXPECT_EQ(server->bodyBytesInFlight(), 0u);
+    EXPECT_EQ(avatar(shoptest::tinyJpeg()).json["status"].integerValue(), 200) << "once the database is back";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "kit/foundation/Json.h"
@@ -70,12 +71,14 @@ protected:
 
     Answer getPath(const std::string& path) { return answerOf(client->Get(path.c_str())); }
 
-    // A multipart POST as the application sends it: the action, client and token (the fields the
-    // server admits an upload by) in the address as well as in the form.
+    // A multipart POST as the application sends it: the action, client and token, and a social
+    // login's platform fields (the fields the server admits an upload by) in the address as well as
+    // in the form.
     Answer postForm(const httplib::MultipartFormDataItems& items) {
+        static const std::set<std::string> inAddress = {"c", "client", "token", "type", "uid", "access_token"};
         httplib::Params head;
         for (const auto& item : items) {
-            bool named = item.name == "c" || item.name == "client" || item.name == "token";
+            bool named = inAddress.count(item.name) > 0;
             if (named && item.filename.empty()) head.emplace(item.name, item.content);
         }
         return answerOf(client->Post("/index.php?" + httplib::detail::params_to_query_str(head), items));

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -183,6 +184,111 @@ TEST(SlowPeerTest, SlowSocketsFromTheApplicationsOwnAddressOrSpreadDoNotHoldItsR
         std::cout << "[ answered ] " << c.what << ": the slowest of 80 requests took " << slowest.count() << " ms\n";
         EXPECT_LT(slowest.count(), 1000);
     }
+}
+
+// Connections from a few addresses that send their heads a byte a second, each opened again as soon
+// as the server closes it: while they take every place, the server keeps making room for new
+// connections, always for the time of one tick of theirs.
+class ByteASecondHeads {
+public:
+    ByteASecondHeads(int port, int addresses, int perAddress) : _port(port) {
+        for (int address = 0; address < addresses; ++address) {
+            std::uint32_t from = kFirstHeadAddress + static_cast<std::uint32_t>(address);
+            for (int i = 0; i < perAddress; ++i) _heads.push_back({from, -1, 0});
+        }
+        for (Head& head : _heads) reopen(head);
+        _thread = std::thread([this] { run(); });
+    }
+    ~ByteASecondHeads() {
+        _stop = true;
+        _thread.join();
+        for (const Head& head : _heads) close(head.sock);
+    }
+    int opened() const { return _opened.load(); }
+
+private:
+    static constexpr std::uint32_t kFirstHeadAddress = 0x7f000011;  // 127.0.0.17 on
+    static constexpr std::string_view kHead = "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+    struct Head {
+        std::uint32_t address;
+        int sock;
+        std::size_t sent;
+    };
+
+    void reopen(Head& head) {
+        if (head.sock >= 0) close(head.sock);
+        head.sock = connectFrom(_port, head.address);
+        head.sent = 0;
+        ++_opened;
+    }
+
+    void run() {
+        for (int tick = 1; !_stop; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (Head& head : _heads) {
+                pollfd watched{head.sock, POLLIN, 0};
+                if (head.sock < 0 || poll(&watched, 1, 0) > 0) {
+                    reopen(head);
+                } else if (tick % 10 == 0 && head.sent + 1 < kHead.size()) {
+                    send(head.sock, kHead.data() + head.sent++, 1, MSG_NOSIGNAL);
+                }
+            }
+        }
+    }
+
+    int _port;
+    std::vector<Head> _heads;
+    std::atomic<int> _opened{0};
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
+// A shopper's request on a connection of its own; `pause` parts its head in two, as a slow network
+// does. True when the shop answered it: a body holding `answer`.
+bool honestRequestAnswered(int port, const std::string& head, const std::string& rest, std::chrono::milliseconds pause,
+                           const std::string& answer) {
+    int sock = connectFrom(port, kOwnAddress);
+    if (sock < 0) return false;
+    sendText(sock, head);
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    sendText(sock, rest);
+    std::string reply = shoptest::readToEnd(sock);
+    close(sock);
+    std::size_t body = reply.find("\r\n\r\n");
+    return reply.starts_with("HTTP/1.1 200") && body != std::string::npos && reply.find(answer, body) != std::string::npos;
+}
+
+// Heads at a byte a second from four addresses, 64 connections each (twice the server's places):
+// room for a shopper's connection is made at the cost of those addresses, so no request of a
+// shopper is closed, neither a quick one nor one whose head takes a moment to arrive.
+TEST(SlowPeerTest, HeadsAtAByteASecondFromFourAddressesCloseNoShoppersRequest) {
+    shop::ShopServer server;
+    ASSERT_TRUE(server.start(0)) << server.error();
+    ByteASecondHeads heads(server.port(), 4, 64);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (heads.opened() < 4 * 64 * 2 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    ASSERT_GE(heads.opened(), 4 * 64 * 2) << "the server makes room by closing heads, and they come back";
+
+    const std::string home = "GET /index.php?c=home.index HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string payment = "POST /alipay/pay HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n";
+    const std::string paymentRest = "Content-Length: 11\r\nConnection: close\r\n\r\npartner=\"x\"";
+    const std::string homeRest = "Connection: close\r\n\r\n";
+    int quick = 0, quickAnswered = 0, slow = 0, slowAnswered = 0;
+    for (int i = 0; i < 100; ++i) {
+        bool pays = i % 4 == 3;
+        bool paused = i % 10 == 9;
+        // A payment whose order string the provider refuses is answered by the provider, with its sub_code.
+        std::string answer = pays ? "sub_code" : "\"status\":200";
+        bool answered = honestRequestAnswered(server.port(), pays ? payment : home, pays ? paymentRest : homeRest,
+                                              std::chrono::milliseconds(paused ? 500 : 0), answer);
+        (paused ? slow : quick) += 1;
+        (paused ? slowAnswered : quickAnswered) += answered ? 1 : 0;
+    }
+    std::cout << "[ answered ] " << quickAnswered << "/" << quick << " quick requests, " << slowAnswered << "/" << slow
+              << " with their head in two parts 0.5 s apart; heads opened " << heads.opened() << "\n";
+    EXPECT_EQ(quickAnswered, quick);
+    EXPECT_EQ(slowAnswered, slow);
 }
 
 // Bytes that keep coming on one connection do not keep it: a body that trickles past the request's
