@@ -12,13 +12,15 @@
 namespace shop {
 
 class ShopServer;
+struct ShopParts;
 
 class LocalRoute {
 public:
     // The route's answer to a POST of the body, or nothing when no such route is registered or
-    // its handler fails.
-    static std::optional<BoundedPost::Answer> post(ShopServer& server, const std::string& path, const std::string& body,
-                                                   const std::string& contentType);
+    // its handler fails. The route is served as a client's request would be: by the server's parts,
+    // its actions reaching the server itself.
+    static std::optional<BoundedPost::Answer> post(ShopServer& server, const ShopParts& parts, const std::string& path,
+                                                   const std::string& body, const std::string& contentType);
 };
 
 }  // namespace shop
