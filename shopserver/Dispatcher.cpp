@@ -9,7 +9,7 @@
 #include "shopserver/PictureFile.h"
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
-#include "shopserver/ShopParts.h"
+#include "shopserver/ShopResources.h"
 
 namespace shop {
 
@@ -94,11 +94,11 @@ Reply Dispatcher::runAction(const httplib::Request& in) {
     std::string name = in.get_param_value("c");
     if (name.empty() && in.has_file("c")) name = in.get_file_value("c").content;
     if (name.empty()) return Reply::httpError(400, "缺少参数 c");
-    ++_parts.actionRequests;
-    std::optional<Action> action = _parts.registry.action(name);
+    ++_resources.actionRequests;
+    std::optional<Action> action = _resources.registry.action(name);
     if (!action) return Reply::httpError(404, "未知的操作：" + name);
     if (action->caching == Caching::UntilDataChanges && in.files.empty() && !hasUnreadBody(in)) {
-        return _parts.replies.answer(name, paramsOf(in), [&](ReplyCache::ReadNames& read) {
+        return _resources.replies.answer(name, paramsOf(in), [&](ReplyCache::ReadNames& read) {
             return perform(name, *action, in, &read);
         });
     }
@@ -120,7 +120,7 @@ Reply Dispatcher::perform(const std::string& name, const Action& action, const h
 
 void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& out) {
     // A whole picture goes out from its file; a range is cut from bytes in memory.
-    std::optional<Picture> picture = _parts.pictures.get(in.matches[1].str(), in.ranges.empty());
+    std::optional<Picture> picture = _resources.pictures.get(in.matches[1].str(), in.ranges.empty());
     if (!picture) {
         write(Reply::raw(404, "text/plain; charset=utf-8", "没有这张图片"), out);
         return;
@@ -143,7 +143,7 @@ void Dispatcher::answerPicture(const httplib::Request& in, httplib::Response& ou
 }
 
 void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out) {
-    std::optional<Handler> handler = _parts.registry.route(in.method, in.path);
+    std::optional<Handler> handler = _resources.registry.route(in.method, in.path);
     if (!handler) {
         write(Reply::raw(404, "text/plain; charset=utf-8", "没有这个地址：" + in.path), out);
         return;
@@ -159,7 +159,7 @@ void Dispatcher::answerRoute(const httplib::Request& in, httplib::Response& out)
 
 Request Dispatcher::makeRequest(const httplib::Request& in) {
     std::map<std::string, std::string> headers(in.headers.begin(), in.headers.end());
-    return Request(_server, _parts, in.method, in.path, paramsOf(in), filesOf(in), std::move(headers), in.body);
+    return Request(_server, _resources, in.method, in.path, paramsOf(in), filesOf(in), std::move(headers), in.body);
 }
 
 void Dispatcher::write(const Reply& reply, httplib::Response& out) {

@@ -19,12 +19,12 @@ class ShopServer;
 class Request;
 class Reply;
 struct Action;
-struct ShopParts;
+struct ShopResources;
 
 class Dispatcher {
 public:
-    // The server is handed to each request for its actions; the parts serve the request here.
-    Dispatcher(ShopServer& server, const ShopParts& parts) : _server(server), _parts(parts) {}
+    // The server is handed to each request for its actions; its resources serve the request here.
+    Dispatcher(ShopServer& server, const ShopResources& resources) : _server(server), _resources(resources) {}
     void install(httplib::Server& http);
 
 private:
@@ -38,7 +38,7 @@ private:
     static void write(const Reply& reply, httplib::Response& out);
 
     ShopServer& _server;
-    const ShopParts& _parts;
+    const ShopResources& _resources;
 };
 
 }  // namespace shop

@@ -12,15 +12,16 @@
 namespace shop {
 
 class ShopServer;
-struct ShopParts;
+struct ShopResources;
 
 class LocalRoute {
 public:
     // The route's answer to a POST of the body, or nothing when no such route is registered or
-    // its handler fails. The route is served as a client's request would be: by the server's parts,
+    // its handler fails. The route is served as a client's request would be: by the server's resources,
     // its actions reaching the server itself.
-    static std::optional<BoundedPost::Answer> post(ShopServer& server, const ShopParts& parts, const std::string& path,
-                                                   const std::string& body, const std::string& contentType);
+    static std::optional<BoundedPost::Answer> post(ShopServer& server, const ShopResources& resources,
+                                                   const std::string& path, const std::string& body,
+                                                   const std::string& contentType);
 };
 
 }  // namespace shop

@@ -6,7 +6,7 @@
 #include "shopserver/BadRequest.h"
 #include "shopserver/DatabasePool.h"
 #include "shopserver/NumberParam.h"
-#include "shopserver/ShopParts.h"
+#include "shopserver/ShopResources.h"
 
 namespace shop {
 
@@ -23,11 +23,11 @@ std::string lowerCase(std::string_view text) {
 
 }  // namespace
 
-Request::Request(ShopServer& server, const ShopParts& parts, std::string method, std::string path,
+Request::Request(ShopServer& server, const ShopResources& resources, std::string method, std::string path,
                  kit::Value params, std::vector<UploadedFile> files, std::map<std::string, std::string> headers,
                  std::string body)
     : _server(server),
-      _parts(parts),
+      _resources(resources),
       _method(std::move(method)),
       _path(std::move(path)),
       _params(params.isDictionary() ? std::move(params) : kit::Value::dictionary()),
@@ -70,7 +70,7 @@ std::string Request::header(std::string_view name) const {
 
 std::string Request::imageUrl(std::string_view path) const {
     if (!path.starts_with(kImagePrefix)) return std::string(path);
-    return _parts.baseAddress() + std::string(path);
+    return _resources.baseAddress() + std::string(path);
 }
 
 kit::Value Request::expandImages(const kit::Value& record) const {
@@ -88,10 +88,10 @@ kit::Value Request::expandImages(const kit::Value& record) const {
     return record;
 }
 
-Database& Request::db() { return _parts.databases.connection(); }
-const Catalogue& Request::catalogue() const { return _parts.catalogue; }
+Database& Request::db() { return _resources.databases.connection(); }
+const Catalogue& Request::catalogue() const { return _resources.catalogue; }
 UserStore Request::users() { return UserStore(db()); }
 TokenStore Request::tokens() { return TokenStore(db()); }
-PictureStore& Request::pictures() { return _parts.pictures; }
+PictureStore& Request::pictures() { return _resources.pictures; }
 
 }  // namespace shop

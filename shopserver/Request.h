@@ -20,7 +20,7 @@ class ShopServer;
 class Database;
 class Catalogue;
 class PictureStore;
-struct ShopParts;
+struct ShopResources;
 
 struct UploadedFile {
     std::string field;  // the form part's name ("avatar", "images")
@@ -31,8 +31,8 @@ struct UploadedFile {
 
 class Request {
 public:
-    // `parts` are the server's, and outlive the request.
-    Request(ShopServer& server, const ShopParts& parts, std::string method, std::string path, kit::Value params,
+    // `resources` are the server's, and outlive the request.
+    Request(ShopServer& server, const ShopResources& resources, std::string method, std::string path, kit::Value params,
             std::vector<UploadedFile> files, std::map<std::string, std::string> headers, std::string body);
 
     const std::string& method() const { return _method; }
@@ -84,7 +84,7 @@ private:
     kit::Value read(std::string_view key) const;
 
     ShopServer& _server;
-    const ShopParts& _parts;
+    const ShopResources& _resources;
     std::string _method;
     std::string _path;
     kit::Value _params;

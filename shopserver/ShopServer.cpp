@@ -81,8 +81,8 @@ ShopServer::ShopServer(ShopOptions options)
       _smsCodes([this]() -> Database& { return database(); }, _dataFolder.file("sms-codes.txt"),
                 _dataFolder.secret("sms-code")),
       _logins([this]() -> Database& { return database(); }),
-      _parts{_databases, _catalogue, _pictures, _registry, _replies, _actionRequests, [this] { return baseAddress(); }},
-      _dispatcher(std::make_unique<Dispatcher>(*this, _parts)),
+      _resources{_databases, _catalogue, _pictures, _registry, _replies, _actionRequests, [this] { return baseAddress(); }},
+      _dispatcher(std::make_unique<Dispatcher>(*this, _resources)),
       _paymentNotifier(std::make_unique<PaymentNotifier>(*this, _options.notices,
                                                          std::vector{&alipayOutbox(), &wxpayOutbox()})) {
     Schema::create(database());

@@ -28,7 +28,7 @@
 #include "shopserver/PictureStore.h"
 #include "shopserver/Registry.h"
 #include "shopserver/ReplyCache.h"
-#include "shopserver/ShopParts.h"
+#include "shopserver/ShopResources.h"
 #include "shopserver/SmsCodeStore.h"
 #include "shopserver/TokenStore.h"
 #include "shopserver/UserStore.h"
@@ -95,8 +95,8 @@ public:
     const std::string& error() const { return _error; }
 
     Registry& registry() { return _registry; }
-    // What serves a request beneath its actions (see ShopParts).
-    const ShopParts& parts() const { return _parts; }
+    // What serves a request beneath its actions (see ShopResources).
+    const ShopResources& resources() const { return _resources; }
     Database& database() { return _databases.connection(); }  // the calling thread's connection
     Catalogue& catalogue() { return _catalogue; }
     UserStore users() { return UserStore(database()); }
@@ -147,7 +147,7 @@ private:
     LoginThrottle _logins;
     Registry _registry;
     std::atomic<long long> _actionRequests{0};
-    ShopParts _parts;
+    ShopResources _resources;
     std::unique_ptr<Dispatcher> _dispatcher;
     std::unique_ptr<GuardedHttpServer> _http;
     std::unique_ptr<PaymentNotifier> _paymentNotifier;

@@ -145,7 +145,7 @@ NoticeAnswer merchantTook(ShopServer& server, const kit::Value& trade) {
     kit::Value notice = paidNotice(trade, server.alipayProviderKey());
     if (notice.isNil()) return NoticeAnswer::Unanswered;
     std::optional<BoundedPost::Answer> reply =
-        LocalRoute::post(server, server.parts(), "/pay/notify", kit::AlipayNotice::formBody(notice),
+        LocalRoute::post(server, server.resources(), "/pay/notify", kit::AlipayNotice::formBody(notice),
                          "application/x-www-form-urlencoded");
     if (!reply || reply->status != 200) return NoticeAnswer::Unanswered;
     return reply->body == kit::AlipayNotice::taken ? NoticeAnswer::Taken : NoticeAnswer::Refused;

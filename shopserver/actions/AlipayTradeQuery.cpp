@@ -13,7 +13,7 @@ bool AlipayTradeQuery::confirms(const std::string& tradeNo, const std::string& o
     std::optional<std::string> providerKey = kit::RsaSha1::publicKeyOf(_server.alipayProviderKey());
     if (!providerKey || tradeNo.empty()) return false;
     std::optional<BoundedPost::Answer> reply = LocalRoute::post(
-        _server, _server.parts(), "/alipay/query", "trade_no=" + kit::PercentEscape::escape(tradeNo), "application/x-www-form-urlencoded");
+        _server, _server.resources(), "/alipay/query", "trade_no=" + kit::PercentEscape::escape(tradeNo), "application/x-www-form-urlencoded");
     if (!reply || reply->status != 200) return false;
     kit::Value answer = kit::AlipayNotice::parseForm(reply->body);
     return kit::AlipayNotice::holds(answer, *providerKey) && answer["code"].stringValue() == "10000" &&

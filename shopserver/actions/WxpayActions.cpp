@@ -178,7 +178,7 @@ kit::Value paidNotice(const kit::Value& prepay, const Merchant& merchant) {
 // The shop's notify route, called in process: the notice never waits for a client's turn.
 NoticeAnswer merchantTook(ShopServer& server, const kit::Value& prepay) {
     std::optional<BoundedPost::Answer> answer =
-        LocalRoute::post(server, server.parts(), "/pay/notify",
+        LocalRoute::post(server, server.resources(), "/pay/notify",
                          kit::XmlFields::cdataDocument(paidNotice(prepay, Merchant())), "text/xml");
     std::string code = answer && answer->status == 200 ? kit::XmlFields::parse(answer->body)["return_code"].stringValue() : "";
     if (code == kSuccess) return NoticeAnswer::Taken;

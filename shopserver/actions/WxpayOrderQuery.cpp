@@ -21,7 +21,7 @@ std::optional<std::string> WxpayOrderQuery::ask(const std::string& question) con
     std::string endpoint = kit::Config::shared().get("wxpay.endpoint");
     std::optional<BoundedPost::Answer> reply;
     if (endpoint.empty()) {
-        reply = LocalRoute::post(_server, _server.parts(), "/pay/orderquery", question, "text/xml");
+        reply = LocalRoute::post(_server, _server.resources(), "/pay/orderquery", question, "text/xml");
     } else if (endpoint.ends_with(kUnifiedOrder)) {
         std::string address = endpoint.substr(0, endpoint.size() - kUnifiedOrder.size()) + "/pay/orderquery";
         reply = BoundedPost().send(address, question, "text/xml");

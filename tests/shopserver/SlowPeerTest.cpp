@@ -286,7 +286,7 @@ TEST(SlowPeerTest, HeadsAtAByteASecondFromFourAddressesCloseNoShoppersRequest) {
         (paused ? slowAnswered : quickAnswered) += answered ? 1 : 0;
     }
     std::cout << "[ answered ] " << quickAnswered << "/" << quick << " quick requests, " << slowAnswered << "/" << slow
-              << " with their head in two parts 0.5 s apart; heads opened " << heads.opened() << "\n";
+              << " with their head in two pieces 0.5 s apart; heads opened " << heads.opened() << "\n";
     EXPECT_EQ(quickAnswered, quick);
     EXPECT_EQ(slowAnswered, slow);
 }

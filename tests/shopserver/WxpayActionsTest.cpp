@@ -263,7 +263,7 @@ TEST_F(WxpayActionsTest, RepeatedUnifiedOrdersKeepOnePrepayPerOrder) {
     std::set<std::string> prepays;
     for (int i = 0; i < kCalls; ++i) {
         // In process, the route as a client reaches it: thousands of calls cost no sockets.
-        auto reply = shop::LocalRoute::post(*server, server->parts(), "/pay/unifiedorder", body, "text/xml");
+        auto reply = shop::LocalRoute::post(*server, server->resources(), "/pay/unifiedorder", body, "text/xml");
         ASSERT_TRUE(reply) << i;
         prepays.insert(kit::XmlFields::parse(reply->body)["prepay_id"].stringValue());
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of the shop server that serve a request beneath its actions: the database, the
+// The resources of the shop server that serve a request beneath its actions: the database, the
 // catalogue, the pictures, the actions and routes, the kept answers. The server hands them to its
 // dispatcher and to each Request, so that neither needs the server itself; an action reaches the
 // rest of the server through Request::server().
@@ -16,7 +16,7 @@ class PictureStore;
 class Registry;
 class ReplyCache;
 
-struct ShopParts {
+struct ShopResources {
     DatabasePool& databases;
     Catalogue& catalogue;
     PictureStore& pictures;
