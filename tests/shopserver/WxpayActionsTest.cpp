@@ -342,8 +342,13 @@ TEST_F(WxpayActionsTest, AUnifiedOrderNamingAnotherNotifyAddressIsRefusedAndNoth
 }
 
 // Seventy clients at once naming an address that would trickle hold nothing: each is refused at
-// once, and the application's requests are answered meanwhile.
+// once, and the application's requests are answered meanwhile. Every client here is 127.0.0.1, so
+// the ceiling per address is raised above them: at the shipped 64, a connection whose head the
+// server has not read yet may rightly be closed to make room for the next.
 TEST_F(WxpayActionsTest, ManyUnifiedOrdersNamingASlowAddressHoldNoWorker) {
+    shop::ShopOptions options;
+    options.maxConnectionsPerPeer = options.maxConnections;
+    startWith(options);
     shoptest::ListeningCounter slow;
     std::string body = signedDocument(orderFields(slow.address()));
     std::vector<std::thread> clients;
