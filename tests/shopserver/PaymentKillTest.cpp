@@ -4,9 +4,10 @@
 // shop with one payment row, the others can still be paid, and no order is paid twice at the
 // provider. Each kill is classed by what the database holds after it; the kills of each road
 // must include one between the trade and its acknowledgement (paid at the provider, the shop's
-// answer not recorded), the point a restart has to mend: when the spread points miss it, further
-// kills close in on it by halving the span between a kill before the trade and one after the
-// acknowledgement.
+// answer not recorded), the point a restart has to mend. That window lasts a millisecond or so,
+// and on a loaded machine a kill timed from the request lands anywhere: when the spread points
+// miss it, the program is let run a little at a time and killed at the first pause that finds
+// the payment inside it.
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ namespace {
 
 constexpr const char* kPartner = "2088102175236014";
 constexpr int kSpreadKills = 7;     // per road, spread over the payment's time
-constexpr int kCloserKills = 14;    // at most, per road, to close in on the window before the acknowledgement
-constexpr int kOrdersPerRoad = kSpreadKills + kCloserKills;  // one more of each road is paid whole, to time it
+constexpr int kSteppedKills = 3;    // at most, per road, to find the window before the acknowledgement
+constexpr int kOrdersPerRoad = kSpreadKills + kSteppedKills;  // one more of each road is paid whole, to time it
 constexpr const char* kAmount = "0.53";
 
 class PaymentKillTest : public ::testing::Test {
@@ -95,23 +96,47 @@ protected:
         return result ? kit::XmlFields::parse(result->body) : Value();
     }
 
-    // Starts the program, sends the payment and kills the program the given time after the request.
-    void payAndKill(int delayUs, const std::function<void(ShopServerProcess&)>& prepare,
+    enum class KillPoint { BeforeTrade, BeforeAcknowledgement, AfterAcknowledgement };
+    // Kills the program while its payment runs.
+    using Killer = std::function<void(ShopServerProcess&)>;
+
+    // Starts the program, sends the payment and lets the killer end the program.
+    void payAndKill(const Killer& kill, const std::function<void(ShopServerProcess&)>& prepare,
                     const std::function<void(int port)>& payment) {
         ShopServerProcess process({"--port", "0", "--db", _database});
         ASSERT_GT(process.port(), 0);
         prepare(process);
         std::thread paying([&] { payment(process.port()); });
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-        process.stop(SIGKILL);
+        kill(process);
         paying.join();
     }
 
-    enum class KillPoint { BeforeTrade, BeforeAcknowledgement, AfterAcknowledgement };
+    // The given time after the request.
+    static Killer killAfter(int delayUs) {
+        return [delayUs](ShopServerProcess& process) {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            process.stop(SIGKILL);
+        };
+    }
 
-    // Where the kill fell on the order's payment, read from the provider's table it left.
-    KillPoint killPointOf(bool alipay, int orderId) {
-        shop::Database db(_database);
+    // At the first pause that finds the trade recorded and not acknowledged: the program runs a
+    // tenth of a millisecond at a time and is held still while the provider's table is read, so a
+    // loaded machine only makes the steps longer, never skips the window.
+    Killer killInTheWindow(bool alipay, int orderId) {
+        return [this, alipay, orderId](ShopServerProcess& process) {
+            shop::Database db(_database);
+            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (process.pause() && killPointOf(db, alipay, orderId) == KillPoint::BeforeTrade &&
+                   std::chrono::steady_clock::now() < giveUp) {
+                process.resume();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            process.stop(SIGKILL);
+        };
+    }
+
+    // Where the payment of the order is, read from the provider's table (committed rows only).
+    static KillPoint killPointOf(shop::Database& db, bool alipay, int orderId) {
         Value paid = db.queryOne(alipay ? "SELECT merchant_state FROM alipay_trades WHERE out_trade_no = ? AND state = 'TRADE_SUCCESS'"
                                         : "SELECT merchant_state FROM wxpay_orders WHERE out_trade_no = ? AND state = 'SUCCESS'",
                                  {std::to_string(orderId)});
@@ -119,21 +144,27 @@ protected:
         return paid["merchant_state"] == Value("acknowledged") ? KillPoint::AfterAcknowledgement
                                                                : KillPoint::BeforeAcknowledgement;
     }
+    // Where the kill fell on the order's payment, read from the provider's table it left.
+    KillPoint killPointOf(bool alipay, int orderId) {
+        shop::Database db(_database);
+        return killPointOf(db, alipay, orderId);
+    }
 
-    KillPoint killAlipayPayment(int orderId, int delayUs) {
+    KillPoint killAlipayPayment(int orderId, const Killer& kill) {
         payAndKill(
-            delayUs, [](ShopServerProcess&) {},
+            kill, [](ShopServerProcess&) {},
             [&](int port) {
                 httplib::Client http("127.0.0.1", port);
+                http.set_read_timeout(20, 0);
                 http.Post("/alipay/pay", alipayOrder(orderId, "http://127.0.0.1:" + std::to_string(port) + "/pay/notify"),
                           "text/plain");
             });
         return killPointOf(true, orderId);
     }
 
-    KillPoint killWechatPayment(int orderId, int delayUs) {
+    KillPoint killWechatPayment(int orderId, const Killer& kill) {
         payAndKill(
-            delayUs,
+            kill,
             [&](ShopServerProcess& process) {
                 _prepays[orderId] =
                     postXml(process.port(), "/pay/unifiedorder", unifiedOrder(orderId, notifyUrl(process)))["prepay_id"]
@@ -144,23 +175,17 @@ protected:
         return killPointOf(false, orderId);
     }
 
-    // Kills payments of one road, first at points spread over its time, then closing in on the
-    // window before the acknowledgement; answers how many kills fell in it.
-    int killsBeforeAcknowledgement(int roadUs, int firstOrder, const std::function<KillPoint(int orderId, int delayUs)>& kill) {
-        int inWindow = 0, before = 0, after = 2 * roadUs, order = firstOrder;
+    // Kills payments of one road, first at points spread over its time, then (when none fell
+    // there) inside the window before the acknowledgement; answers how many kills fell in it.
+    int killsBeforeAcknowledgement(int roadUs, int firstOrder, bool alipay,
+                                   const std::function<KillPoint(int orderId, const Killer&)>& kill) {
+        int inWindow = 0, order = firstOrder;
         for (int i = 0; i < kSpreadKills; ++i) {
             int delayUs = std::max(2000 * i, roadUs * i / (kSpreadKills - 1));
-            KillPoint point = kill(order++, delayUs);
-            if (point == KillPoint::BeforeAcknowledgement) ++inWindow;
-            if (point == KillPoint::BeforeTrade) before = std::max(before, delayUs);
-            if (point == KillPoint::AfterAcknowledgement) after = std::min(after, delayUs);
+            if (kill(order++, killAfter(delayUs)) == KillPoint::BeforeAcknowledgement) ++inWindow;
         }
-        for (int i = 0; i < kCloserKills && inWindow == 0; ++i) {
-            int delayUs = (before + after) / 2;
-            KillPoint point = kill(order++, delayUs);
-            if (point == KillPoint::BeforeAcknowledgement) ++inWindow;
-            if (point == KillPoint::BeforeTrade) before = delayUs;
-            if (point == KillPoint::AfterAcknowledgement) after = delayUs;
+        for (int i = 0; i < kSteppedKills && inWindow == 0; ++i, ++order) {
+            if (kill(order, killInTheWindow(alipay, order)) == KillPoint::BeforeAcknowledgement) ++inWindow;
         }
         return inWindow;
     }
@@ -198,9 +223,10 @@ protected:
 
 TEST_F(PaymentKillTest, EveryOrderPaidAtTheProviderEndsPaidOnceAtTheShop) {
     auto [alipayUs, wechatUs] = roadTimes();
-    int alipayInWindow = killsBeforeAcknowledgement(alipayUs, 1, [&](int id, int us) { return killAlipayPayment(id, us); });
-    int wechatInWindow = killsBeforeAcknowledgement(wechatUs, 1 + kOrdersPerRoad,
-                                                    [&](int id, int us) { return killWechatPayment(id, us); });
+    int alipayInWindow = killsBeforeAcknowledgement(alipayUs, 1, true,
+                                                    [&](int id, const Killer& kill) { return killAlipayPayment(id, kill); });
+    int wechatInWindow = killsBeforeAcknowledgement(wechatUs, 1 + kOrdersPerRoad, false,
+                                                    [&](int id, const Killer& kill) { return killWechatPayment(id, kill); });
     EXPECT_GT(alipayInWindow, 0) << "no Alipay kill fell between the trade and its acknowledgement";
     EXPECT_GT(wechatInWindow, 0) << "no WeChat kill fell between the trade and its acknowledgement";
 

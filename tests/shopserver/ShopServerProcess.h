@@ -70,6 +70,17 @@ public:
         _pid = -1;
         return status;
     }
+    // Holds every thread of the program still until resume(); false when it is no longer running.
+    bool pause() {
+        if (_pid <= 0 || ::kill(_pid, SIGSTOP) != 0) return false;
+        int status = 0;
+        if (waitpid(_pid, &status, WUNTRACED) == _pid && WIFSTOPPED(status)) return true;
+        _pid = -1;  // it ended (and is reaped) before it stopped
+        return false;
+    }
+    void resume() {
+        if (_pid > 0) ::kill(_pid, SIGCONT);
+    }
     const std::string& endpoint() const { return _endpoint; }
     int port() const { return _port; }
 
