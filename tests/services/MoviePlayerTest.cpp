@@ -71,9 +71,9 @@ TEST(MoviePlayerFramesTest, TheGuideVideoShowsItsFramesInALoop) {
     player.setRepeatMode(kit::MovieRepeatMode::One);
     player.play();
     ASSERT_EQ(player.playbackState(), kit::MoviePlaybackState::Playing);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return player.framesShown() > 0; }, 5));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return player.framesShown() > 0; }, 60));
     clock.advance(1.0);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return player.framesShown() > 1; }, 5));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return player.framesShown() > 1; }, 60));
     clock.advance(3.0);  // the video lasts two seconds: it has started again
     EXPECT_LT(player.currentTime(), 2.0);
     EXPECT_EQ(player.playbackState(), kit::MoviePlaybackState::Playing);

@@ -182,7 +182,9 @@ TEST(SlowPeerTest, SlowSocketsFromTheApplicationsOwnAddressOrSpreadDoNotHoldItsR
         slowestOwnRequest(server.port(), 1);
         std::chrono::milliseconds slowest = slowestOwnRequest(server.port(), 80);
         std::cout << "[ answered ] " << c.what << ": the slowest of 80 requests took " << slowest.count() << " ms\n";
-        EXPECT_LT(slowest.count(), 1000);
+        // A request held behind the slow sockets waits for one of their heads' deadlines; anything
+        // well short of it is the machine's load, not the server.
+        EXPECT_LT(slowest, std::chrono::seconds(shop::ShopOptions{}.headSeconds) / 2);
     }
 }
 
