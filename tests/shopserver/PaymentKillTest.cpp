@@ -126,8 +126,14 @@ protected:
         return [this, alipay, orderId](ShopServerProcess& process) {
             shop::Database db(_database);
             auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (process.pause() && killPointOf(db, alipay, orderId) == KillPoint::BeforeTrade &&
-                   std::chrono::steady_clock::now() < giveUp) {
+            auto notYet = [&] {
+                try {
+                    return killPointOf(db, alipay, orderId) == KillPoint::BeforeTrade;
+                } catch (const shop::DatabaseError&) {
+                    return true;  // held still inside a step SQLite could not read past: step on
+                }
+            };
+            while (process.pause() && notYet() && std::chrono::steady_clock::now() < giveUp) {
                 process.resume();
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
