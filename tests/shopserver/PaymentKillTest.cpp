@@ -183,8 +183,10 @@ protected:
 
     // Kills payments of one road, first at points spread over its time, then (when none fell
     // there) inside the window before the acknowledgement; answers how many kills fell in it.
-    int killsBeforeAcknowledgement(int roadUs, int firstOrder, bool alipay,
-                                   const std::function<KillPoint(int orderId, const Killer&)>& kill) {
+    int killsBeforeAcknowledgement(int roadUs, int firstOrder, bool alipay) {
+        auto kill = [&](int orderId, const Killer& killer) {
+            return alipay ? killAlipayPayment(orderId, killer) : killWechatPayment(orderId, killer);
+        };
         int inWindow = 0, order = firstOrder;
         for (int i = 0; i < kSpreadKills; ++i) {
             int delayUs = std::max(2000 * i, roadUs * i / (kSpreadKills - 1));
@@ -229,10 +231,8 @@ protected:
 
 TEST_F(PaymentKillTest, EveryOrderPaidAtTheProviderEndsPaidOnceAtTheShop) {
     auto [alipayUs, wechatUs] = roadTimes();
-    int alipayInWindow = killsBeforeAcknowledgement(alipayUs, 1, true,
-                                                    [&](int id, const Killer& kill) { return killAlipayPayment(id, kill); });
-    int wechatInWindow = killsBeforeAcknowledgement(wechatUs, 1 + kOrdersPerRoad, false,
-                                                    [&](int id, const Killer& kill) { return killWechatPayment(id, kill); });
+    int alipayInWindow = killsBeforeAcknowledgement(alipayUs, 1, true);
+    int wechatInWindow = killsBeforeAcknowledgement(wechatUs, 1 + kOrdersPerRoad, false);
     EXPECT_GT(alipayInWindow, 0) << "no Alipay kill fell between the trade and its acknowledgement";
     EXPECT_GT(wechatInWindow, 0) << "no WeChat kill fell between the trade and its acknowledgement";
 
